@@ -1,0 +1,101 @@
+#include "app/CommandLine.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+bool ParseDouble(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end && *end == '\0' && std::isfinite(out);
+}
+
+bool ParseUnsigned(const std::string& s, unsigned& out) {
+    if (s.empty() || s[0] == '-' || s[0] == '+') return false;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return "Usage: alphabet-game [options]\n"
+           "  --headless          no window and no audio device; virtual clock, 1/60 s frames\n"
+           "  --seconds S         run S game seconds, then exit\n"
+           "  --data-dir DIR      folder for preferences and caches\n"
+           "  --seed N            seed of the random generator\n"
+           "  --scene demo        open the showcase scene\n"
+           "  --screenshot FILE   save the frame as PNG ...\n"
+           "  --at SECONDS        ... at this game time (default 0)\n"
+           "  --start-letter X    open the game screen on letter X (A-Z)\n"
+           "  --game NAME         open the game screen with only this mini-game\n"
+           "  --debug-grid        show the debug grid of mini-games\n"
+           "  --autoplay          let the bots play\n"
+           "  --fullscreen        start full screen\n"
+           "  --help              show this text\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult r;
+    CommandLine& o = r.options;
+    auto fail = [&](std::string msg) {
+        r.error = std::move(msg);
+        return r;
+    };
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--seconds") {
+            double s = 0;
+            if (!value(v) || !ParseDouble(v, s) || s < 0)
+                return fail("--seconds needs a number of seconds (0 or more)");
+            o.seconds = s;
+        } else if (a == "--data-dir") {
+            if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
+            o.dataDir = v;
+        } else if (a == "--seed") {
+            unsigned s = 0;
+            if (!value(v) || !ParseUnsigned(v, s)) return fail("--seed needs a whole number");
+            o.seed = s;
+        } else if (a == "--scene") {
+            if (!value(v) || v != "demo") return fail("--scene knows only: demo");
+            o.scene = v;
+        } else if (a == "--screenshot") {
+            if (!value(v) || v.empty()) return fail("--screenshot needs a file name");
+            o.screenshot = v;
+        } else if (a == "--at") {
+            double s = 0;
+            if (!value(v) || !ParseDouble(v, s) || s < 0)
+                return fail("--at needs a game time in seconds (0 or more)");
+            o.screenshotAt = s;
+        } else if (a == "--start-letter") {
+            if (!value(v) || v.size() != 1 || !std::isalpha(static_cast<unsigned char>(v[0])))
+                return fail("--start-letter needs one letter A-Z");
+            o.startLetter = std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(v[0]))));
+        } else if (a == "--game") {
+            if (!value(v) || v.empty()) return fail("--game needs a mini-game name");
+            o.game = v;
+        } else if (a == "--debug-grid") {
+            o.debugGrid = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else {
+            return fail("unknown option: " + a);
+        }
+    }
+    return r;
+}

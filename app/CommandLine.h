@@ -1,0 +1,35 @@
+// The game's command line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+/// Options the game was started with.
+struct CommandLine {
+    bool headless = false;          ///< no window, no audio device, virtual clock
+    std::optional<double> seconds;  ///< game seconds to run, then exit 0
+    std::string dataDir;            ///< persistent data folder ("" = default)
+    std::optional<unsigned> seed;   ///< seed of the shared random generator
+    std::string scene;              ///< "demo" opens the showcase scene
+    std::string screenshot;         ///< PNG to save at screenshotAt
+    double screenshotAt = 0;        ///< game seconds
+    std::string startLetter;        ///< open the game screen on this letter
+    std::string game;               ///< load only this template on the game screen
+    bool debugGrid = false;         ///< show the debug grid of templates
+    bool autoplay = false;          ///< bots play the game
+    bool fullscreen = false;
+    bool help = false;
+};
+
+/// Result of parsing: the options, or an error message for exit code 2.
+struct ParseResult {
+    CommandLine options;
+    std::string error;
+};
+
+/// Parses argv (argv[0] is the program).
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+
+/// The --help text.
+std::string UsageText();

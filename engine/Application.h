@@ -1,0 +1,68 @@
+// The application's platform facts and services: platform kind, paths,
+// version, frame-rate and sleep settings, opening links.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// The kind of device the game runs on.
+enum class RuntimePlatform { LinuxPlayer, Android, IPhonePlayer, WindowsPlayer, OSXPlayer };
+
+/// Application-wide settings and services.
+class Application {
+public:
+    /// The platform the build targets (desktop builds report LinuxPlayer).
+    static RuntimePlatform platform();
+    /// Overrides the reported platform (tests of phone behaviour).
+    static void SetPlatform(RuntimePlatform p);
+    /// True on phones.
+    static bool isMobilePlatform();
+
+    /// Writable folder for preferences, caches and saved files (no trailing "/").
+    static std::string persistentDataPath();
+    /// Read-only folder shipped with the game (no trailing "/").
+    static std::string streamingAssetsPath();
+    /// Folder holding the game's generated assets (audio, data tables).
+    static std::string assetsPath();
+    static void SetPersistentDataPath(std::string path);
+    static void SetStreamingAssetsPath(std::string path);
+    static void SetAssetsPath(std::string path);
+
+    /// The application's version text.
+    static std::string version();
+    /// The package identifier (store pages).
+    static std::string identifier();
+
+    /// Frame-rate cap asked for (-1: platform default).
+    static int targetFrameRate();
+    static void SetTargetFrameRate(int fps);
+    /// Background loading priority ("High", "Normal", "Low").
+    static std::string backgroundLoadingPriority();
+    static void SetBackgroundLoadingPriority(std::string p);
+    /// Whether more than one touch is reported.
+    static bool multiTouchEnabled();
+    static void SetMultiTouchEnabled(bool on);
+    /// Whether the screen may dim and sleep.
+    static bool screenNeverSleeps();
+    static void SetScreenNeverSleeps(bool on);
+
+    /// Opens a link outside the game. Only http, https, mailto and market
+    /// links are opened; anything else is refused with an error line.
+    /// Returns whether the link was handed on.
+    static bool OpenURL(const std::string& url);
+    /// Replaces what opening a link does (tests capture links this way;
+    /// the desktop default runs xdg-open without a shell).
+    static void SetUrlOpener(std::function<bool(const std::string&)> opener);
+    /// Every link handed on so far in this run (newest last).
+    static const std::vector<std::string>& openedUrls();
+
+    /// Asks the game loop to stop after this frame.
+    static void Quit();
+    static bool quitRequested();
+    static void ResetQuit();
+};
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+// The engine loop. One Engine::Tick(dt) advances one frame:
+//
+//   1. clocks advance (Time), pending scene loads complete
+//   2. modules' BeginFrame (input, pointer events, HTTP polling)
+//   3. fixed steps: FixedUpdate of every component, then the modules'
+//      FixedStep (physics), as many times as the accumulated time allows
+//   4. Start of components that have not started, then Update
+//   5. timed routines resume, tweens advance, animators advance
+//   6. LateUpdate
+//   7. modules' EndFrame (rendering), then queued destructions run
+//
+// The app drives Tick with the real clock; tests, autoplay and headless runs
+// drive it with a fixed dt on a virtual clock.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class GameObject;
+
+/// A part of the engine that joins the frame (input, physics, rendering, audio, HTTP).
+class EngineModule {
+public:
+    virtual ~EngineModule() = default;
+    /// Before the fixed steps of a frame.
+    virtual void BeginFrame() {}
+    /// After FixedUpdate on every fixed step.
+    virtual void FixedStep(float /*dt*/) {}
+    /// After LateUpdate (draw the frame here).
+    virtual void EndFrame() {}
+    /// Just before an object is freed (drop anything that points at it).
+    virtual void OnObjectDestroyed(GameObject& /*object*/) {}
+    /// Lower runs first within each hook.
+    virtual int Order() const { return 0; }
+};
+
+/// The engine instance (one per process).
+class Engine {
+public:
+    /// Boots the engine (idempotent). Modules may be added afterwards.
+    static void Boot();
+    /// Destroys every scene, object, routine and tween (tests and exit).
+    static void Shutdown();
+    /// True between Boot and Shutdown.
+    static bool isRunning();
+
+    /// Advances one frame of dt seconds of unscaled time.
+    static void Tick(float dt);
+
+    /// Adds a module; the engine owns it.
+    static void AddModule(std::unique_ptr<EngineModule> module);
+    /// The first module of type T, or null.
+    template <class T>
+    static T* GetModule() {
+        for (auto& m : Modules())
+            if (auto* t = dynamic_cast<T*>(m.get())) return t;
+        return nullptr;
+    }
+
+    /// Number of live objects (scene objects and templates).
+    static size_t objectCount();
+    /// The modules in hook order.
+    static std::vector<EngineModule*> modules();
+
+private:
+    static std::vector<std::unique_ptr<EngineModule>>& Modules();
+};
+
+}  // namespace engine

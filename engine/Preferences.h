@@ -1,0 +1,37 @@
+// Persistent key-value preferences (ints, floats, strings) in one file of the
+// persistent-data folder ("preferences.json").
+//
+// Every Save is atomic: the file is written beside the real one under a
+// temporary name and then renamed over it, so a crash mid-save leaves the
+// old file intact. A damaged or unreadable file gives empty preferences and
+// one error line; it is moved aside (".damaged-<time>") for inspection
+// instead of being overwritten by the next save.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// The game's preferences. Main thread only.
+class Preferences {
+public:
+    static int GetInt(std::string_view key, int defaultValue = 0);
+    static void SetInt(std::string_view key, int value);
+    static float GetFloat(std::string_view key, float defaultValue = 0);
+    static void SetFloat(std::string_view key, float value);
+    static std::string GetString(std::string_view key, std::string_view defaultValue = {});
+    static void SetString(std::string_view key, std::string_view value);
+    /// True when the key holds a value of any type.
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+    /// Writes the preferences to disk now (atomic). Returns false on failure (logged).
+    static bool Save();
+    /// Forgets the loaded values and reads the file again from the persistent-data folder.
+    static void Reload();
+    /// Full path of the preferences file.
+    static std::string FilePath();
+};
+
+}  // namespace engine

@@ -1,0 +1,140 @@
+// Timed routines on C++20 coroutines.
+//
+// A routine is a member function returning Routine that uses co_await to
+// wait across frames:
+//
+//     Routine Door::Open() {
+//         co_await WaitForSeconds(0.5f);          // game time
+//         co_await WaitUntil([this] { return _ready; });
+//         co_await NextFrame();
+//         co_await _loadHandle;                   // anything with IsDone()
+//         co_await Blink(3);                      // another routine, inline
+//     }
+//     StartRoutine(Open());
+//
+// A routine belongs to the component that started it: it stops (its frame is
+// destroyed, locals included) when that component is destroyed or its object
+// deactivated, or on StopRoutine. Take parameters by value and never capture
+// locals by reference: the routine outlives the call that created it.
+// Every wait resumes no earlier than the next frame; routines resume after
+// Update, in the order they were started. An exception that escapes a routine
+// ends it with one error line naming its component; the game goes on.
+#pragma once
+
+#include <concepts>
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class Component;
+
+namespace detail {
+struct RoutineState;
+}
+
+/// What a suspended routine waits for.
+struct WaitForSeconds {
+    /// Waits this many seconds of scaled game time.
+    explicit WaitForSeconds(float s) : seconds(s) {}
+    float seconds;
+};
+/// Waits this many seconds of unscaled time.
+struct WaitForSecondsRealtime {
+    explicit WaitForSecondsRealtime(float s) : seconds(s) {}
+    float seconds;
+};
+/// Waits until the predicate holds (checked once per frame from the next frame on).
+struct WaitUntil {
+    explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
+    std::function<bool()> predicate;
+};
+/// Waits while the predicate holds.
+struct WaitWhile {
+    explicit WaitWhile(std::function<bool()> p) : predicate(std::move(p)) {}
+    std::function<bool()> predicate;
+};
+/// Waits for the next frame.
+struct NextFrame {};
+
+/// Anything that reports completion (asynchronous operations, load handles).
+template <class T>
+concept Awaitable = requires(const T& t) {
+    { t.IsDone() } -> std::convertible_to<bool>;
+};
+
+/// The coroutine type of a timed routine. Move-only; hand it to StartRoutine.
+class Routine {
+public:
+    struct promise_type {
+        detail::RoutineState* state = nullptr;
+        std::exception_ptr error;
+
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { error = std::current_exception(); }
+
+        std::suspend_always await_transform(WaitForSeconds w);
+        std::suspend_always await_transform(WaitForSecondsRealtime w);
+        std::suspend_always await_transform(WaitUntil w);
+        std::suspend_always await_transform(WaitWhile w);
+        std::suspend_always await_transform(NextFrame);
+        std::suspend_always await_transform(Routine&& child);
+        template <Awaitable Op>
+        std::suspend_always await_transform(const Op& op) {
+            Op copy = op;
+            return await_transform(WaitUntil([copy] { return copy.IsDone(); }));
+        }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    Routine(Routine&& o) noexcept : _h(std::exchange(o._h, {})) {}
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            if (_h) _h.destroy();
+            _h = std::exchange(o._h, {});
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() {
+        if (_h) _h.destroy();
+    }
+
+    /// Gives up ownership of the coroutine frame (the scheduler takes it).
+    Handle Release() { return std::exchange(_h, {}); }
+    explicit operator bool() const { return static_cast<bool>(_h); }
+
+private:
+    explicit Routine(Handle h) : _h(h) {}
+    Handle _h{};
+};
+
+/// A handle to a started routine. Empty handles are allowed everywhere.
+class RoutineHandle {
+public:
+    RoutineHandle() = default;
+    /// True while the routine has neither finished nor been stopped.
+    bool IsRunning() const;
+    /// Same as !IsRunning(), so a routine can co_await another one's handle.
+    bool IsDone() const { return !IsRunning(); }
+    explicit operator bool() const { return IsRunning(); }
+
+private:
+    friend class Component;
+    friend class RoutineScheduler;
+    explicit RoutineHandle(std::weak_ptr<detail::RoutineState> s) : _state(std::move(s)) {}
+    std::weak_ptr<detail::RoutineState> _state;
+};
+
+}  // namespace engine
