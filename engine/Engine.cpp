@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/Animator.h"
+#include "engine/Assets.h"
 #include "engine/Debug.h"
 #include "engine/Event.h"
 #include "engine/GameObject.h"
@@ -60,6 +62,7 @@ void Engine::Shutdown() {
     RoutineScheduler::Reset();
     TweenManager::Reset();
     scenes::Reset();
+    Assets::ReleaseLoaded();
     Lifecycle::ProcessDestroyQueue();
     Lifecycle::Reset();
     Modules().clear();
@@ -88,6 +91,7 @@ void Engine::Tick(float dt) {
     Time::_deltaTime = dt * Time::_timeScale;
     Time::_time += static_cast<double>(dt) * Time::_timeScale;
     scenes::ProcessPendingLoads();
+    Assets::ProcessPending();
 
     // 2. modules (input, pointer events, network)
     for (EngineModule* m : modules()) m->BeginFrame();
@@ -111,6 +115,7 @@ void Engine::Tick(float dt) {
     Lifecycle::RunUpdate();
     RoutineScheduler::ResumeDue();
     TweenManager::Update(Time::_deltaTime);
+    Animator::AdvanceAll(Time::_deltaTime);
     Lifecycle::RunLateUpdate();
 
     // 7. drawing, then destruction

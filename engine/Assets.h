@@ -1,0 +1,139 @@
+// The asset catalogue: every loadable asset of the game by identifier (such
+// as "Assets/GamePrefabs/Minigames/UpperTappingGame_0.prefab"), asset type and
+// labels ("Audios", "Sprites", "SpriteAtlas", "Json", "GamePrefabs"). Content
+// code registers each asset with a loader; game code asks for locations by
+// label and type and loads them through handles.
+//
+// Location queries and loads are asynchronous: they complete at the start of
+// a later frame, on the main thread. A handle is polled (IsDone) or awaited
+// by a routine (co_await handle). An empty handle refers to no load: it is
+// done at once and has no result. Loaded assets stay loaded for the run.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+namespace engine {
+
+/// Where one asset can be loaded from. Its text form is its identifier.
+struct ResourceLocation {
+    std::string primaryKey;
+    std::type_index type = typeid(void);
+    std::vector<std::string> labels;
+    /// The identifier.
+    const std::string& ToString() const { return primaryKey; }
+};
+
+namespace detail {
+/// Shared state of one load.
+struct LoadState {
+    bool done = false;
+    bool failed = false;
+    std::string error;
+    std::shared_ptr<void> result;
+};
+std::string DemangledTypeName(const std::type_info& t);
+}  // namespace detail
+
+/// Handle to an asynchronous load whose result is a T. Copies share the load.
+template <class T>
+class AssetHandle {
+public:
+    /// The empty handle: done at once, no result.
+    AssetHandle() = default;
+    explicit AssetHandle(std::shared_ptr<detail::LoadState> s) : _s(std::move(s)) {}
+    /// True when the handle refers to a load.
+    bool IsValid() const { return static_cast<bool>(_s); }
+    /// True once the load has finished (always for an empty handle).
+    bool IsDone() const { return !_s || _s->done; }
+    /// True when done without error and with a result.
+    bool Succeeded() const { return _s && _s->done && !_s->failed && _s->result; }
+    /// The loaded asset, or null (not done, failed, or empty handle).
+    std::shared_ptr<T> Result() const {
+        return Succeeded() ? std::static_pointer_cast<T>(_s->result) : nullptr;
+    }
+    /// The error text of a failed load.
+    std::string Error() const { return _s ? _s->error : std::string(); }
+
+private:
+    std::shared_ptr<detail::LoadState> _s;
+};
+
+/// The catalogue and loader. Main thread only.
+class Assets {
+public:
+    using Loader = std::function<std::shared_ptr<void>()>;
+
+    /// Registers an asset of type T under an identifier with its labels; the
+    /// loader runs once, on the first load.
+    template <class T>
+    static void Register(std::string identifier, std::vector<std::string> labels,
+                         std::function<std::shared_ptr<T>()> load) {
+        RegisterErased(std::move(identifier), typeid(T), std::move(labels),
+                       [load = std::move(load)]() -> std::shared_ptr<void> { return load(); });
+    }
+    /// Every registered location carrying the label and of the type, in
+    /// registration order; completes on a later frame.
+    static AssetHandle<std::vector<ResourceLocation>> LoadResourceLocationsAsync(
+        const std::string& label, std::type_index type);
+    /// Loads one asset as T; completes on a later frame.
+    template <class T>
+    static AssetHandle<T> LoadAssetAsync(const ResourceLocation& location) {
+        return AssetHandle<T>(LoadErased(location, typeid(T)));
+    }
+    /// Loads several assets as one load; the result lists them in order.
+    template <class T>
+    static AssetHandle<std::vector<std::shared_ptr<T>>> LoadAssetsAsync(
+        std::vector<ResourceLocation> locations) {
+        auto state = std::make_shared<detail::LoadState>();
+        auto results = std::make_shared<std::vector<std::shared_ptr<T>>>();
+        std::vector<std::shared_ptr<detail::LoadState>> parts;
+        for (auto& l : locations) parts.push_back(LoadErased(l, typeid(T)));
+        Defer([state, results, parts] {
+            for (auto& p : parts) {
+                if (p->failed || !p->result) {
+                    state->failed = true;
+                    state->error = p->error;
+                    results->push_back(nullptr);
+                } else {
+                    results->push_back(std::static_pointer_cast<T>(p->result));
+                }
+            }
+            state->result = results;
+            state->done = true;
+        });
+        return AssetHandle<std::vector<std::shared_ptr<T>>>(state);
+    }
+    /// Loads by identifier (tests, content); an unknown one fails.
+    template <class T>
+    static AssetHandle<T> LoadAssetAsync(const std::string& identifier) {
+        ResourceLocation l{identifier, typeid(T), {}};
+        return AssetHandle<T>(LoadErased(l, typeid(T)));
+    }
+    /// Readable full name of a type ("engine::AudioClip").
+    template <class T>
+    static std::string TypeName() {
+        return detail::DemangledTypeName(typeid(T));
+    }
+
+    /// True when an identifier is registered.
+    static bool Contains(const std::string& identifier);
+    /// Completes pending queries and loads (the engine, once per frame).
+    static void ProcessPending();
+    /// Forgets loaded assets (shutdown; templates die with the engine).
+    static void ReleaseLoaded();
+    /// Forgets every registration (tests).
+    static void ClearCatalogue();
+
+private:
+    static void RegisterErased(std::string identifier, std::type_index type,
+                               std::vector<std::string> labels, Loader load);
+    static std::shared_ptr<detail::LoadState> LoadErased(const ResourceLocation& location,
+                                                         std::type_index type);
+    static void Defer(std::function<void()> job);
+};
+
+}  // namespace engine
