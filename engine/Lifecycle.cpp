@@ -78,6 +78,10 @@ void Lifecycle::SetEnabled(Component* c, bool on) {
 }
 
 void Lifecycle::RunStartPass() {
+    if (g_listDirty) {
+        std::erase(g_list, nullptr);
+        g_listDirty = false;
+    }
     if (!g_pending.empty()) {
         std::vector<Component*> joining;
         joining.swap(g_pending);

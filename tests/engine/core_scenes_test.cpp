@@ -1,0 +1,252 @@
+// Scene loading order and notifications; preferences; assets; animator.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/Animator.h"
+#include "engine/Application.h"
+#include "engine/Assets.h"
+#include "engine/GameObject.h"
+#include "engine/Preferences.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/TextAsset.h"
+#include "harness/Harness.h"
+
+using namespace engine;
+using testing_harness::HarnessTest;
+
+namespace {
+
+std::vector<std::string> g_order;
+
+class Probe final : public ComponentOf<Probe> {
+public:
+    void Awake() override { g_order.push_back("Awake " + gameObject().scene()->name); }
+    void Start() override { g_order.push_back("Start"); }
+    void OnDestroy() override { g_order.push_back("OnDestroy " + name()); }
+};
+
+class ScenesTest : public HarnessTest {
+protected:
+    void SetUp() override {
+        HarnessTest::SetUp();
+        g_order.clear();
+        SceneManager::RegisterScene(1, "Scene1_MainScreen",
+                                    [] { GameObject::Create("Main").AddComponent<Probe>(); });
+        SceneManager::RegisterScene(2, "Scene2_SelectionScreen",
+                                    [] { GameObject::Create("Select").AddComponent<Probe>(); });
+        SceneManager::activeSceneChanged().Subscribe([](Scene prev, Scene next) {
+            g_order.push_back("changed " + prev.name + " -> " + next.name);
+        });
+        SceneManager::sceneLoaded().Subscribe(
+            [](Scene s, LoadSceneMode) { g_order.push_back("loaded " + s.name); });
+    }
+};
+
+TEST_F(ScenesTest, AsyncLoadOrderAndNotifications) {
+    SceneManager::LoadScene(1);
+    Step();
+    g_order.clear();
+    AsyncOperationHandle op = SceneManager::LoadSceneAsync(2);
+    EXPECT_FALSE(op.IsDone()) << "loads complete on a later frame";
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Scene1_MainScreen");
+    Step();
+    EXPECT_TRUE(op.IsDone());
+    EXPECT_EQ(g_order, (std::vector<std::string>{
+                           "OnDestroy Main", "Awake Scene2_SelectionScreen",
+                           "changed Scene1_MainScreen -> Scene2_SelectionScreen",
+                           "loaded Scene2_SelectionScreen", "Start"}));
+    EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 2);
+}
+
+TEST_F(ScenesTest, UnknownSceneNumberIsAnErrorAndKeepsTheOpenScene) {
+    SceneManager::LoadScene(1);
+    Step();
+    AsyncOperationHandle op = SceneManager::LoadSceneAsync(9);
+    Step();
+    EXPECT_TRUE(op.IsDone());
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Scene1_MainScreen");
+    EXPECT_EQ(log().Count(LogLevel::Error, "Scene 9"), 1);
+}
+
+// ------------------------------------------------------------ preferences
+
+class PreferencesTest : public HarnessTest {};
+
+TEST_F(PreferencesTest, RoundTripThroughTheFileAtomically) {
+    Preferences::SetInt("music", 1);
+    Preferences::SetFloat("volume", 0.5f);
+    Preferences::SetString("name", "Zoë \"quoted\"");
+    ASSERT_TRUE(Preferences::Save());
+    EXPECT_FALSE(std::filesystem::exists(Preferences::FilePath() + ".tmp"));
+    Preferences::Reload();
+    EXPECT_EQ(Preferences::GetInt("music"), 1);
+    EXPECT_FLOAT_EQ(Preferences::GetFloat("volume"), 0.5f);
+    EXPECT_EQ(Preferences::GetString("name"), "Zoë \"quoted\"");
+    EXPECT_EQ(Preferences::GetInt("missing", 7), 7);
+    EXPECT_EQ(Preferences::GetInt("name", 3), 3) << "a value of another type reads as the default";
+}
+
+TEST_F(PreferencesTest, DamagedFileGivesEmptyPreferencesOneErrorAndIsKeptAside) {
+    const std::string path = Preferences::FilePath();
+    for (const char* damage : {"{not json", "[1,2,3]", "{\"music\": 5}"}) {
+        log().Clear();
+        { std::ofstream(path) << damage; }
+        Preferences::Reload();
+        EXPECT_FALSE(Preferences::HasKey("music")) << damage;
+        EXPECT_EQ(log().Count(LogLevel::Error, "damaged"), 1) << damage;
+        EXPECT_FALSE(std::filesystem::exists(path)) << "moved aside: " << damage;
+        int aside = 0;
+        for (auto& e : std::filesystem::directory_iterator(harness().dataDir()))
+            aside += e.path().filename().string().find(".damaged-") != std::string::npos;
+        EXPECT_GE(aside, 1);
+        for (auto& e : std::filesystem::directory_iterator(harness().dataDir()))
+            if (e.path().filename().string().find(".damaged-") != std::string::npos)
+                std::filesystem::remove(e.path());
+    }
+    Preferences::SetInt("music", 0);
+    EXPECT_TRUE(Preferences::Save());
+}
+
+// ------------------------------------------------------------ random
+
+TEST(RandomTest, RangesAndDisc) {
+    Random::InitState(7);
+    bool sawLow = false, sawHighMinusOne = false;
+    for (int i = 0; i < 2000; ++i) {
+        int v = Random::Range(0, 3);
+        ASSERT_GE(v, 0);
+        ASSERT_LT(v, 3) << "the upper bound is excluded";
+        sawLow |= v == 0;
+        sawHighMinusOne |= v == 2;
+        float f = Random::Range(-1.0f, 1.0f);
+        ASSERT_GE(f, -1.0f);
+        ASSERT_LE(f, 1.0f);
+        Vector2 p = Random::InsideUnitCircle();
+        ASSERT_LE(p.Magnitude(), 1.0f + 1e-6f);
+    }
+    EXPECT_TRUE(sawLow && sawHighMinusOne);
+    EXPECT_EQ(Random::Range(5, 5), 5) << "an empty range gives its lower end";
+    Random::InitState(99);
+    int a = Random::Range(0, 1000000);
+    Random::InitState(99);
+    EXPECT_EQ(Random::Range(0, 1000000), a) << "seeded runs repeat";
+}
+
+// ------------------------------------------------------------ assets
+
+class AssetsTest : public HarnessTest {
+protected:
+    void TearDown() override {
+        Assets::ClearCatalogue();
+        HarnessTest::TearDown();
+    }
+};
+
+TEST_F(AssetsTest, LocationsByLabelAndTypeThenLoadsOnALaterFrame) {
+    int loads = 0;
+    Assets::Register<TextAsset>("Assets/Json/Category.json", {"Json"}, [&] {
+        ++loads;
+        return std::make_shared<TextAsset>(TextAsset{"Category", "[]"});
+    });
+    Assets::Register<TextAsset>("Assets/Other.txt", {"Other"},
+                                [] { return std::make_shared<TextAsset>(); });
+    auto locs = Assets::LoadResourceLocationsAsync("Json", typeid(TextAsset));
+    EXPECT_FALSE(locs.IsDone());
+    Step();
+    ASSERT_TRUE(locs.IsDone());
+    ASSERT_EQ(locs.Result()->size(), 1u);
+    EXPECT_EQ(locs.Result()->front().ToString(), "Assets/Json/Category.json");
+
+    auto h = Assets::LoadAssetAsync<TextAsset>(locs.Result()->front());
+    auto h2 = Assets::LoadAssetAsync<TextAsset>(locs.Result()->front());
+    Step();
+    ASSERT_TRUE(h.Succeeded());
+    EXPECT_EQ(h.Result()->text, "[]");
+    EXPECT_EQ(h.Result(), h2.Result()) << "loaded assets stay loaded and are shared";
+    EXPECT_EQ(loads, 1);
+
+    AssetHandle<TextAsset> empty;
+    EXPECT_TRUE(empty.IsDone());
+    EXPECT_EQ(empty.Result(), nullptr);
+    EXPECT_EQ(Assets::TypeName<TextAsset>(), "engine::TextAsset");
+}
+
+TEST_F(AssetsTest, TemplatesLoadAsObjectTemplates) {
+    Assets::Register<GameObject>("Assets/GamePrefabs/Thing_0.prefab", {"GamePrefabs"}, [] {
+        GameObject& t = GameObject::CreateTemplate("Thing_0");
+        return std::shared_ptr<GameObject>(&t, [](GameObject*) {});
+    });
+    auto h = Assets::LoadAssetAsync<GameObject>("Assets/GamePrefabs/Thing_0.prefab");
+    Step();
+    ASSERT_TRUE(h.Succeeded());
+    EXPECT_TRUE(h.Result()->isTemplate());
+    auto& clone = Instantiate(*h.Result());
+    EXPECT_EQ(clone.name(), "Thing_0");
+    auto missing = Assets::LoadAssetAsync<GameObject>("nope");
+    Step();
+    EXPECT_TRUE(missing.IsDone());
+    EXPECT_FALSE(missing.Succeeded());
+}
+
+// ------------------------------------------------------------ animator
+
+class Listener final : public ComponentOf<Listener> {
+public:
+    std::vector<std::string> heard;
+    bool HandleMessage(std::string_view op) override {
+        heard.emplace_back(op);
+        return true;
+    }
+};
+
+std::shared_ptr<AnimatorController> HandLikeController() {
+    auto c = std::make_shared<AnimatorController>();
+    c->defaultState = "Idle";
+    AnimationState idle{"Idle", 0.5f, true};
+    AnimationState hold{"Hold", 0.25f, false};
+    hold.scale = {{0, {1, 1, 1}}, {0.25f, {0.8f, 0.8f, 1}}};
+    hold.events = {{0, "OnHoldStart"}, {0.25f, "OnHoldEnd"}};
+    AnimationState release{"Release", 0.2f, false};
+    AnimationState tap{"Tap", 0.4f, false};
+    c->states = {idle, hold, release, tap};
+    c->transitions = {{"", "Tap", "Click", "", true, false},
+                      {"Idle", "Hold", "", "Hold", true, false},
+                      {"Hold", "Release", "", "Hold", false, false},
+                      {"Release", "Idle", "", "", true, true},
+                      {"Tap", "Idle", "", "", true, true}};
+    return c;
+}
+
+class AnimatorTest : public HarnessTest {};
+
+TEST_F(AnimatorTest, BoolsTriggersEventsAndReturnToDefault) {
+    auto& go = GameObject::Create("Hand");
+    auto& listener = go.AddComponent<Listener>();
+    auto& anim = go.AddComponent<Animator>(HandLikeController());
+    EXPECT_EQ(anim.currentStateName(), "Idle");
+    EXPECT_FLOAT_EQ(anim.GetCurrentStateLength(), 0.5f);
+    anim.SetBool("Hold", true);
+    Step();
+    EXPECT_EQ(anim.currentStateName(), "Hold");
+    RunFor(0.4f);
+    EXPECT_EQ(listener.heard, (std::vector<std::string>{"OnHoldStart", "OnHoldEnd"}));
+    EXPECT_NEAR(go.transform().localScale().x, 0.8f, 1e-4) << "holds its last pose";
+    anim.SetBool("Hold", false);
+    Step();
+    EXPECT_EQ(anim.currentStateName(), "Release");
+    RunFor(0.3f);
+    EXPECT_EQ(anim.currentStateName(), "Idle") << "back to the default state at the end";
+    anim.SetTrigger("Click");
+    Step();
+    EXPECT_EQ(anim.currentStateName(), "Tap");
+    EXPECT_FLOAT_EQ(anim.GetCurrentStateLength(), 0.4f);
+    RunFor(0.5f);
+    EXPECT_EQ(anim.currentStateName(), "Idle");
+    anim.Play("Nope");
+    EXPECT_EQ(log().Count(LogLevel::Error, "Nope"), 1);
+}
+
+}  // namespace

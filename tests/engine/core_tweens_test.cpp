@@ -1,0 +1,125 @@
+// Tweens and sequences on the virtual clock.
+#include <gtest/gtest.h>
+
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "engine/Tween.h"
+#include "harness/Harness.h"
+
+using namespace engine;
+using testing_harness::HarnessTest;
+
+namespace {
+
+class TweensTest : public HarnessTest {
+protected:
+    Transform& obj() {
+        if (!_t) _t = &GameObject::Create("Target").transform();
+        return *_t;
+    }
+    Transform* _t = nullptr;
+};
+
+TEST_F(TweensTest, MoveEndsExactlyAtDurationWithDefaultEase) {
+    float completedAt = -1;
+    float t0 = Time::time();
+    Tweens::Move(obj(), {4, 0, 0}, 0.5f).OnComplete([&] { completedAt = Time::time(); });
+    RunFor(0.25f);
+    float x = obj().position().x;
+    EXPECT_NEAR(x, 4 * Evaluate(Ease::OutQuad, 0.5f), 0.05f) << "OutQuad is the default";
+    EXPECT_GT(x, 2.0f);
+    RunFor(0.5f);
+    EXPECT_FLOAT_EQ(obj().position().x, 4);
+    EXPECT_NEAR(completedAt - t0, 0.5f, 1e-4)
+        << "made at game time T, it ends on the frame at T + 0.5";
+}
+
+TEST_F(TweensTest, PunchEndsWhereItStartedForEveryVibrato) {
+    for (int vibrato : {1, 2, 10}) {
+        obj().SetLocalPosition({1, 2, 0});
+        obj().SetLocalScale({1, 1, 1});
+        Tweens::PunchPosition(obj(), {0.2f, 0, 0}, 0.75f, vibrato, 1);
+        Tweens::PunchScale(obj(), {0.2f, 0.2f, 0.2f}, 0.5f, vibrato, 1);
+        float maxDx = 0;
+        for (int i = 0; i < 60; ++i) {
+            Step();
+            maxDx = std::max(maxDx, std::fabs(obj().localPosition().x - 1));
+        }
+        EXPECT_GT(maxDx, 0.05f) << "it shakes (vibrato " << vibrato << ")";
+        EXPECT_LE(maxDx, 0.2f + 1e-4f);
+        EXPECT_EQ(obj().localPosition(), (Vector3{1, 2, 0})) << "vibrato " << vibrato;
+        EXPECT_EQ(obj().localScale(), (Vector3{1, 1, 1}));
+    }
+}
+
+TEST_F(TweensTest, SequenceAppendJoinCallbacksAndCompletion) {
+    auto& other = GameObject::Create("Other").transform();
+    std::vector<std::string> events;
+    Sequence s = Tweens::NewSequence();
+    s.Append(Tweens::MoveX(obj(), 1, 0.5f));
+    s.Join(Tweens::MoveY(other, 2, 0.5f));
+    s.AppendCallback([&] { events.push_back("callback@" + std::to_string(obj().position().x)); });
+    s.Append(Tweens::MoveX(obj(), 3, 0.5f));
+    s.OnComplete([&] { events.push_back("complete"); });
+    EXPECT_FLOAT_EQ(s.Duration(), 1.0f);
+    RunFor(0.25f);
+    EXPECT_GT(other.position().y, 0) << "the joined tween runs with the appended one";
+    EXPECT_GT(obj().position().x, 0);
+    RunFor(0.3f);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0], "callback@1.000000");
+    EXPECT_FLOAT_EQ(other.position().y, 2);
+    RunFor(0.5f);
+    EXPECT_EQ(events.back(), "complete");
+    EXPECT_FLOAT_EQ(obj().position().x, 3);
+}
+
+TEST_F(TweensTest, TweenDiesWithItsTargetWithoutCompleting) {
+    bool completed = false;
+    Tweens::Move(obj(), {1, 1, 0}, 0.5f).OnComplete([&] { completed = true; });
+    Step();
+    Destroy(obj().gameObject());
+    _t = nullptr;
+    RunFor(1);
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(TweenManager::ActiveCount(), 0u);
+}
+
+TEST_F(TweensTest, CallbackExceptionIsLoggedAndTheSequenceGoesOn) {
+    bool completed = false;
+    Sequence s = Tweens::NewSequence();
+    s.AppendCallback([] { throw std::runtime_error("callback broke"); });
+    s.Append(Tweens::MoveX(obj(), 1, 0.1f));
+    s.OnComplete([&] { completed = true; });
+    RunFor(0.3f);
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(log().Count(LogLevel::Error, "callback broke"), 1);
+}
+
+TEST_F(TweensTest, DelayLoopsYoyoKillAndComplete) {
+    Tween t = Tweens::MoveX(obj(), 1, 0.2f);
+    t.SetDelay(0.1f).SetLoops(2, LoopType::Yoyo).SetEase(Ease::Linear);
+    RunFor(0.1f);
+    EXPECT_FLOAT_EQ(obj().position().x, 0) << "still in its delay";
+    RunFor(0.2f);
+    EXPECT_NEAR(obj().position().x, 1, 0.1f);
+    RunFor(0.25f);
+    EXPECT_NEAR(obj().position().x, 0, 1e-5) << "yoyo comes back";
+    Tween k = Tweens::MoveX(obj(), 5, 1);
+    bool done = false;
+    k.OnComplete([&] { done = true; });
+    k.Kill(true);
+    EXPECT_TRUE(done);
+    EXPECT_FLOAT_EQ(obj().position().x, 5);
+}
+
+TEST_F(TweensTest, EaseTableEndsAtZeroAndOne) {
+    for (int e = static_cast<int>(Ease::Linear); e <= static_cast<int>(Ease::InOutBounce); ++e) {
+        EXPECT_NEAR(Evaluate(static_cast<Ease>(e), 0), 0, 1e-5) << e;
+        EXPECT_NEAR(Evaluate(static_cast<Ease>(e), 1), 1, 1e-5) << e;
+    }
+    EXPECT_GT(Evaluate(Ease::OutBack, 0.8f), 1.0f) << "OutBack overshoots";
+    EXPECT_LT(Evaluate(Ease::InBack, 0.2f), 0.0f) << "InBack backs up first";
+}
+
+}  // namespace
