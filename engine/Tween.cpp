@@ -455,7 +455,9 @@ void TweenManager::Update(float dt) {
     const long frame = Time::frameCount();
     // Index loop: callbacks may create tweens (they begin next frame).
     for (size_t i = 0; i < g_tweens.size(); ++i) {
-        std::shared_ptr<TweenCore> c = g_tweens[i];
+        // A raw pointer is enough: the vector only grows during the pass
+        // (callbacks may add tweens), and a core is freed only by the erase below.
+        TweenCore* c = g_tweens[i].get();
         if (c->inSequence || c->killed || c->complete || c->paused) continue;
         if (c->TargetGone()) {
             c->killed = true;
