@@ -119,6 +119,9 @@ void ResetLoop(TweenCore& c) {
 }
 
 void Goto(TweenCore& c, float total) {
+    // Every property write goes through here, so a dead target is never
+    // touched; that lets the setters below hold plain Transform pointers.
+    if (c.TargetGone()) return;
     if (total + 1e-6f < c.delay) return;
     if (!c.started) {
         c.started = true;
@@ -324,21 +327,19 @@ Sequence& Sequence::InsertCallback(float atSeconds, std::function<void()> fn) {
 namespace Tweens {
 
 Tween Move(Transform& t, Vector3 end, float duration) {
-    Ref<Transform> r(t);
+    Transform* r = &t;
     return ValueTween<Vector3>(
-        &t.gameObject(), [r] { return r ? r->position() : Vector3{}; },
-        [r](Vector3 v) { if (r) r->SetPosition(v); }, end, duration, LerpV);
+        &t.gameObject(), [r] { return r->position(); },
+        [r](Vector3 v) { r->SetPosition(v); }, end, duration, LerpV);
 }
 namespace {
 Tween MoveAxis(Transform& t, int axis, float end, float duration, bool local) {
-    Ref<Transform> r(t);
+    Transform* r = &t;
     auto get = [r, axis, local] {
-        if (!r) return 0.0f;
         Vector3 p = local ? r->localPosition() : r->position();
         return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
     };
     auto set = [r, axis, local](float v) {
-        if (!r) return;
         Vector3 p = local ? r->localPosition() : r->position();
         (axis == 0 ? p.x : axis == 1 ? p.y : p.z) = v;
         if (local)
@@ -359,61 +360,59 @@ Tween LocalMoveY(Transform& t, float end, float duration) {
     return MoveAxis(t, 1, end, duration, true);
 }
 Tween LocalMove(Transform& t, Vector3 end, float duration) {
-    Ref<Transform> r(t);
+    Transform* r = &t;
     return ValueTween<Vector3>(
-        &t.gameObject(), [r] { return r ? r->localPosition() : Vector3{}; },
-        [r](Vector3 v) { if (r) r->SetLocalPosition(v); }, end, duration, LerpV);
+        &t.gameObject(), [r] { return r->localPosition(); },
+        [r](Vector3 v) { r->SetLocalPosition(v); }, end, duration, LerpV);
 }
 Tween Scale(Transform& t, Vector3 end, float duration) {
-    Ref<Transform> r(t);
+    Transform* r = &t;
     return ValueTween<Vector3>(
-        &t.gameObject(), [r] { return r ? r->localScale() : Vector3{}; },
-        [r](Vector3 v) { if (r) r->SetLocalScale(v); }, end, duration, LerpV);
+        &t.gameObject(), [r] { return r->localScale(); },
+        [r](Vector3 v) { r->SetLocalScale(v); }, end, duration, LerpV);
 }
 Tween Scale(Transform& t, float end, float duration) {
     return Scale(t, Vector3{end, end, end}, duration);
 }
 Tween RotateZ(Transform& t, float endDegrees, float duration) {
-    Ref<Transform> r(t);
+    Transform* r = &t;
     return ValueTween<float>(
-        &t.gameObject(), [r] { return r ? r->rotationZ() : 0.0f; },
+        &t.gameObject(), [r] { return r->rotationZ(); },
         [r](float z) {
-            if (!r) return;
             Vector3 e = r->eulerAngles();
             r->SetEulerAngles({e.x, e.y, z});
         },
         endDegrees, duration, LerpF);
 }
 Tween LocalRotateZ(Transform& t, float endDegrees, float duration) {
-    Ref<Transform> r(t);
+    Transform* r = &t;
     return ValueTween<float>(
-        &t.gameObject(), [r] { return r ? r->localEulerAngles().z : 0.0f; },
+        &t.gameObject(), [r] { return r->localEulerAngles().z; },
         [r](float z) {
-            if (!r) return;
             Vector3 e = r->localEulerAngles();
             r->SetLocalEulerAngles({e.x, e.y, z});
         },
         endDegrees, duration, LerpF);
 }
 Tween PunchPosition(Transform& t, Vector3 punch, float duration, int vibrato, float elasticity) {
-    Ref<Transform> r(t);
+    Transform* r = &t;
     return PunchVector(
-        t, punch, duration, vibrato, elasticity, [r] { return r ? r->localPosition() : Vector3{}; },
-        [r](Vector3 v) { if (r) r->SetLocalPosition(v); });
+        t, punch, duration, vibrato, elasticity, [r] { return r->localPosition(); },
+        [r](Vector3 v) { r->SetLocalPosition(v); });
 }
 Tween PunchScale(Transform& t, Vector3 punch, float duration, int vibrato, float elasticity) {
-    Ref<Transform> r(t);
+    Transform* r = &t;
     return PunchVector(
-        t, punch, duration, vibrato, elasticity, [r] { return r ? r->localScale() : Vector3{}; },
-        [r](Vector3 v) { if (r) r->SetLocalScale(v); });
+        t, punch, duration, vibrato, elasticity, [r] { return r->localScale(); },
+        [r](Vector3 v) { r->SetLocalScale(v); });
 }
 Tween PunchRotation(Transform& t, float punchDegrees, float duration, int vibrato,
                     float elasticity) {
-    Ref<Transform> r(t);
+    Transform* r = &t;
     return PunchVector(
         t, {0, 0, punchDegrees}, duration, vibrato, elasticity,
-        [r] { return r ? r->localEulerAngles() : Vector3{}; },
-        [r](Vector3 v) { if (r) r->SetLocalEulerAngles(v); });
+        [r] { return r->localEulerAngles(); },
+        [r](Vector3 v) { r->SetLocalEulerAngles(v); });
 }
 Tween Float(GameObject* target, float start, float end, float duration,
             std::function<void(float)> set) {
