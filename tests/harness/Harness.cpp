@@ -3,8 +3,11 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "engine/Application.h"
+#include "engine/AudioModule.h"
+#include "engine/Http.h"
 #include "engine/Engine.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
@@ -33,6 +36,9 @@ Harness::Harness() {
     engine::Debug::SetEchoToStderr(std::getenv("HARNESS_LOG") != nullptr);
     _log = std::make_unique<engine::LogCapture>();
     engine::Engine::Boot();
+    // Audio follows game time with no device; HTTP talks to local test servers.
+    engine::Engine::AddModule(std::make_unique<engine::AudioModule>(/*openDevice=*/false));
+    engine::Engine::AddModule(std::make_unique<engine::Http>());
 }
 
 Harness::~Harness() {
