@@ -1,0 +1,25 @@
+// The rope game's own background fitting; it behaves exactly like the
+// top-level BackgroundScale (see there).
+#pragma once
+
+#include "engine/Camera.h"
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+
+namespace RopeABC {
+
+/// Fits a background sprite to the main camera's width.
+class BackgroundScale final : public engine::ComponentOf<BackgroundScale> {
+public:
+    /// The object whose SpriteRenderer shows the background (set in the scene).
+    engine::Ref<engine::GameObject> backgroundImage;
+    /// The scene's main camera, taken on the first frame.
+    engine::Ref<engine::Camera> cam;
+
+    /// Takes the main camera and fits the background (four information lines).
+    void Start() override;
+    std::string TypeName() const override { return "RopeABC::BackgroundScale"; }
+};
+
+}  // namespace RopeABC
