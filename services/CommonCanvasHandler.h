@@ -1,0 +1,79 @@
+// The common canvas that shows the services' panels (pop-up dialog, settings,
+// parental gate) for the whole run, and the one animation they all share: a
+// panel drops in from above over a darkening background and leaves downwards
+// while the background clears, with touch blocked for the half second.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/Ref.h"
+#include "engine/Tween.h"
+#include "services/PanelVisibility.h"
+
+namespace engine::ui {
+class Canvas;
+}
+
+/// A pose of a panel: the background's colour and the panel's way in.
+struct VisibilityState {
+    /// Colour of the dimming background in this pose.
+    engine::Color PanelColor;
+    /// Anchored position (x, y; canvas units) the animation starts from.
+    engine::Vector3 StartPos;
+    /// Anchored position (x, y; canvas units) the animation ends on.
+    engine::Vector3 EndPos;
+};
+
+/// Animates the services' panels in and out on the common canvas.
+class CommonCanvasHandler final : public engine::ComponentOf<CommonCanvasHandler> {
+public:
+    /// Length of a panel animation, seconds.
+    static constexpr float AnimDuration = 0.5f;
+    /// A request whose panel already sits within this distance of the
+    /// target's EndPos y (canvas units) is ignored.
+    static constexpr float AtTargetTolerance = 0.1f;
+    /// The poses, indexed by PanelVisibility.
+    static const std::array<VisibilityState, 2> VisibilityStates;
+
+    /// The live handler (set when the first one is created), or null.
+    static CommonCanvasHandler* Instance();
+
+    /// The common canvas (its camera follows every loaded scene's main camera).
+    engine::Ref<engine::ui::Canvas> commonCanvas;
+    /// Full-screen dimming layer behind the panels, with a colour image.
+    engine::Ref<engine::GameObject> backgroundPanel;
+
+    /// Puts a panel in its hidden pose: its own image transparent, its
+    /// anchored position at the Hide EndPos (0, -1500), switched off.
+    void InitPanel(engine::GameObject& targetPanel);
+    /// Animates the panel to the pose (ignored when it already sits at the
+    /// pose's EndPos). Touch is blocked until the animation ends. While the
+    /// panel animates, a request for the same pose is ignored and one for the
+    /// other pose takes over from the running animation.
+    void SetVisibility(PanelVisibility panelVisibility, engine::GameObject& targetPanel);
+    /// True while a panel animation of this handler runs.
+    bool IsAnimating() const;
+
+    /// Becomes the instance.
+    void Awake() override;
+    /// Hides the background and makes the canvas follow loaded scenes' cameras.
+    void Start() override;
+    /// Stops being the instance.
+    void OnDestroy() override;
+
+private:
+    void FollowMainCamera();
+
+    struct RunningAnimation {
+        engine::Ref<engine::GameObject> panel;
+        engine::Sequence sequence;
+        PanelVisibility target;
+    };
+    // The animation running on each panel, so a new request can take over.
+    std::vector<RunningAnimation> _running;
+    static inline engine::Ref<CommonCanvasHandler> _instance;
+};

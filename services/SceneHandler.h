@@ -1,0 +1,56 @@
+// Scene switches behind the animated transition panel.
+//
+// A switch: touch blocked -> closing animation -> 0.5 s -> asynchronous load
+// -> "Scene Loaded." -> (automatic reveal, or the new scene's own
+// RevealScene) -> wait for the closing animation to have covered the screen
+// -> reveal animation and OnStart -> 0.5 s -> touch released and OnEnd.
+// Every routine runs on this component, so it survives the load it performs.
+// Switches are not queued: a second one started during a first runs beside it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/Animator.h"
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "services/SceneEvent.h"
+
+/// Runs scene switches and reveals.
+class SceneHandler final : public engine::ComponentOf<SceneHandler> {
+public:
+    /// Seconds between the closing animation's start and the load, and
+    /// between the reveal's start and the release of touch.
+    static constexpr float TransitionDelay = 0.5f;
+
+    /// The transition panel (activated on the first frame).
+    engine::Ref<engine::GameObject> transitionObj;
+    /// The panel's animator.
+    engine::Ref<engine::Animator> transitionAnimator;
+    /// Name of the animation state that closes the panel over the screen.
+    std::string closeAnimLabel;
+    /// Name of the animation state that opens the panel.
+    std::string revealAnimLabel;
+
+    /// Closes, loads scene sceneNo, then reveals it.
+    void SwitchScene(int sceneNo);
+    /// Closes and loads scene sceneNo; the new scene calls RevealScene itself.
+    void SwitchSceneAndWait(int sceneNo);
+    /// Starts a reveal and returns its event at once; fill OnStart and OnEnd
+    /// right after the call (the reveal looks no earlier than the next frame).
+    std::shared_ptr<SceneEvent> RevealScene();
+    /// Plays the closing state now: no wait, touch untouched.
+    void ShowTransitionPanel();
+    /// Plays the reveal state now: no wait, touch untouched.
+    void HideTransitionPanel();
+
+    /// Activates the transition panel.
+    void Start() override;
+
+private:
+    engine::Routine LoadScene(int sceneNo, bool autoReveal);
+    engine::Routine OpenScene(std::shared_ptr<SceneEvent> sceneEvent);
+    void PlayState(const std::string& state);
+};

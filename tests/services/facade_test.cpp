@@ -1,0 +1,238 @@
+// The services facade: one instance across scene-0 reloads, the Android
+// back key on fixed steps, the log switch, links and the rating prompt.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/AudioClip.h"
+#include "engine/Input.h"
+#include "engine/InputModule.h"
+#include "engine/Time.h"
+#include "services/AppConstants.h"
+#include "services/Log.h"
+#include "services/SceneHandler.h"
+#include "services/SingletonComponent.h"
+#include "services/StoreReview.h"
+#include "tests/services/ServicesFixture.h"
+
+using engine::Application;
+using engine::GameObject;
+using engine::Input;
+using engine::KeyCode;
+
+namespace {
+
+class FacadeTest : public services_test::ServicesTest {};
+
+TEST_F(FacadeTest, CreationConfiguresTheApplicationOnce) {
+    EXPECT_EQ(Application::backgroundLoadingPriority(), "High");
+    EXPECT_EQ(Application::targetFrameRate(), 300);
+    EXPECT_FALSE(Application::multiTouchEnabled());
+    EXPECT_TRUE(Application::screenNeverSleeps());
+    EXPECT_EQ(Logged("Plugin Manager: App configuration\nBackground thread priority: HIGH\n"
+                     "Target frame rate: MAX\nMultitouch enabled: FALSE\nSleep mode: NEVER SLEEP"),
+              1);
+    EXPECT_EQ(facade().gameObject().scene()->name, "DontDestroyOnLoad");
+}
+
+TEST_F(FacadeTest, ReloadedSceneZeroKeepsTheFirstFacadeAndItsState) {
+    PluginManager* first = &facade();
+    int backPresses = 0;
+    first->SetBackButtonAction([&] { ++backPresses; });
+    auto* firstSceneHandler = first->gameObject().GetComponent<SceneHandler>();
+
+    engine::SceneManager::LoadScene(0);
+    RunFrames(3);
+
+    EXPECT_EQ(PluginManager::Instance(), first);
+    EXPECT_EQ(engine::GameObject::FindObjectsOfType<PluginManager>().size(), 1u);
+    EXPECT_EQ(engine::GameObject::FindObjectsOfType<SceneHandler>().size(), 1u);
+    EXPECT_EQ(first->gameObject().GetComponent<SceneHandler>(), firstSceneHandler);
+    EXPECT_TRUE(first->HasBackButtonAction());
+    EXPECT_EQ(Logged("App configuration"), 1) << "the second facade configured nothing";
+}
+
+class BackKeyTest : public FacadeTest {
+protected:
+    void SetUp() override {
+        FacadeTest::SetUp();
+        engine::InputModule::Instance();
+    }
+    void TearDown() override {
+        Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);
+        FacadeTest::TearDown();
+    }
+};
+
+TEST_F(BackKeyTest, HeldKeyRunsTheActionOnEveryFixedStepOnAndroidOnly) {
+    struct Case {
+        engine::RuntimePlatform platform;
+        bool actionSet;
+        bool expectRuns;
+    };
+    const std::vector<Case> cases = {
+        {engine::RuntimePlatform::Android, true, true},
+        {engine::RuntimePlatform::Android, false, false},
+        {engine::RuntimePlatform::LinuxPlayer, true, false},
+        {engine::RuntimePlatform::IPhonePlayer, true, false},
+    };
+    for (const Case& c : cases) {
+        Application::SetPlatform(c.platform);
+        int runs = 0;
+        std::vector<long> frames;
+        if (c.actionSet)
+            facade().SetBackButtonAction([&] {
+                ++runs;
+                frames.push_back(engine::Time::frameCount());
+            });
+        else
+            facade().RemoveBackButtonAction();
+
+        // Hold for 30 frames (0.5 s of game time: 25 fixed steps of 0.02 s).
+        Input::SimulateKeyDown(KeyCode::Escape);
+        RunFrames(30);
+        Input::SimulateKeyUp(KeyCode::Escape);
+        RunFrames(5);
+        if (c.expectRuns) {
+            EXPECT_GE(runs, 24);
+            EXPECT_LE(runs, 26);
+            EXPECT_GT(frames.back() - frames.front(), 20) << "runs again on every step, not once";
+        } else {
+            EXPECT_EQ(runs, 0);
+        }
+        facade().RemoveBackButtonAction();
+    }
+}
+
+TEST_F(BackKeyTest, ActionThatClearsItselfRunsOncePerPress) {
+    Application::SetPlatform(engine::RuntimePlatform::Android);
+    int runs = 0;
+    facade().SetBackButtonAction([&] {
+        ++runs;
+        PluginManager::Instance()->RemoveBackButtonAction();
+    });
+    Input::SimulateKeyDown(KeyCode::Escape);
+    RunFrames(20);
+    Input::SimulateKeyUp(KeyCode::Escape);
+    RunFrames(2);
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(facade().HasBackButtonAction());
+}
+
+TEST_F(FacadeTest, LogSwitchAndPrefix) {
+    log().Clear();
+    Log::Print("hello");
+    Log::PrintError("failed");
+    auto entries = log().Entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].level, engine::LogLevel::Info);
+    EXPECT_EQ(entries[0].message, "Plugin Manager: hello");
+    EXPECT_EQ(entries[1].level, engine::LogLevel::Info) << "failures too are information lines";
+    EXPECT_EQ(entries[1].message, "Plugin Manager: failed");
+
+    facade().showLog = false;
+    Log::Print("quiet");
+    Log::PrintError("quiet");
+    EXPECT_EQ(log().Entries().size(), 2u);
+}
+
+TEST(LogWithoutFacade, WritesNothing) {
+    testing_harness::Harness h;
+    Log::Print("nobody listens");
+    Log::PrintError("nobody listens");
+    EXPECT_FALSE(h.log().Contains("nobody listens"));
+}
+
+TEST_F(FacadeTest, StoreLinksAndPagesWithoutGateOpenAtOnce) {
+    facade().OpenRateUsInStore();
+    facade().OpenPrivacyPolicy(false, false);
+    facade().OpenTermsOfService(false, true);
+    EXPECT_EQ(
+        harness().openedUrls(),
+        (std::vector<std::string>{"market://details?id=" + Application::identifier(),
+                                  AppConstants::PrivacyPolicy, AppConstants::TermsOfService}));
+    for (const std::string& page : {AppConstants::PrivacyPolicy, AppConstants::TermsOfService})
+        EXPECT_EQ(page.rfind("https://", 0), 0u) << page;
+}
+
+TEST_F(FacadeTest, RatingPromptGoesToTheStoreReviewService) {
+    int asked = 0;
+    StoreReview::SetService([&] { ++asked; });
+    PluginManager::ShowStoreRateUs();
+    StoreReview::SetService(nullptr);
+    EXPECT_EQ(asked, 1);
+    log().Clear();
+    PluginManager::ShowStoreRateUs();
+    EXPECT_EQ(log().Count(engine::LogLevel::Info, "Store review"), 1)
+        << "the desktop service writes one line";
+}
+
+// A facade whose object carries none of the handlers: every operation is
+// safe, reports what is missing where it matters, and answers from the
+// preferences where it can.
+TEST(FacadeWithoutHandlers, OperationsDoNotFail) {
+    testing_harness::Harness h;
+    auto& go = GameObject::Create("BareServices");
+    PluginManager& facade = go.AddComponent<PluginManager>();
+    h.Step();
+    ASSERT_EQ(PluginManager::Instance(), &facade);
+    facade.PlayBgSound();
+    facade.PauseBgMusic();
+    facade.ChangeBgSound(std::shared_ptr<engine::AudioClip>());
+    facade.PlaySound(CommonSound::ButtonClick);
+    facade.PlayInQueue(std::make_shared<std::vector<std::shared_ptr<engine::AudioClip>>>());
+    EXPECT_TRUE(facade.IsBgmEnabled()) << "falls back on the preference";
+    EXPECT_TRUE(facade.IsSfxEnabled());
+    facade.SwitchScene(GameScene::MainScreen);
+    facade.SwitchSceneAndWait(GameScene::GameScreen);
+    ASSERT_NE(facade.RevealScene(), nullptr);
+    facade.ShowTransitionPanel();
+    facade.HideTransitionPanel();
+    facade.BlockTouch(true);
+    EXPECT_FALSE(facade.IsTouchEnabled());
+    facade.ShowParentalGate([] {});
+    facade.ShowSettings();
+    facade.HideSettings();
+    facade.ShowPopUpWithNoButton("t", "m");
+    facade.ShowPopUpWithSingleButton("t", "m", "b", nullptr);
+    facade.ShowPopUpWithDoubleButton("t", "m", "y", nullptr, "n", nullptr);
+    facade.HidePopUpDialog();
+    facade.OpenPrivacyPolicy(true, true);
+    h.RunFor(1.0f);
+    EXPECT_TRUE(h.openedUrls().empty()) << "no gate, no page";
+    EXPECT_TRUE(h.log().Contains("SwitchScene: no SceneHandler on the services object"));
+    EXPECT_TRUE(
+        h.log().Contains("ShowParentalGate: no ParentalGateHandler on the services object"));
+    EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 0);
+}
+
+// ------------------------------------------------------- SingletonComponent
+
+class Registry final : public SingletonComponent<Registry> {
+public:
+    int value = 0;
+};
+
+TEST_F(FacadeTest, SingletonFindsOrCreatesAndForgetsWhenDestroyed) {
+    Registry* made = Registry::Instance();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->gameObject().name(), "(anonymous namespace)::Registry");
+    EXPECT_EQ(Registry::Instance(), made);
+    EXPECT_NE(made->gameObject().scene()->name, "DontDestroyOnLoad");
+
+    engine::Destroy(made->gameObject());
+    Step();
+    auto& placed = GameObject::Create("Placed").AddComponent<Registry>();
+    placed.value = 7;
+    EXPECT_EQ(Registry::Instance(), &placed) << "found in the scene, not created";
+
+    engine::SceneManager::LoadScene(1);
+    RunFrames(2);
+    Registry* fresh = Registry::Instance();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->value, 0) << "the old one went with its scene";
+}
+
+}  // namespace
