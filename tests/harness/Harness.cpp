@@ -7,7 +7,10 @@
 
 #include "engine/Application.h"
 #include "engine/AudioModule.h"
+#include "engine/EventSystem.h"
 #include "engine/Http.h"
+#include "engine/InputModule.h"
+#include "engine/Physics2D.h"
 #include "engine/Engine.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
@@ -36,6 +39,10 @@ Harness::Harness() {
     engine::Debug::SetEchoToStderr(std::getenv("HARNESS_LOG") != nullptr);
     _log = std::make_unique<engine::LogCapture>();
     engine::Engine::Boot();
+    // Simulated input, the event system and physics, as in the game.
+    engine::Engine::AddModule(std::make_unique<engine::InputModule>());
+    engine::Engine::AddModule(std::make_unique<engine::EventSystem>());
+    engine::Engine::AddModule(std::make_unique<engine::Physics2D>());
     // Audio follows game time with no device; HTTP talks to local test servers.
     engine::Engine::AddModule(std::make_unique<engine::AudioModule>(/*openDevice=*/false));
     engine::Engine::AddModule(std::make_unique<engine::Http>());
