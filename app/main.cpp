@@ -3,17 +3,26 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "content/Content.h"
 #include "engine/Application.h"
+#include "engine/AudioModule.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
+#include "engine/EventSystem.h"
+#include "engine/Http.h"
+#include "engine/InputModule.h"
+#include "engine/Physics2D.h"
+#include "engine/Preferences.h"
 #include "engine/Random.h"
+#include "engine/Runner.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "flow/FlowStartOptions.h"
 
 namespace {
 
@@ -62,16 +71,32 @@ int main(int argc, char** argv) {
     Application::SetStreamingAssetsPath(exeDir + "/assets/StreamingAssets");
     if (opt.seed) Random::InitState(*opt.seed);
 
+    if (opt.headless) {
+        // No window and no sound card: the same rendering path offscreen.
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+
     Engine::Boot();
+    Engine::AddModule(std::make_unique<InputModule>());
+    Engine::AddModule(std::make_unique<EventSystem>());
+    Engine::AddModule(std::make_unique<Physics2D>());
+    Engine::AddModule(std::make_unique<AudioModule>(/*openDevice=*/!opt.headless));
+    Engine::AddModule(std::make_unique<Http>());
     content::RegisterAll();
+    FlowStartOptions::startLetter = opt.startLetter;
+    FlowStartOptions::game = opt.game;
+    FlowStartOptions::debugGrid = opt.debugGrid;
     SceneManager::LoadScene(0);
 
-    const float frame = 1.0f / 60.0f;
-    long frames = opt.seconds ? static_cast<long>(*opt.seconds / frame + 0.5) : -1;
-    for (long i = 0; frames < 0 || i < frames; ++i) {
-        Engine::Tick(frame);
-        if (Application::quitRequested()) break;
-    }
+    RunOptions run;
+    run.headless = opt.headless;
+    run.seconds = opt.seconds.value_or(-1);
+    run.fullscreen = opt.fullscreen;
+    run.screenshotPath = opt.screenshot;
+    run.screenshotAt = opt.screenshotAt;
+    int code = RunGame(run);
+    Preferences::Save();
     Engine::Shutdown();
-    return 0;
+    return code;
 }

@@ -1,11 +1,12 @@
 #include "content/Content.h"
 
-#include "engine/Scene.h"
+#include "content/scenes/Scenes.h"
 
 namespace content {
 
 void RegisterAll() {
-    engine::SceneManager::RegisterScene(0, "Scene0_Splash", [] {});
+    RegisterScenes();
+    RegisterCategoryCatalogue();
 }
 
 }  // namespace content

@@ -222,7 +222,6 @@ bool DecodeAudio(std::span<const uint8_t> bytes, double maxSeconds, DecodedAudio
                 error = "longer than the longest clip allowed";
                 return false;
             }
-            out.pcm.reserve(out.pcm.size() + static_cast<size_t>(frame->nb_samples) * channels);
             for (int i = 0; i < frame->nb_samples; ++i)
                 for (int c = 0; c < channels; ++c)
                     out.pcm.push_back(SampleAt(*frame, fmt, channels, c, i));

@@ -1,0 +1,15 @@
+#include "content/scenes/Scenes.h"
+#include "engine/Scene.h"
+#include "flow/SceneNames.h"
+
+namespace content {
+
+void RegisterScenes() {
+    engine::SceneManager::RegisterScene(0, std::string(SceneNames::Splash), BuildSplashScene);
+    engine::SceneManager::RegisterScene(1, std::string(SceneNames::MainScreen), BuildMainScene);
+    engine::SceneManager::RegisterScene(2, std::string(SceneNames::SelectionScreen),
+                                        BuildSelectionScene);
+    engine::SceneManager::RegisterScene(3, std::string(SceneNames::GameScreen), BuildGameScene);
+}
+
+}  // namespace content

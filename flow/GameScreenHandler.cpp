@@ -1,0 +1,169 @@
+#include "flow/GameScreenHandler.h"
+
+#include <cctype>
+#include <utility>
+
+#include "engine/Debug.h"
+#include "engine/Random.h"
+#include "flow/CategoryManager.h"
+#include "flow/DebugUI.h"
+#include "flow/FlowStartOptions.h"
+#include "flow/SelectionScreenHandler.h"
+#include "services/AdvertisingHandler.h"
+#include "services/CommonSound.h"
+#include "services/GameScene.h"
+#include "services/PluginManager.h"
+
+namespace {
+
+std::string ToSmall(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string ToCapital(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+}  // namespace
+
+GameScreenHandler* GameScreenHandler::Instance() {
+    GameScreenHandler* h = _instance.get();
+    return h && !h->isDestroyRequested() ? h : nullptr;
+}
+
+void GameScreenHandler::Awake() {
+    _instance = this;
+}
+
+void GameScreenHandler::OnDestroy() {
+    if (_instance.get() == this) _instance.Reset();
+    if (_sceneChangeSubscription)
+        engine::SceneManager::activeSceneChanged().Unsubscribe(_sceneChangeSubscription);
+}
+
+void GameScreenHandler::Start() {
+    SelectionScreenHandler::ShowAds = true;
+    if (AdvertisingHandler* ads = AdvertisingHandler::Instance()) ads->RequestInterstitial();
+
+    _sceneChangeSubscription = engine::SceneManager::activeSceneChanged().Subscribe(
+        this, [this](engine::Scene, engine::Scene) { DestroyCurrentGamePrefab(); });
+
+    _currentGame = 0;
+    CurrentLetter = CategoryManager::SelectedCategory;
+
+    std::string asked = FlowStartOptions::TakeGame();
+    if (!asked.empty()) {
+        LoadGameByName(asked);
+        return;
+    }
+    LoadNext();
+}
+
+void GameScreenHandler::DestroyCurrentGamePrefab() {
+    if (engine::GameObject* game = _currentGamePrefab.get()) engine::Destroy(game);
+    _currentGamePrefab.Reset();
+    engine::SceneManager::activeSceneChanged().Unsubscribe(_sceneChangeSubscription);
+    _sceneChangeSubscription = 0;
+}
+
+engine::Routine GameScreenHandler::OnGameComplete() {
+    co_await engine::WaitForSeconds(CompletionDelay);
+    if (GameScreenHandler* handler = Instance()) handler->LoadNext();
+}
+
+void GameScreenHandler::LoadNext() {
+    if (_leaving) return;
+    ++_currentGame;
+    if (_currentGame > 3) CurrentLetter = ToSmall(CurrentLetter);
+
+    if (_currentGame >= 1 && _currentGame <= SlotCount) {
+        const Slot& slot = Slots[static_cast<size_t>(_currentGame - 1)];
+        int variant = engine::Random::Range(0, slot.variantCount);
+        StartLoad(std::string(slot.prefix) + std::to_string(variant));
+        return;
+    }
+
+    PluginManager* facade = PluginManager::Instance();
+    if (CurrentLetter == "z") {
+        Leave();
+        if (facade) facade->SwitchSceneAndWait(GameScene::SelectionScreen);
+        return;
+    }
+    if (CurrentLetter.empty()) {
+        engine::Debug::LogError("Game screen: no letter to move on from");
+        return;
+    }
+    char next = static_cast<char>(std::toupper(static_cast<unsigned char>(CurrentLetter[0])) + 1);
+    CategoryManager::SelectedCategory = std::string(1, next);
+    Leave();
+    if (facade) facade->SwitchScene(GameScene::GameScreen);
+}
+
+void GameScreenHandler::StartLoad(std::string gameType) {
+    // One mini-game at a time: a load still waiting gives way to the new one.
+    StopRoutine(_loadRoutine);
+    _loadRoutine = StartRoutine(LoadGame(std::move(gameType)));
+}
+
+engine::Routine GameScreenHandler::LoadGame(std::string gameType) {
+    // Leave() stops this routine, so nothing below runs once the screen leaves.
+    const bool usePanel = _currentGame != 1;
+    if (usePanel) {
+        if (PluginManager* facade = PluginManager::Instance()) facade->ShowTransitionPanel();
+        co_await engine::WaitForSeconds(PanelDelay);
+    }
+
+    if (engine::GameObject* previous = _currentGamePrefab.get()) engine::Destroy(previous);
+    _currentGamePrefab.Reset();
+
+    PluginManager* facade = PluginManager::Instance();
+    if (!facade) {
+        engine::Debug::LogError(
+            "Mini-game template could not be loaded without the services "
+            "object: " +
+            gameType);
+        co_return;
+    }
+    _operationHandle = facade->LoadAsset<engine::GameObject>(gameType);
+    co_await _operationHandle;
+
+    std::shared_ptr<engine::GameObject> gameTemplate = _operationHandle.Result();
+    if (!gameTemplate) {
+        // The panel stays closed: there is nothing to show behind it.
+        engine::Debug::LogError("Mini-game template could not be loaded: " + gameType);
+        co_return;
+    }
+    _currentGamePrefab = &engine::Instantiate(*gameTemplate);
+    if (usePanel) {
+        if (PluginManager* f = PluginManager::Instance()) f->HideTransitionPanel();
+    }
+}
+
+void GameScreenHandler::LoadGameByName(const std::string& nameOfGame) {
+    std::string gameType = nameOfGame;
+    if (nameOfGame == SmallTracing) {
+        gameType = std::string(TracingGame) + "0";
+        CurrentLetter = ToSmall(CurrentLetter);
+    } else if (nameOfGame == "LowerTappingGame_0" || nameOfGame == "LowerTappingGame_1" ||
+               nameOfGame == "LowerObjectGame_0") {
+        CurrentLetter = ToSmall(CurrentLetter);
+    } else {
+        CurrentLetter = ToCapital(CurrentLetter);
+    }
+    DebugUI::HideGrid();
+    StartLoad(std::move(gameType));
+}
+
+void GameScreenHandler::OnBackButtonClicked() {
+    PluginManager* facade = PluginManager::Instance();
+    if (facade) facade->PlaySound(CommonSound::ButtonClick);
+    Leave();
+    if (facade) facade->SwitchScene(GameScene::SelectionScreen);
+}
+
+void GameScreenHandler::Leave() {
+    _leaving = true;
+    StopRoutine(_loadRoutine);
+}

@@ -1,0 +1,138 @@
+// The game screen: plays one letter as a fixed sequence of seven mini-game
+// slots, then moves on to the next letter by loading itself again, or, after
+// "z", returns to the selection screen.
+//
+//   slot  kind      template prefix        variants  letter case
+//    1    tapping   "UpperTappingGame_"    2         capital
+//    2    tracing   "TracingGame_"         1         capital
+//    3    object    "UpperObjectGame_"     1         capital
+//    4    tapping   "LowerTappingGame_"    2         small
+//    5    tracing   "TracingGame_"         1         small
+//    6    object    "LowerObjectGame_"     1         small
+//    7    sorting   "SortingGame_"         2         small
+//
+// A slot's template name is its prefix followed by a variant drawn from
+// 0 up to (not including) the slot's variant count. The mini-game of a slot
+// is loaded through the facade, instantiated, and reports its end by
+// starting OnGameComplete on one of its own components; 3.5 s later the
+// next slot loads behind the transition panel (slot 1 needs no panel: the
+// scene transition still covers the screen).
+//
+// Once the screen has started to leave (its back button, or the switch at
+// the end of the letter) no further slot is loaded, so a completion that
+// falls due while the transition closes cannot start a new mini-game.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "engine/Assets.h"
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "engine/Scene.h"
+
+/// The game screen's sequencer (one per load of the game screen).
+class GameScreenHandler final : public engine::ComponentOf<GameScreenHandler> {
+public:
+    /// Template name prefix of the tapping game on the capital letter (slot 1).
+    static constexpr std::string_view UpperTappingGame = "UpperTappingGame_";
+    /// Template name prefix of the tapping game on the small letter (slot 4).
+    static constexpr std::string_view LowerTappingGame = "LowerTappingGame_";
+    /// Template name prefix of the tracing game, either case (slots 2 and 5).
+    static constexpr std::string_view TracingGame = "TracingGame_";
+    /// Template name prefix of the object game on the capital letter (slot 3).
+    static constexpr std::string_view UpperObjectGame = "UpperObjectGame_";
+    /// Template name prefix of the object game on the small letter (slot 6).
+    static constexpr std::string_view LowerObjectGame = "LowerObjectGame_";
+    /// Template name prefix of the sorting game (slot 7).
+    static constexpr std::string_view SortingGame = "SortingGame_";
+    /// Number of variants of each kind (variants 0 .. count - 1).
+    static constexpr int MaxUpperTappingGameTypes = 2;
+    static constexpr int MaxLowerTappingGameTypes = 2;
+    static constexpr int MaxTracingGameTypes = 1;
+    static constexpr int MaxUpperObjectGameTypes = 1;
+    static constexpr int MaxLowerObjectGameTypes = 1;
+    static constexpr int MaxSortingGameTypes = 2;
+    /// Number of slots of one letter.
+    static constexpr int SlotCount = 7;
+    /// Seconds between a mini-game's completion and the next slot's load.
+    static constexpr float CompletionDelay = 3.5f;
+    /// Seconds the transition panel covers the screen before a slot from 2 on loads.
+    static constexpr float PanelDelay = 1.0f;
+    /// Name given by the debug grid for the tracing game on the small letter.
+    static constexpr std::string_view SmallTracing = "SmallTracing";
+
+    /// One row of the slot table.
+    struct Slot {
+        std::string_view prefix;  ///< template name prefix
+        int variantCount;         ///< variants 0 .. variantCount - 1
+        bool smallLetter;         ///< whether CurrentLetter is small in this slot
+    };
+    /// The slot table, slots 1 to 7 at indices 0 to 6.
+    static constexpr std::array<Slot, SlotCount> Slots{{
+        {UpperTappingGame, MaxUpperTappingGameTypes, false},
+        {TracingGame, MaxTracingGameTypes, false},
+        {UpperObjectGame, MaxUpperObjectGameTypes, false},
+        {LowerTappingGame, MaxLowerTappingGameTypes, true},
+        {TracingGame, MaxTracingGameTypes, true},
+        {LowerObjectGame, MaxLowerObjectGameTypes, true},
+        {SortingGame, MaxSortingGameTypes, true},
+    }};
+
+    GameScreenHandler() = default;
+    /// A copy starts afresh (no slot, no pending load).
+    GameScreenHandler(const GameScreenHandler& other) : ComponentOf(other) {}
+
+    /// The handler of the current game screen (null when none lives).
+    static GameScreenHandler* Instance();
+    /// The letter of the current slot, one character: capital in slots 1-3,
+    /// small from slot 4 on. Mini-games read it.
+    static inline std::string CurrentLetter;
+
+    /// The routine a won mini-game starts on one of its own components (once):
+    /// waits 3.5 s, then loads the next slot. It ends with that component, so
+    /// a mini-game destroyed during the wait loads nothing.
+    static engine::Routine OnGameComplete();
+    /// Back button: click sound, then back to the selection screen.
+    void OnBackButtonClicked();
+    /// Debug grid: loads one named template outside the sequence.
+    /// "SmallTracing" is "TracingGame_0" on the small letter; the small-letter
+    /// tapping and object templates take the small letter, all others the capital.
+    void LoadGameByName(const std::string& nameOfGame);
+    /// Moves to the next slot, or to the next letter after the seventh.
+    /// Does nothing once the screen has started to leave.
+    void LoadNext();
+
+    /// Slot counter: 0 before the first slot, 1-7 while playing, 8 when done.
+    int currentGame() const { return _currentGame; }
+    /// The mini-game instance of the current slot (null when none).
+    engine::GameObject* currentGamePrefab() const { return _currentGamePrefab.get(); }
+    /// True once the screen has started to leave.
+    bool isLeaving() const { return _leaving; }
+
+    /// Becomes the instance.
+    void Awake() override;
+    /// Asks for an advert, follows the scene change, starts slot 1 (or the
+    /// template asked for on the command line).
+    void Start() override;
+    /// Clears the instance and stops following scene changes.
+    void OnDestroy() override;
+
+private:
+    engine::Routine LoadGame(std::string gameType);
+    void StartLoad(std::string gameType);
+    void DestroyCurrentGamePrefab();
+    void Leave();
+
+    int _currentGame = 0;
+    engine::Ref<engine::GameObject> _currentGamePrefab;
+    engine::AssetHandle<engine::GameObject> _operationHandle;
+    engine::RoutineHandle _loadRoutine;
+    engine::SubscriptionId _sceneChangeSubscription = 0;
+    bool _leaving = false;
+    static inline engine::Ref<GameScreenHandler> _instance;
+};

@@ -1,0 +1,25 @@
+// The main screen: a play button that leads to the letter selection (on its
+// first page) and a settings button that opens the settings panel.
+#pragma once
+
+#include <memory>
+
+#include "engine/AudioClip.h"
+#include "engine/Component.h"
+
+/// The main screen's handler.
+class MainScreenHandler final : public engine::ComponentOf<MainScreenHandler> {
+public:
+    MainScreenHandler() = default;
+    MainScreenHandler(const MainScreenHandler& other)
+        : ComponentOf(other), playButtonClip(other.playButtonClip) {}
+
+    /// The clip the play button plays (set up by the scene).
+    std::shared_ptr<engine::AudioClip> playButtonClip;
+
+    /// Play button: selection screen from its first page; it reveals itself
+    /// once its buttons are wired.
+    void OnPlayButtonClicked();
+    /// Settings button: click sound and the settings panel, on this screen.
+    void OnSettingsButtonClicked();
+};

@@ -1,0 +1,159 @@
+#include "flow/SelectionScreenHandler.h"
+
+#include "engine/Camera.h"
+#include "engine/Debug.h"
+#include "engine/Screen.h"
+#include "engine/Transform.h"
+#include "engine/Tween.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "flow/CategoryManager.h"
+#include "flow/SoundLoader.h"
+#include "services/AdvertisingHandler.h"
+#include "services/CommonSound.h"
+#include "services/GameScene.h"
+#include "services/PluginManager.h"
+
+namespace {
+
+void ReportCatalogueProblem(const std::string& cause) {
+    engine::Debug::LogError("Selection screen: the letter catalogue \"" +
+                            std::string(SelectionScreenHandler::CategoryJsonFile) + "\" " + cause +
+                            "; no letter is wired and the screen stays covered");
+}
+
+}  // namespace
+
+void SelectionScreenHandler::ResetRunState() {
+    _counter = 0;
+    ScrollSnapPanelNumber = 0;
+    ShowAds = false;
+}
+
+void SelectionScreenHandler::Start() {
+    // The advertising handler removes its banner on every scene change by
+    // itself, so this screen has nothing to subscribe for that.
+    ++_counter;
+    if (_counter % RatingVisitInterval == 0) {
+        PluginManager::ShowStoreRateUs();
+    } else if (ShowAds) {
+        ShowAds = false;
+        if (AdvertisingHandler* ads = AdvertisingHandler::Instance()) ads->RequestInterstitial();
+    }
+
+    if (engine::ui::ScrollSnap* snap = scrollSnap.get()) {
+        snap->onPanelChanged.AddListener(this, [](int) {
+            PluginManager* facade = PluginManager::Instance();
+            SoundLoader* sounds = SoundLoader::Instance();
+            if (facade && sounds) facade->PlaySound(sounds->GetAudioClip(std::string(ScrollClip)));
+        });
+    }
+
+    if (engine::GameObject* panel = mainScrollPanel.get()) {
+        if (auto* rect = panel->GetComponent<engine::ui::RectTransform>()) {
+            // The panel covers the screen and waits one screen width to the
+            // right of it (pixels turned into the canvas's units).
+            const engine::ui::Canvas* canvas = rect->canvas();
+            const float scale = canvas ? canvas->scaleFactor() : 1.0f;
+            const float width = static_cast<float>(engine::Screen::width()) / scale;
+            const float height = static_cast<float>(engine::Screen::height()) / scale;
+            rect->SetSizeDelta({width, height});
+            rect->SetAnchoredPosition({width, rect->anchoredPosition().y});
+        }
+    }
+
+    StartRoutine(Load());
+}
+
+engine::Routine SelectionScreenHandler::Load() {
+    PluginManager* facade = PluginManager::Instance();
+    if (!facade) {
+        ReportCatalogueProblem("cannot be loaded without the services object");
+        co_return;
+    }
+    _operationHandle = facade->LoadAsset<engine::TextAsset>(std::string(CategoryJsonFile));
+    co_await _operationHandle;
+
+    std::shared_ptr<engine::TextAsset> text = _operationHandle.Result();
+    if (!text) {
+        ReportCatalogueProblem("could not be loaded");
+        co_return;
+    }
+    std::string error;
+    std::optional<CategoryButtons> catalogue = CategoryButtons::FromJson(text->text, error);
+    if (!catalogue) {
+        ReportCatalogueProblem("is not a letter catalogue: " + error);
+        co_return;
+    }
+    std::optional<std::vector<engine::ui::Button*>> buttons = FindButtons(*catalogue, error);
+    if (!buttons) {
+        ReportCatalogueProblem(error);
+        co_return;
+    }
+
+    for (size_t i = 0; i < buttons->size(); ++i) {
+        std::string letter = catalogue->categoryButtons[i].categoryName;
+        (*buttons)[i]->onClick.AddListener(this, [this, letter] { OnLetterPressed(letter); });
+    }
+    if (engine::ui::ScrollSnap* snap = scrollSnap.get()) snap->SetEnabled(true);
+    _wired = true;
+
+    std::shared_ptr<SceneEvent> reveal = facade->RevealScene();
+    engine::Ref<SelectionScreenHandler> self(this);
+    reveal->OnStart = [self] {
+        if (!self) return;
+        if (engine::ui::ScrollSnap* snap = self->scrollSnap.get())
+            snap->GoToPanel(ScrollSnapPanelNumber);
+    };
+    reveal->OnEnd = [self] {
+        if (self) self->SlideIn();
+    };
+}
+
+std::optional<std::vector<engine::ui::Button*>> SelectionScreenHandler::FindButtons(
+    const CategoryButtons& catalogue, std::string& error) const {
+    engine::GameObject* parent = buttonParent.get();
+    if (!parent) {
+        error = "has no button parent to look in";
+        return std::nullopt;
+    }
+    std::vector<engine::ui::Button*> out;
+    out.reserve(catalogue.categoryButtons.size());
+    for (const ButtonData& entry : catalogue.categoryButtons) {
+        engine::Transform* child = parent->transform().Find(entry.categoryName);
+        if (!child) {
+            error = "names a button that does not exist: \"" + entry.categoryName + "\"";
+            return std::nullopt;
+        }
+        auto* button = child->gameObject().GetComponent<engine::ui::Button>();
+        if (!button) {
+            error = "names an object that is not a button: \"" + entry.categoryName + "\"";
+            return std::nullopt;
+        }
+        out.push_back(button);
+    }
+    return out;
+}
+
+void SelectionScreenHandler::OnLetterPressed(const std::string& letter) {
+    if (engine::ui::ScrollSnap* snap = scrollSnap.get())
+        ScrollSnapPanelNumber = snap->currentPanel();
+    CategoryManager::SelectedCategory = letter;
+    PluginManager* facade = PluginManager::Instance();
+    if (!facade) return;
+    facade->PlaySound(CommonSound::ButtonClick);
+    facade->SwitchScene(GameScene::GameScreen);
+}
+
+void SelectionScreenHandler::SlideIn() {
+    if (engine::GameObject* panel = mainScrollPanel.get())
+        engine::Tweens::MoveX(panel->transform(), 0.0f, SlideInDuration);
+    if (AdvertisingHandler* ads = AdvertisingHandler::Instance()) ads->RequestBanner();
+}
+
+void SelectionScreenHandler::OnBackButtonClicked() {
+    PluginManager* facade = PluginManager::Instance();
+    if (!facade) return;
+    facade->PlaySound(CommonSound::ButtonClick);
+    facade->SwitchScene(GameScene::MainScreen);
+}

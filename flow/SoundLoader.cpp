@@ -1,0 +1,120 @@
+#include "flow/SoundLoader.h"
+
+#include <string>
+
+#include "engine/Debug.h"
+#include "flow/CategoryManager.h"
+#include "flow/SceneNames.h"
+#include "services/PluginManager.h"
+
+SoundLoader::SoundLoader(const SoundLoader& other)
+    : ComponentOf(other),
+      backgroundMusics(other.backgroundMusics),
+      alphabetClips(other.alphabetClips),
+      objectClips(other.objectClips),
+      boatObjectClips(other.boatObjectClips),
+      allSounds(other.allSounds) {}
+
+SoundLoader* SoundLoader::Instance() {
+    SoundLoader* s = _instance.get();
+    return s && !s->isDestroyRequested() ? s : nullptr;
+}
+
+void SoundLoader::Awake() {
+    if (!Instance()) _instance = this;
+}
+
+void SoundLoader::Start() {
+    BuildDictionary();
+    engine::SceneManager::activeSceneChanged().Subscribe(
+        this, [this](engine::Scene current, engine::Scene next) { ChangeBgm(current, next); });
+}
+
+void SoundLoader::OnDestroy() {
+    if (_instance.get() == this) _instance.Reset();
+}
+
+void SoundLoader::BuildDictionary() {
+    if (_dictionaryBuilt) return;
+    _dictionaryBuilt = true;
+    for (const SoundInfo& info : allSounds) {
+        if (_soundDict.contains(info.name)) {
+            engine::Debug::LogError("Duplicate clip name");
+            continue;
+        }
+        _soundDict.emplace(info.name, info.clip);
+    }
+}
+
+std::shared_ptr<engine::AudioClip> SoundLoader::GetAudioClip(const std::string& clipName) {
+    // A game that asks during its own first frame may come before ours.
+    BuildDictionary();
+    auto it = _soundDict.find(clipName);
+    if (it == _soundDict.end()) {
+        engine::Debug::LogError("Clip does not exists");
+        return nullptr;
+    }
+    return it->second;
+}
+
+int SoundLoader::LetterIndex(char alphabet) {
+    if (alphabet >= 'A' && alphabet <= 'Z') return alphabet - 'A';
+    return alphabet - 'a';
+}
+
+namespace {
+
+std::shared_ptr<engine::AudioClip> LetterEntry(
+    const std::vector<std::shared_ptr<engine::AudioClip>>& list, char alphabet, const char* what) {
+    int index = SoundLoader::LetterIndex(alphabet);
+    if (index < 0 || index >= SoundLoader::LetterCount || index >= static_cast<int>(list.size())) {
+        engine::Debug::LogError(std::string("No ") + what + " clip for the character '" +
+                                std::string(1, alphabet) + "'");
+        return nullptr;
+    }
+    return list[static_cast<size_t>(index)];
+}
+
+}  // namespace
+
+std::shared_ptr<engine::AudioClip> SoundLoader::GetAlphabetClip(char alphabet) const {
+    return LetterEntry(alphabetClips, alphabet, "letter");
+}
+
+std::shared_ptr<engine::AudioClip> SoundLoader::GetObjectClip(char alphabet, int variant) const {
+    if (variant == 1) return LetterEntry(objectClips, alphabet, "object");
+    if (variant == 2) return LetterEntry(boatObjectClips, alphabet, "object");
+    engine::Debug::LogError("No object clip found");
+    return nullptr;
+}
+
+int SoundLoader::GameScreenTrack(std::string_view letter) {
+    if (letter.size() != 1 || letter[0] < 'A' || letter[0] > 'Z') return -1;
+    static constexpr int Tracks[5] = {0, 1, 2, 3, 5};
+    return Tracks[(letter[0] - 'A') % 5];
+}
+
+void SoundLoader::ChangeBgm(const engine::Scene& current, const engine::Scene& next) {
+    if (next.name.empty()) return;
+    if (next.name == SceneNames::MainScreen) {
+        if (current.name != SceneNames::SelectionScreen) ChangeMusic(MenuTrack);
+    } else if (next.name == SceneNames::SelectionScreen) {
+        if (current.name != SceneNames::MainScreen) ChangeMusic(MenuTrack);
+    } else if (next.name == SceneNames::GameScreen) {
+        ChangeGameScreenBgm();
+    }
+}
+
+void SoundLoader::ChangeGameScreenBgm() {
+    int track = GameScreenTrack(CategoryManager::SelectedCategory);
+    if (track >= 0) ChangeMusic(track);
+}
+
+void SoundLoader::ChangeMusic(int track) {
+    if (track >= static_cast<int>(backgroundMusics.size())) {
+        engine::Debug::LogError("No music track " + std::to_string(track) + " in the registry");
+        return;
+    }
+    if (PluginManager* facade = PluginManager::Instance())
+        facade->ChangeBgSound(backgroundMusics[static_cast<size_t>(track)]);
+}

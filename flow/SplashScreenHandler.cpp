@@ -1,0 +1,44 @@
+#include "flow/SplashScreenHandler.h"
+
+#include <string>
+
+#include "engine/Application.h"
+#include "engine/Debug.h"
+#include "flow/CategoryManager.h"
+#include "flow/FlowStartOptions.h"
+#include "services/GameScene.h"
+#include "services/PluginManager.h"
+
+void SplashScreenHandler::Start() {
+    PluginManager* facade = PluginManager::Instance();
+    if (FlowStartOptions::SkipsToGameScreen()) {
+        auto letter = FlowStartOptions::NormalizeLetter(FlowStartOptions::startLetter);
+        CategoryManager::SelectedCategory = letter ? *letter : std::string(DefaultLetter);
+        _switched = true;
+        if (facade) facade->SwitchScene(GameScene::GameScreen);
+        return;
+    }
+
+    if (facade) facade->LoadAsset<engine::GameObject>(std::string(PreloadedTemplate));
+
+    engine::GameObject* camera = mainCamera.get();
+    engine::VideoPlayer* player = camera ? camera->GetComponent<engine::VideoPlayer>() : nullptr;
+    if (!player) {
+        engine::Debug::LogError("Splash screen: the camera carries no video player");
+        _switched = true;
+        if (facade) facade->SwitchScene(GameScene::MainScreen);
+        return;
+    }
+    player->playOnAwake = false;
+    player->SetUrl(engine::Application::streamingAssetsPath() + "/" + std::string(VideoFile));
+    player->isLooping = false;
+    player->loopPointReached.Subscribe(this, [this](engine::VideoPlayer& vp) { EndReached(vp); });
+    player->Play();
+}
+
+void SplashScreenHandler::EndReached(engine::VideoPlayer& /*videoPlayer*/) {
+    if (_switched) return;
+    _switched = true;
+    if (PluginManager* facade = PluginManager::Instance())
+        facade->SwitchScene(GameScene::MainScreen);
+}

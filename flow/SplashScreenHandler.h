@@ -1,0 +1,44 @@
+// The splash screen (scene 0): plays the splash video once on the scene's
+// camera and, at its end, switches to the main screen. A video that cannot
+// play reports its end at once (one error line from the player), so the
+// splash never stays for ever. When the run was asked to start on a letter
+// or a mini-game, the splash goes straight to the game screen instead.
+#pragma once
+
+#include <string_view>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "engine/VideoPlayer.h"
+
+/// The splash screen's handler.
+class SplashScreenHandler final : public engine::ComponentOf<SplashScreenHandler> {
+public:
+    /// File name of the splash video in the streaming-assets folder.
+    static constexpr std::string_view VideoFile = "SplashScreenVideo.mp4";
+    /// Template preloaded while the video plays (the result is not used).
+    static constexpr std::string_view PreloadedTemplate = "GamePrefabs/Animals/Animal_1.prefab";
+    /// Letter played when a mini-game is asked for without a letter.
+    static constexpr std::string_view DefaultLetter = "A";
+
+    SplashScreenHandler() = default;
+    /// A copy has not switched yet.
+    SplashScreenHandler(const SplashScreenHandler& other)
+        : ComponentOf(other), mainCamera(other.mainCamera) {}
+
+    /// The scene's camera object, which carries the video player (set up by the scene).
+    engine::Ref<engine::GameObject> mainCamera;
+
+    /// Called by the video player at the end of the video: switches to the
+    /// main screen (once).
+    void EndReached(engine::VideoPlayer& videoPlayer);
+    /// True once the splash has asked for its scene switch.
+    bool hasSwitched() const { return _switched; }
+
+    /// Preloads the template and starts the video (or skips to the game screen).
+    void Start() override;
+
+private:
+    bool _switched = false;
+};

@@ -1,0 +1,119 @@
+// The whole flow as the game is set up: content's four scenes with the real
+// services object and sound registry, from the splash (whose video is not
+// there in the test's streaming folder) through the main screen's settings
+// and play buttons, the selection screen and a letter, to the game screen.
+#include <gtest/gtest.h>
+
+#include "FlowWorld.h"
+#include "content/audio/AudioLibrary.h"
+#include "content/scenes/Scenes.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+
+#include "flow/CategoryManager.h"
+#include "flow/SoundLoader.h"
+#include "harness/Harness.h"
+#include "harness/Pointer.h"
+#include "harness/Wav.h"
+
+#include <filesystem>
+#include <fstream>
+#include "services/PluginManager.h"
+
+using namespace engine;
+using flow_test::record;
+
+namespace {
+
+class AppFlowTest : public testing_harness::HarnessTest {
+protected:
+    void SetUp() override {
+        HarnessTest::SetUp();
+        flow_test::ResetRunState();
+        content::AudioLibrary::SetShared(content::AudioLibrary::Load(MakeAudioFolder()));
+        content::RegisterScenes();
+        content::RegisterCategoryCatalogue(std::string(ALPHABET_SOURCE_DIR) +
+                                           "/content/data/Category.json");
+        flow_test::RegisterSequenceTemplates();
+        flow_test::fixture().completeAfter = -1.0f;
+        pointer = std::make_unique<testing_harness::Pointer>(harness());
+        flow_test::InstallCanvasLayout();
+        SceneManager::activeSceneChanged().Subscribe(
+            [this](Scene, Scene next) { entered.push_back(next.name); });
+    }
+    void TearDown() override {
+        pointer.reset();
+        content::AudioLibrary::SetShared(nullptr);
+        flow_test::ResetRunState();
+        HarnessTest::TearDown();
+    }
+    // A small audio folder of short generated clips with its manifest.
+    std::string MakeAudioFolder() {
+        const std::string folder = harness().dataDir() + "/audio";
+        std::filesystem::create_directories(folder);
+        std::string manifest = "[";
+        auto add = [&](const std::string& name, const char* kind) {
+            const int rate = 8000;
+            testing_harness::WriteWav(folder + "/" + name + ".wav",
+                                      testing_harness::Tone(rate / 4, 1, rate), 1, rate);
+            if (manifest.size() > 1) manifest += ",";
+            manifest += R"({"name": ")" + name + R"(", "file": ")" + name + R"(.wav", "kind": ")" +
+                        kind + R"("})";
+        };
+        for (int i = 0; i < 6; ++i) add("music_" + std::to_string(i), "music");
+        for (const char* e : {"transition", "scroll", "mainscreen_play", "common_buttonclick"})
+            add(e, "effect");
+        std::ofstream(folder + "/manifest.json") << manifest << "]";
+        return folder;
+    }
+    void Tap(const std::string& name, GameObject* under = nullptr) {
+        GameObject* go = under ? flow_test::FindUnder(*under, name) : GameObject::Find(name);
+        ASSERT_NE(go, nullptr) << name;
+        pointer->TapScreen(flow_test::ScreenPointOf(*go));
+    }
+    bool RunUntilRevealed(const std::string& scene, float timeout = 10.0f) {
+        return RunUntil(
+            [&] {
+                return SceneManager::GetActiveScene().name == scene &&
+                       !PluginManager::Instance()->IsTouchEnabled();
+            },
+            timeout);
+    }
+    std::unique_ptr<testing_harness::Pointer> pointer;
+    std::vector<std::string> entered;
+};
+
+TEST_F(AppFlowTest, FromTheSplashToALetter) {
+    SceneManager::LoadScene(0);
+    ASSERT_TRUE(RunUntilRevealed("Scene1_MainScreen"));
+    EXPECT_EQ(entered, (std::vector<std::string>{"Scene0_Splash", "Scene1_MainScreen"}));
+    EXPECT_EQ(log().Count(LogLevel::Error, "SplashScreenVideo.mp4"), 1);
+    ASSERT_NE(SoundLoader::Instance(), nullptr);
+    EXPECT_EQ(flow_test::CurrentMusic(), SoundLoader::Instance()->backgroundMusics[4]);
+
+    Tap("SettingsButton");
+    RunFor(1.0f);
+    GameObject* settings = GameObject::Find("SettingsPanel");
+    ASSERT_NE(settings, nullptr) << "the settings panel is shown";
+    EXPECT_TRUE(settings->activeInHierarchy());
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Scene1_MainScreen");
+    Tap("CloseButton", settings);
+    RunFor(1.0f);
+
+    Tap("PlayButton");
+    ASSERT_TRUE(RunUntilRevealed("Scene2_SelectionScreen"));
+    RunFor(1.2f);
+    Tap("A");
+    ASSERT_TRUE(RunUntilRevealed("Scene3_GameScreen"));
+    ASSERT_TRUE(RunUntil([] { return !record().played.empty(); }, 3.0f));
+    EXPECT_EQ(record().played[0].letter, "A");
+    EXPECT_EQ(CategoryManager::SelectedCategory, "A");
+    EXPECT_EQ(flow_test::CurrentMusic(), SoundLoader::Instance()->backgroundMusics[0]);
+
+    Tap("BackButton");
+    ASSERT_TRUE(RunUntilRevealed("Scene2_SelectionScreen"));
+    EXPECT_EQ(flow_test::CurrentMusic(), SoundLoader::Instance()->backgroundMusics[4]);
+}
+
+}  // namespace

@@ -1,0 +1,298 @@
+// The game screen's sequence of seven slots: which templates it asks for and
+// on which letter, the transition panel between slots, the letter advance,
+// the back button during a completion wait, the debug-grid loads and
+// templates that cannot be loaded.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "FlowWorld.h"
+#include "engine/Animator.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "flow/CategoryManager.h"
+#include "flow/DebugUI.h"
+#include "flow/FlowStartOptions.h"
+#include "flow/GameScreenHandler.h"
+#include "harness/Harness.h"
+#include "services/PluginManager.h"
+#include "services/SceneHandler.h"
+
+using namespace engine;
+using flow_test::record;
+
+namespace {
+
+class GameScreenTest : public testing_harness::HarnessTest {
+protected:
+    void SetUp() override {
+        HarnessTest::SetUp();
+        flow_test::ResetRunState();
+        SceneManager::RegisterScene(0, "Scene0_Splash", [] { flow_test::BuildServices(); });
+        SceneManager::RegisterScene(2, "Scene2_SelectionScreen",
+                                    [] { GameObject::Create("SelectionStandIn"); });
+        SceneManager::RegisterScene(3, "Scene3_GameScreen", [] {
+            GameObject::Create("GameScreen").AddComponent<GameScreenHandler>();
+        });
+        SceneManager::activeSceneChanged().Subscribe(
+            [this](Scene, Scene next) { scenesEntered.push_back(next.name); });
+        flow_test::RegisterSequenceTemplates();
+        SceneManager::LoadScene(0);
+        RunFor(0.2f);  // the facade gathers its handlers and indexes the catalogue
+    }
+    void TearDown() override {
+        flow_test::ResetRunState();
+        HarnessTest::TearDown();
+    }
+
+    void StartLetter(const std::string& letter) {
+        CategoryManager::SelectedCategory = letter;
+        PluginManager::Instance()->SwitchScene(GameScene::GameScreen);
+    }
+    bool RunUntilPlayed(size_t count, float timeout) {
+        return RunUntil([&] { return record().played.size() >= count; }, timeout);
+    }
+    static int CountEntries(const std::vector<std::string>& list, const std::string& name) {
+        return static_cast<int>(std::count(list.begin(), list.end(), name));
+    }
+
+    std::vector<std::string> scenesEntered;
+};
+
+bool IsOneOf(const std::string& name, std::initializer_list<const char*> options) {
+    return std::any_of(options.begin(), options.end(), [&](const char* o) { return name == o; });
+}
+
+TEST_F(GameScreenTest, LetterAPlaysTheSevenSlotsInOrderThenLoadsB) {
+    StartLetter("A");
+    ASSERT_TRUE(RunUntilPlayed(8, 60.0f));
+    const auto& p = record().played;
+
+    EXPECT_TRUE(IsOneOf(p[0].templateName, {"UpperTappingGame_0", "UpperTappingGame_1"}));
+    EXPECT_EQ(p[1].templateName, "TracingGame_0");
+    EXPECT_EQ(p[2].templateName, "UpperObjectGame_0");
+    EXPECT_TRUE(IsOneOf(p[3].templateName, {"LowerTappingGame_0", "LowerTappingGame_1"}));
+    EXPECT_EQ(p[4].templateName, "TracingGame_0");
+    EXPECT_EQ(p[5].templateName, "LowerObjectGame_0");
+    EXPECT_TRUE(IsOneOf(p[6].templateName, {"SortingGame_0", "SortingGame_1"}));
+    const std::vector<std::string> letters{"A", "A", "A", "a", "a", "a", "a"};
+    for (size_t i = 0; i < letters.size(); ++i)
+        EXPECT_EQ(p[i].letter, letters[i]) << "slot " << i + 1;
+
+    // After the seventh slot the game screen loads again with the next letter.
+    EXPECT_EQ(CategoryManager::SelectedCategory, "B");
+    EXPECT_EQ(p[7].letter, "B");
+    EXPECT_TRUE(IsOneOf(p[7].templateName, {"UpperTappingGame_0", "UpperTappingGame_1"}));
+    EXPECT_EQ(CountEntries(scenesEntered, "Scene3_GameScreen"), 2);
+    EXPECT_EQ(log().Count(LogLevel::Error), 0);
+}
+
+TEST_F(GameScreenTest, SlotsFromTwoOnLoadBehindThePanelAfterTheCompletionWait) {
+    flow_test::fixture().completeAfter = 0.2f;
+    StartLetter("C");
+    ASSERT_TRUE(RunUntilPlayed(7, 60.0f));
+    const auto& p = record().played;
+
+    // Each later slot starts 0.2 s (the fixture's win) + 3.5 s + 1 s of
+    // closed panel (+ the load's frames) after the one before.
+    for (size_t i = 1; i < 7; ++i) {
+        float gap = p[i].time - p[i - 1].time;
+        EXPECT_GE(gap, 0.2f + GameScreenHandler::CompletionDelay + GameScreenHandler::PanelDelay)
+            << "slot " << i + 1;
+        EXPECT_LT(gap, 0.2f + 3.5f + 1.0f + 0.2f) << "slot " << i + 1;
+    }
+    // The panel closes once for the scene switch and once before each of
+    // slots 2 to 7, and is open again by the time each mini-game starts.
+    EXPECT_EQ(flow_test::PanelCloses(), 1 + 6);
+    for (size_t i = 1; i < 7; ++i)
+        EXPECT_TRUE(flow_test::PanelOpenAt(p[i].time)) << "slot " << i + 1;
+    // Slot 1 came straight after the scene's own transition: the second
+    // close is the one before slot 2, after slot 1's completion wait.
+    const auto& plays = flow_test::record().panel;
+    auto firstClose = std::find_if(plays.begin(), plays.end(), [](auto& s) { return s.closing; });
+    auto secondClose =
+        std::find_if(std::next(firstClose), plays.end(), [](auto& s) { return s.closing; });
+    ASSERT_NE(secondClose, plays.end());
+    EXPECT_GT(secondClose->time, p[0].time + 3.5f);
+    EXPECT_LT(firstClose->time, p[0].time);
+}
+
+struct LetterEnd {
+    const char* letter;
+    const char* next;        // SelectedCategory afterwards
+    const char* sceneAfter;  // the scene the flow ends up in
+    bool revealedBySwitch;   // the switch reveals (touch released) by itself
+};
+
+class LetterEndTest : public GameScreenTest, public testing::WithParamInterface<LetterEnd> {};
+
+TEST_P(LetterEndTest, FinishingALetterMovesOn) {
+    const LetterEnd& c = GetParam();
+    flow_test::fixture().completeAfter = 0.0f;
+    StartLetter(c.letter);
+    ASSERT_TRUE(RunUntilPlayed(7, 60.0f));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return SceneManager::GetActiveScene().name == c.sceneAfter && scenesEntered.size() >= 3;
+        },
+        10.0f));
+    RunFor(3.0f);
+    EXPECT_EQ(CategoryManager::SelectedCategory, c.next);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, c.sceneAfter);
+    // A screen entered with the waiting switch stays covered until it
+    // reveals itself (the stand-in selection screen never does).
+    EXPECT_EQ(PluginManager::Instance()->IsTouchEnabled(), !c.revealedBySwitch);
+}
+
+INSTANTIATE_TEST_SUITE_P(Letters, LetterEndTest,
+                         testing::Values(LetterEnd{"Y", "Z", "Scene3_GameScreen", true},
+                                         LetterEnd{"Z", "Z", "Scene2_SelectionScreen", false}),
+                         [](const auto& info) { return std::string(info.param.letter); });
+
+TEST_F(GameScreenTest, ZIsPlayedSmallFromSlotFourAndEndsOnTheSelectionScreen) {
+    flow_test::fixture().completeAfter = 0.0f;
+    StartLetter("Z");
+    ASSERT_TRUE(RunUntilPlayed(7, 60.0f));
+    EXPECT_EQ(record().played[2].letter, "Z");
+    EXPECT_EQ(record().played[3].letter, "z");
+    ASSERT_TRUE(RunUntil(
+        [] { return SceneManager::GetActiveScene().name == "Scene2_SelectionScreen"; }, 10.0f));
+    EXPECT_EQ(record().played.size(), 7u);
+}
+
+// Back pressed at different moments of a mini-game's 3.5 s completion wait:
+// the mini-game goes with the scene change and no further slot loads, even
+// when the wait runs out while the transition is still closing.
+class BackDuringWaitTest : public GameScreenTest, public testing::WithParamInterface<float> {};
+
+TEST_P(BackDuringWaitTest, NoFurtherSlotLoads) {
+    const float pressAfter = GetParam();
+    flow_test::fixture().completeAfter = 0.0f;
+    StartLetter("D");
+    ASSERT_TRUE(RunUntilPlayed(2, 30.0f));  // slot 2 has started and won at once
+    const float wonAt = record().played[1].time;
+    ASSERT_TRUE(RunUntil([&] { return Time::time() >= wonAt + pressAfter; }, 5.0f));
+    GameScreenHandler* handler = GameScreenHandler::Instance();
+    ASSERT_NE(handler, nullptr);
+    const int closesBefore = flow_test::PanelCloses();
+    handler->OnBackButtonClicked();
+    EXPECT_TRUE(handler->isLeaving());
+
+    ASSERT_TRUE(RunUntil(
+        [] { return SceneManager::GetActiveScene().name == "Scene2_SelectionScreen"; }, 5.0f));
+    RunFor(6.0f);
+    EXPECT_EQ(record().played.size(), 2u);
+    EXPECT_EQ(GameObject::Find("TracingGame_0"), nullptr) << "the mini-game left with its scene";
+    EXPECT_EQ(flow_test::PanelCloses(), closesBefore + 1)
+        << "only the scene switch closed the panel";
+    EXPECT_EQ(log().Count(LogLevel::Error), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, BackDuringWaitTest, testing::Values(0.5f, 3.1f, 3.4f));
+
+TEST_F(GameScreenTest, ATemplateThatCannotLoadLeavesThePanelClosedWithOneErrorLine) {
+    flow_test::fixture().completeAfter = 0.0f;
+    flow_test::fixture().unloadable = {"TracingGame_0"};
+    StartLetter("E");
+    ASSERT_TRUE(RunUntilPlayed(1, 10.0f));
+    RunFor(8.0f);
+    EXPECT_EQ(record().played.size(), 1u);
+    EXPECT_EQ(log().Count(LogLevel::Error, "Mini-game template could not be loaded: TracingGame_0"),
+              1);
+    EXPECT_EQ(log().Count(LogLevel::Error), 1);
+    EXPECT_FALSE(flow_test::PanelOpenAt(Time::time())) << "the panel stays closed";
+    EXPECT_EQ(GameScreenHandler::Instance()->currentGame(), 2);
+}
+
+struct NamedLoad {
+    const char* name;
+    const char* templateName;
+    const char* letter;
+};
+
+class LoadGameByNameTest : public GameScreenTest, public testing::WithParamInterface<NamedLoad> {};
+
+TEST_P(LoadGameByNameTest, LoadsTheTemplateOnTheRightCase) {
+    const NamedLoad& c = GetParam();
+    flow_test::fixture().completeAfter = -1.0f;  // the games never win
+    StartLetter("G");
+    ASSERT_TRUE(RunUntilPlayed(1, 10.0f));
+    GameScreenHandler* handler = GameScreenHandler::Instance();
+    ASSERT_NE(handler, nullptr);
+    GameObject* first = handler->currentGamePrefab();
+    handler->LoadGameByName(c.name);
+    ASSERT_TRUE(RunUntilPlayed(2, 5.0f));
+    EXPECT_EQ(record().played[1].templateName, c.templateName);
+    EXPECT_EQ(record().played[1].letter, c.letter);
+    EXPECT_EQ(handler->currentGame(), 1) << "the slot counter is not changed";
+    EXPECT_NE(handler->currentGamePrefab(), first);
+    RunFrames(2);
+    EXPECT_EQ(GameObject::FindObjectsOfType<flow_test::FixtureGame>().size(), 1u)
+        << "the previous mini-game is destroyed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, LoadGameByNameTest,
+                         testing::Values(NamedLoad{"SmallTracing", "TracingGame_0", "g"},
+                                         NamedLoad{"TracingGame_0", "TracingGame_0", "G"},
+                                         NamedLoad{"LowerTappingGame_0", "LowerTappingGame_0", "g"},
+                                         NamedLoad{"LowerTappingGame_1", "LowerTappingGame_1", "g"},
+                                         NamedLoad{"LowerObjectGame_0", "LowerObjectGame_0", "g"},
+                                         NamedLoad{"UpperObjectGame_0", "UpperObjectGame_0", "G"},
+                                         NamedLoad{"SortingGame_1", "SortingGame_1", "G"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameScreenTest, AGameAskedForAtStartIsLoadedAloneThenTheSequenceGoesOn) {
+    flow_test::fixture().completeAfter = 0.0f;
+    FlowStartOptions::game = "SmallTracing";
+    StartLetter("K");
+    ASSERT_TRUE(RunUntilPlayed(2, 20.0f));
+    EXPECT_EQ(record().played[0].templateName, "TracingGame_0");
+    EXPECT_EQ(record().played[0].letter, "k");
+    EXPECT_TRUE(FlowStartOptions::game.empty()) << "the option is used once";
+    EXPECT_TRUE(
+        IsOneOf(record().played[1].templateName, {"UpperTappingGame_0", "UpperTappingGame_1"}));
+}
+
+TEST_F(GameScreenTest, TheVariantDrawStaysBelowEachCount) {
+    // Many letters with a fresh draw each: every name asked for is one of
+    // the nine, and both variants of the two-variant slots turn up.
+    flow_test::fixture().completeAfter = 0.0f;
+    StartLetter("P");
+    ASSERT_TRUE(RunUntilPlayed(7 * 6, 400.0f));
+    std::set<std::string> seen;
+    for (const auto& p : record().played) seen.insert(p.templateName);
+    const auto& nine = flow_test::SequenceTemplateNames();
+    for (const std::string& name : seen)
+        EXPECT_NE(std::find(nine.begin(), nine.end(), name), nine.end()) << name;
+    EXPECT_EQ(seen.size(), nine.size());
+    EXPECT_EQ(log().Count(LogLevel::Error), 0);
+}
+
+// ------------------------------------------------------------ debug grid
+
+class DebugGridTest : public GameScreenTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(DebugGridTest, TheGridShowsOnlyWhenAskedForAndHidesOnALoad) {
+    FlowStartOptions::debugGrid = GetParam();
+    flow_test::fixture().completeAfter = -1.0f;
+    SceneManager::RegisterScene(3, "Scene3_GameScreen", [] {
+        GameObject::Create("GameScreen").AddComponent<GameScreenHandler>();
+        GameObject& overlay = GameObject::Create("DebugUI");
+        overlay.AddComponent<DebugUI>().grid = &GameObject::Create("Grid", &overlay.transform());
+    });
+    StartLetter("H");
+    ASSERT_TRUE(RunUntilPlayed(1, 10.0f));
+    Transform* gridTransform = GameObject::Find("DebugUI")->transform().Find("Grid");
+    ASSERT_NE(gridTransform, nullptr);
+    GameObject* grid = &gridTransform->gameObject();
+    EXPECT_EQ(grid->activeSelf(), GetParam());
+    DebugUI::Instance()->ShowGrid();
+    EXPECT_TRUE(grid->activeSelf());
+    GameScreenHandler::Instance()->LoadGameByName("TracingGame_0");
+    EXPECT_FALSE(grid->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Switch, DebugGridTest, testing::Bool());
+
+}  // namespace

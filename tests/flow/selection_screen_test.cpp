@@ -1,0 +1,231 @@
+// The letter selection screen as content builds it, through its buttons:
+// wiring from the catalogue, the reveal and slide-in, letters leading to
+// the game screen, the remembered page, the rating prompt on every fifth
+// visit, the page-change sound, the mascot beside "A", and catalogues that
+// cannot be used.
+#include <gtest/gtest.h>
+
+#include "ScreensWorld.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/Screen.h"
+#include "engine/Time.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollSnap.h"
+#include "flow/CategoryManager.h"
+#include "flow/DinoPosition.h"
+#include "flow/GameScreenHandler.h"
+#include "flow/SelectionScreenHandler.h"
+#include "services/PluginManager.h"
+
+using namespace engine;
+using flow_test::record;
+
+namespace {
+
+class SelectionTest : public flow_test::ScreensTest {
+protected:
+    // Main screen, then its play button, until the selection screen has revealed itself.
+    void OpenFromMainScreen() {
+        GoToMainScreen();
+        Tap("PlayButton");
+        ASSERT_TRUE(RunUntilRevealed("Scene2_SelectionScreen"));
+    }
+    ui::ScrollSnap& Snap() {
+        return *GameObject::Find("ScrollView")->GetComponent<ui::ScrollSnap>();
+    }
+    float PanelX() { return GameObject::Find("MainScrollPanel")->transform().position().x; }
+    // Taps the centred letter, then the game screen's back button.
+    void PlayLetterAndComeBack(const std::string& letter) {
+        Tap(letter);
+        ASSERT_TRUE(RunUntilRevealed("Scene3_GameScreen"));
+        ASSERT_TRUE(RunUntil([] { return !record().played.empty(); }, 3.0f));
+        Tap("BackButton");
+        ASSERT_TRUE(RunUntilRevealed("Scene2_SelectionScreen"));
+        RunFor(1.2f);  // the slide-in
+    }
+};
+
+TEST_F(SelectionTest, PlayOpensTheWiredScreenWhichSlidesInAfterTheReveal) {
+    Boot();
+    GoToMainScreen();
+    Tap("PlayButton");
+    EXPECT_EQ(flow_test::EffectsPlayed("mainscreen_play"), 1);
+    ASSERT_TRUE(RunUntil(
+        [] { return SceneManager::GetActiveScene().name == "Scene2_SelectionScreen"; }, 3.0f));
+    auto* handler = GameObject::FindObjectOfType<SelectionScreenHandler>();
+    ASSERT_NE(handler, nullptr);
+    EXPECT_FALSE(Snap().enabled()) << "the scroll view waits for the wiring";
+
+    ASSERT_TRUE(RunUntil([&] { return handler->isWired(); }, 2.0f));
+    EXPECT_TRUE(Snap().enabled());
+    const float offScreen = PanelX();
+    EXPECT_GT(offScreen, 0) << "the panel waits to the right of the view";
+    ASSERT_TRUE(RunUntil([&] { return !TouchBlocked(); }, 3.0f));
+    const float revealedAt = Time::time();
+    EXPECT_FLOAT_EQ(PanelX(), offScreen) << "the slide starts only once the reveal is over";
+    RunFor(0.5f);
+    EXPECT_GT(PanelX(), 0);
+    EXPECT_LT(PanelX(), offScreen);
+    ASSERT_TRUE(RunUntil([&] { return PanelX() == 0; }, 1.0f));
+    EXPECT_NEAR(Time::time() - revealedAt, SelectionScreenHandler::SlideInDuration, 0.05f);
+    EXPECT_EQ(record().bannerRequests, 1);
+    EXPECT_EQ(log().Count(LogLevel::Error), 0);
+}
+
+TEST_F(SelectionTest, ALetterButtonStoresTheLetterAndOpensTheGameScreen) {
+    Boot();
+    OpenFromMainScreen();
+    RunFor(1.2f);
+    Tap("A");
+    EXPECT_EQ(CategoryManager::SelectedCategory, "A");
+    EXPECT_EQ(flow_test::EffectsPlayed("common_buttonclick"), 1);
+    ASSERT_TRUE(RunUntilRevealed("Scene3_GameScreen"));
+    ASSERT_TRUE(RunUntil([] { return !record().played.empty(); }, 3.0f));
+    EXPECT_EQ(record().played[0].letter, "A");
+}
+
+TEST_F(SelectionTest, ThePageIsRememberedAcrossVisitsAndResetByPlay) {
+    Boot();
+    OpenFromMainScreen();
+    RunFor(1.2f);
+    Swipe(-400);
+    Swipe(-400);
+    ASSERT_EQ(Snap().currentPanel(), 2);
+    PlayLetterAndComeBack("C");
+    EXPECT_EQ(SelectionScreenHandler::ScrollSnapPanelNumber, 2);
+    EXPECT_EQ(Snap().currentPanel(), 2) << "coming back from a game shows the same page";
+
+    Tap("BackButton");  // to the main screen
+    ASSERT_TRUE(RunUntilRevealed("Scene1_MainScreen"));
+    Tap("PlayButton");
+    EXPECT_EQ(SelectionScreenHandler::ScrollSnapPanelNumber, 0);
+    ASSERT_TRUE(RunUntilRevealed("Scene2_SelectionScreen"));
+    EXPECT_EQ(Snap().currentPanel(), 0);
+}
+
+TEST_F(SelectionTest, EveryFifthVisitAsksForARatingInsteadOfAnAdvert) {
+    Boot();
+    OpenFromMainScreen();  // visit 1: no rating, no game played yet so no advert
+    RunFor(1.2f);
+    struct Visit {
+        int ratings;           // rating prompts so far
+        int selectionAdverts;  // adverts asked for by the selection screen so far
+    };
+    std::vector<Visit> seen{{record().ratingPrompts, record().interstitialRequests}};
+    int gameAdverts = 0;
+    for (int visit = 2; visit <= 10; ++visit) {
+        const int before = record().interstitialRequests;
+        Tap("A");
+        ASSERT_TRUE(RunUntilRevealed("Scene3_GameScreen"));
+        gameAdverts += record().interstitialRequests - before;  // the game screen asks too
+        Tap("BackButton");
+        ASSERT_TRUE(RunUntilRevealed("Scene2_SelectionScreen"));
+        RunFor(1.2f);
+        seen.push_back({record().ratingPrompts, record().interstitialRequests - gameAdverts});
+    }
+    EXPECT_EQ(gameAdverts, 9) << "one advert request per game screen";
+    const std::vector<int> ratings{0, 0, 0, 0, 1, 1, 1, 1, 1, 2};
+    const std::vector<int> adverts{0, 1, 2, 3, 3, 4, 5, 6, 7, 7};
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].ratings, ratings[i]) << "visit " << i + 1;
+        EXPECT_EQ(seen[i].selectionAdverts, adverts[i]) << "visit " << i + 1;
+    }
+    EXPECT_EQ(SelectionScreenHandler::visitCount(), 10);
+}
+
+TEST_F(SelectionTest, EachPageChangePlaysTheScrollSound) {
+    Boot();
+    OpenFromMainScreen();
+    RunFor(1.2f);
+    const int before = flow_test::EffectsPlayed("scroll");
+    Swipe(-400);
+    Swipe(-400);
+    Swipe(-400);
+    EXPECT_EQ(Snap().currentPanel(), 3);
+    EXPECT_EQ(flow_test::EffectsPlayed("scroll") - before, 3);
+}
+
+TEST_F(SelectionTest, TheMascotStandsLeftOfTheFirstLetterWhereverItScrolls) {
+    Boot();
+    OpenFromMainScreen();
+    RunFor(1.2f);
+    auto* dino = GameObject::FindObjectOfType<DinoPosition>();
+    ASSERT_NE(dino, nullptr);
+    ASSERT_FALSE(dino->isLoading());
+    auto edges = [](const char* name) {
+        Rect r = GameObject::Find(name)->GetComponent<ui::RectTransform>()->worldRect();
+        return std::pair<float, float>{r.x, r.x + r.width};
+    };
+    auto check = [&](const char* when) {
+        auto [letterLeft, letterRight] = edges("A");
+        auto [dinoLeft, dinoRight] = edges("Dino");
+        EXPECT_NEAR(dinoRight, letterLeft, 0.02f) << when << ": touching the letter";
+        (void)letterRight;
+        (void)dinoLeft;
+    };
+    check("first page");
+    const float yBefore = GameObject::Find("Dino")->transform().position().y;
+    Swipe(-400);
+    check("after a swipe");
+    EXPECT_FLOAT_EQ(GameObject::Find("Dino")->transform().position().y, yBefore);
+}
+
+struct BadCatalogue {
+    const char* name;
+    const char* text;   // null: no catalogue registered at all
+    const char* cause;  // part of the one error line
+};
+
+class BadCatalogueTest : public SelectionTest, public testing::WithParamInterface<BadCatalogue> {};
+
+TEST_P(BadCatalogueTest, TheScreenStaysCoveredWithOneErrorLine) {
+    const BadCatalogue& c = GetParam();
+    std::string text = c.text ? c.text : "";
+    Boot(c.text ? &text : nullptr, /*registerCatalogue=*/c.text != nullptr);
+    GoToMainScreen();
+    Tap("PlayButton");
+    ASSERT_TRUE(RunUntil(
+        [] { return SceneManager::GetActiveScene().name == "Scene2_SelectionScreen"; }, 3.0f));
+    RunFor(4.0f);
+    EXPECT_TRUE(TouchBlocked()) << "the screen stays covered";
+    EXPECT_FALSE(Snap().enabled());
+    EXPECT_EQ(log().Count(LogLevel::Error), 1);
+    EXPECT_EQ(log().Count(LogLevel::Error, c.cause), 1);
+    EXPECT_EQ(log().Count(LogLevel::Error, "Category.json"), 1);
+    GameObject::Find("A")->GetComponent<ui::Button>()->Press();
+    RunFor(1.0f);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Scene2_SelectionScreen") << "nothing is wired";
+    EXPECT_TRUE(CategoryManager::SelectedCategory.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Catalogues, BadCatalogueTest,
+    testing::Values(
+        BadCatalogue{"Missing", nullptr, "could not be loaded"},
+        BadCatalogue{"NotJson", "categoryButtons: A, B", "not valid JSON"},
+        BadCatalogue{"NoList", R"({"buttons": []})", "no \"categoryButtons\" array"},
+        BadCatalogue{"EntryWithoutName", R"({"categoryButtons": [{"categoryName": "A"}, {}]})",
+                     "entry 1 has no \"categoryName\""},
+        BadCatalogue{"UnknownButton",
+                     R"({"categoryButtons": [{"categoryName": "A"}, {"categoryName": "AB"}]})",
+                     "names a button that does not exist: \"AB\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SelectionTest, MembersTheRecordsDoNotDeclareAreIgnored) {
+    std::string text =
+        R"({"version": 3, "categoryButtons": [{"categoryName": "B", "colour": "red"}]})";
+    Boot(&text);
+    OpenFromMainScreen();
+    RunFor(1.2f);
+    Snap().GoToPanel(1);
+    RunFor(0.5f);
+    Tap("B");
+    EXPECT_EQ(CategoryManager::SelectedCategory, "B");
+    GameObject::Find("A")->GetComponent<ui::Button>()->Press();
+    EXPECT_EQ(CategoryManager::SelectedCategory, "B") << "only the catalogue's letters are wired";
+    EXPECT_EQ(log().Count(LogLevel::Error), 0);
+}
+
+}  // namespace

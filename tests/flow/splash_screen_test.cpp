@@ -1,0 +1,147 @@
+// The splash screen: the video plays once and the splash switches to the
+// main screen exactly once at its end; a video that cannot play moves on at
+// once after one error line; a start on a letter skips to the game screen.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "FlowWorld.h"
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/VideoPlayer.h"
+#include "flow/CategoryManager.h"
+#include "flow/FlowStartOptions.h"
+#include "flow/GameScreenHandler.h"
+#include "flow/SplashScreenHandler.h"
+#include "harness/Harness.h"
+#include "services/PluginManager.h"
+
+using namespace engine;
+
+namespace {
+
+// A 0.5 s video made once for the suite with the ffmpeg command.
+const std::string& MadeVideo(std::string& whyNot) {
+    static std::string path, problem;
+    static bool made = false;
+    if (!made) {
+        made = true;
+        if (std::system("command -v ffmpeg >/dev/null 2>&1") != 0) {
+            problem = "needs the ffmpeg command (Debian package ffmpeg) to make a test video";
+        } else {
+            path = (std::filesystem::temp_directory_path() /
+                    ("alphabet-splash-" + std::to_string(::getpid()) + ".mp4"))
+                       .string();
+            std::string cmd =
+                "ffmpeg -hide_banner -loglevel error -y -f lavfi "
+                "-i testsrc=size=64x36:rate=30 -t 0.5 -pix_fmt yuv420p '" +
+                path + "'";
+            if (std::system(cmd.c_str()) != 0) problem = "ffmpeg could not encode a test video";
+        }
+    }
+    whyNot = problem;
+    return path;
+}
+
+class SplashTest : public testing_harness::HarnessTest {
+protected:
+    static void TearDownTestSuite() {
+        std::string whyNot;
+        const std::string& video = MadeVideo(whyNot);
+        std::error_code ec;
+        if (!video.empty()) std::filesystem::remove(video, ec);
+    }
+    void SetUp() override {
+        HarnessTest::SetUp();
+        flow_test::ResetRunState();
+        std::filesystem::create_directories(Application::streamingAssetsPath());
+        SceneManager::RegisterScene(0, "Scene0_Splash", [] {
+            flow_test::BuildServices();
+            GameObject& camera = GameObject::Create("Main Camera");
+            camera.AddComponent<VideoPlayer>();
+            GameObject::Create("Splash").AddComponent<SplashScreenHandler>().mainCamera = &camera;
+        });
+        SceneManager::RegisterScene(1, "Scene1_MainScreen", [] { GameObject::Create("Main"); });
+        SceneManager::RegisterScene(3, "Scene3_GameScreen", [] {
+            GameObject::Create("GameScreen").AddComponent<GameScreenHandler>();
+        });
+        SceneManager::activeSceneChanged().Subscribe([this](Scene, Scene next) {
+            entered.push_back({next.name, Time::time()});
+        });
+    }
+    void TearDown() override {
+        flow_test::ResetRunState();
+        HarnessTest::TearDown();
+    }
+    std::string VideoPath() const {
+        return Application::streamingAssetsPath() + "/" +
+               std::string(SplashScreenHandler::VideoFile);
+    }
+    int TimesEntered(const std::string& name) const {
+        int n = 0;
+        for (const auto& e : entered) n += e.first == name;
+        return n;
+    }
+    std::vector<std::pair<std::string, float>> entered;
+};
+
+TEST_F(SplashTest, ThePlayedVideoLeadsToTheMainScreenOnceAtItsEnd) {
+    std::string whyNot;
+    const std::string& video = MadeVideo(whyNot);
+    if (!whyNot.empty()) GTEST_SKIP() << whyNot;
+    std::filesystem::copy_file(video, VideoPath());
+
+    SceneManager::LoadScene(0);
+    RunFor(0.3f);
+    EXPECT_EQ(TimesEntered("Scene1_MainScreen"), 0) << "not before the video's end";
+    auto* player = GameObject::Find("Main Camera")->GetComponent<VideoPlayer>();
+    EXPECT_TRUE(player->isPlaying());
+    EXPECT_FALSE(player->isLooping);
+
+    ASSERT_TRUE(RunUntil([&] { return TimesEntered("Scene1_MainScreen") == 1; }, 3.0f));
+    RunFor(3.0f);
+    EXPECT_EQ(TimesEntered("Scene1_MainScreen"), 1);
+    // 0.5 s of video, then the 0.5 s of the closing transition.
+    EXPECT_GE(entered.back().second, 0.5f + 0.5f);
+    EXPECT_FALSE(PluginManager::Instance()->IsTouchEnabled()) << "the switch revealed the screen";
+    EXPECT_EQ(log().Count(LogLevel::Error), 0);
+}
+
+class UnplayableSplashTest : public SplashTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(UnplayableSplashTest, MovesOnAtOnceAfterOneErrorLine) {
+    const bool fileExists = GetParam();
+    if (fileExists) std::ofstream(VideoPath()) << "these bytes are no video";
+
+    SceneManager::LoadScene(0);
+    ASSERT_TRUE(RunUntil([&] { return TimesEntered("Scene1_MainScreen") == 1; }, 2.0f));
+    RunFor(3.0f);
+    EXPECT_EQ(TimesEntered("Scene1_MainScreen"), 1);
+    EXPECT_EQ(log().Count(LogLevel::Error), 1);
+    EXPECT_EQ(log().Count(LogLevel::Error, "SplashScreenVideo.mp4"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UnplayableSplashTest, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Damaged" : "Missing"; });
+
+TEST_F(SplashTest, AStartLetterSkipsStraightToTheGameScreen) {
+    flow_test::RegisterSequenceTemplates();
+    flow_test::fixture().completeAfter = -1.0f;
+    FlowStartOptions::startLetter = "q";
+    SceneManager::LoadScene(0);
+    ASSERT_TRUE(RunUntil([&] { return !flow_test::record().played.empty(); }, 5.0f));
+    EXPECT_EQ(CategoryManager::SelectedCategory, "Q");
+    EXPECT_EQ(flow_test::record().played.front().letter, "Q");
+    EXPECT_EQ(TimesEntered("Scene1_MainScreen"), 0);
+    EXPECT_EQ(TimesEntered("Scene3_GameScreen"), 1);
+    EXPECT_FALSE(GameObject::Find("Main Camera")) << "the splash scene is gone";
+    EXPECT_EQ(log().Count(LogLevel::Error), 0) << "no video was opened";
+}
+
+}  // namespace
