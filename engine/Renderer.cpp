@@ -1,0 +1,116 @@
+#include "engine/Renderer.h"
+
+#include <SDL.h>
+
+#include "engine/Camera.h"
+#include "engine/Debug.h"
+#include "engine/RenderTexture.h"
+#include "engine/Screen.h"
+#include "engine/Texture2D.h"
+#include "engine/detail/RenderDevice.h"
+#include "engine/detail/RenderPipeline.h"
+#include "engine/detail/RenderUi.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+Renderer::Renderer(RendererOptions options) : _options(std::move(options)) {
+    WindowOptions w = _options.window;
+    if (w.headless) {
+        // Headless frames have the size the screen was given (tests set phone sizes).
+        w.width = Screen::width();
+        w.height = Screen::height();
+    }
+    Window::Open(w);
+    ui::Canvas::InstallRaycaster();
+}
+
+Renderer::~Renderer() {
+    if (detail::ScreenTarget() == _frame.get()) detail::SetScreenTarget(nullptr);
+    detail::SharedBatcher().Flush();
+    _frame.reset();
+    // The window stays open for the next engine boot (tests boot many times);
+    // RunGame closes it when the game ends.
+}
+
+Renderer* Renderer::instance() { return Engine::GetModule<Renderer>(); }
+
+bool Renderer::ok() const { return detail::Device() != nullptr; }
+
+void Renderer::BeginFrame() { Window::ProcessPlatformEvents(); }
+
+void Renderer::RenderFrame() {
+    detail::LayoutCanvases();
+    SDL_Renderer* dev = detail::Device();
+    if (!dev) return;
+    const int w = Screen::width(), h = Screen::height();
+    if (!_frame || _frame->width() != w || _frame->height() != h) {
+        _frame = RenderTexture::Create(w, h);
+        _frame->SetName("Frame");
+    }
+    detail::SetScreenTarget(_frame.get());
+    detail::RenderCounters& counters = detail::Counters();
+    counters = {};
+    SDL_Texture* handle = detail::Bind(*_frame);
+    if (!handle) return;
+    // The frame starts black; cameras clear it to their background.
+    SDL_SetRenderTarget(dev, handle);
+    SDL_SetRenderDrawBlendMode(dev, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(dev, 0, 0, 0, 255);
+    SDL_RenderClear(dev);
+    int cameras = 0;
+    for (Camera* cam : Camera::allCameras())
+        if (detail::RenderCamera(*cam, _frame.get())) ++cameras;
+    detail::RenderOverlay(*_frame);
+    SDL_SetRenderTarget(dev, handle);
+    _stats.drawCalls = counters.drawCalls;
+    _stats.triangles = counters.triangles;
+    _stats.uploads = counters.uploads;
+    _stats.cameras = cameras;
+    _drawn = true;
+}
+
+void Renderer::Present() {
+    SDL_Renderer* dev = detail::Device();
+    if (!dev || !_frame) return;
+    if (Window::headless()) {
+        // Nothing to show: send the queued commands so the queue stays small.
+        SDL_RenderFlush(dev);
+        return;
+    }
+    SDL_Texture* handle = detail::Bind(*_frame);
+    SDL_SetRenderTarget(dev, nullptr);
+    SDL_SetRenderDrawColor(dev, 0, 0, 0, 255);
+    SDL_RenderClear(dev);
+    SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(dev, handle, nullptr, nullptr);
+    SDL_RenderPresent(dev);
+}
+
+void Renderer::EndFrame() {
+    RenderFrame();
+    Present();
+}
+
+std::shared_ptr<Texture2D> Renderer::CaptureFrame() {
+    if (!ok()) return nullptr;
+    if (!_drawn) RenderFrame();
+    if (!_frame) return nullptr;
+    auto pixels = Texture2D::Create(1, 1);
+    if (!pixels->ReadPixels(*_frame)) return nullptr;
+    pixels->SetName("Screenshot");
+    return pixels;
+}
+
+bool Renderer::SaveScreenshotPNG(const std::string& path) {
+    std::shared_ptr<Texture2D> pixels = CaptureFrame();
+    if (!pixels) {
+        Debug::LogError("Screenshot '" + path + "' not saved: no graphics device");
+        return false;
+    }
+    if (!pixels->SavePNG(path)) return false;
+    Debug::Log("Screenshot saved: " + path);
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+// The game's frame loop. RunGame opens the window (or the headless
+// offscreen one), adds the renderer module to the booted engine, and ticks
+// frames until the game asks to quit, the window is closed, or the given
+// game time has passed:
+//   headless  fixed 1/60 s frames, as fast as the machine goes;
+//   windowed  the real clock (frames of at most 0.1 s), paced by vsync.
+// A screenshot is saved after the first frame whose game time reaches
+// screenshotAt. The engine must be booted and the content registered first;
+// RunGame does not shut the engine down.
+//
+//     engine::Engine::Boot();
+//     content::RegisterAll();
+//     engine::SceneManager::LoadScene(0);
+//     int code = engine::RunGame({.headless = opt.headless, .seconds = opt.seconds.value_or(-1), ...});
+//     engine::Engine::Shutdown();
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+/// How RunGame runs.
+struct RunOptions {
+    bool headless = false;       ///< offscreen video, fixed 1/60 s frames
+    double seconds = -1;         ///< game seconds to run (< 0: until quit)
+    bool fullscreen = false;     ///< fill the display (windowed runs)
+    std::string screenshotPath;  ///< PNG written at screenshotAt ("" : none)
+    double screenshotAt = 0;     ///< game seconds
+    int width = 1280;            ///< window size, pixels
+    int height = 720;
+    std::string title = "Alphabet";
+};
+
+/// Runs the frame loop; returns the process exit code: 0, or 1 when no
+/// window could be opened or the screenshot could not be written.
+int RunGame(const RunOptions& options);
+
+}  // namespace engine

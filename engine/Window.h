@@ -1,0 +1,56 @@
+// The game's window and the graphics device that draws into it. There is
+// one per process: opened by the renderer module (or RunGame) and kept open
+// until Close, so a test suite that boots the engine many times reuses it.
+//
+// Desktops get a resizable 16:9 window (1280 x 720 by default) drawn by the
+// OpenGL backend of SDL's renderer; phones use the GLES backend. Headless
+// runs use SDL's offscreen video driver: the same renderer and drawing
+// path, with no window on any display.
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+/// How to open the window.
+struct WindowOptions {
+    std::string title = "Alphabet";
+    int width = 1280;   ///< pixels (headless: the size of the drawing area)
+    int height = 720;   ///< pixels
+    bool headless = false;    ///< offscreen video driver, nothing shown
+    bool fullscreen = false;  ///< fill the display (desktop)
+    bool vsync = true;        ///< wait for the display on present (not headless)
+};
+
+/// The process's window (static operations, main thread only).
+class Window {
+public:
+    /// Opens the window and its renderer. When one is open already in the
+    /// same mode it is reused (and resized to the options); a window in the
+    /// other mode is closed first. False, with an error line, when the
+    /// platform has no video or renderer.
+    static bool Open(const WindowOptions& options);
+    /// Closes the window; textures drop their device copies first.
+    static void Close();
+    /// True while a window (headless or not) is open.
+    static bool isOpen();
+    /// True when the open window uses the offscreen driver.
+    static bool headless();
+    /// Name of the renderer backend ("opengl", "opengles2", ...; "" when closed).
+    static std::string rendererName();
+
+    /// Full-screen switch (desktop windows).
+    static void SetFullScreen(bool on);
+    static bool fullScreen();
+    /// Resizes the window, pixels.
+    static void SetSize(int width, int height);
+    /// Sets the title bar text.
+    static void SetTitle(const std::string& title);
+
+    /// Applies what the platform reported since the last call (new window
+    /// size, quit request from the window's close button). The renderer
+    /// calls it at the start of every frame.
+    static void ProcessPlatformEvents();
+};
+
+}  // namespace engine

@@ -1,0 +1,128 @@
+#include "engine/detail/RenderPipeline.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/RenderTexture.h"
+#include "engine/RendererComponent.h"
+#include "engine/detail/RenderDraw.h"
+#include "engine/detail/RenderQueue.h"
+#include "engine/detail/RenderUi.h"
+
+namespace engine::detail {
+
+namespace {
+const RenderTexture* g_screenTarget = nullptr;
+
+struct Item {
+    int layer;
+    int order;
+    float depth;
+    uint64_t seq;
+    IWorldDrawable* d;
+};
+}  // namespace
+
+const RenderTexture* ScreenTarget() { return g_screenTarget; }
+void SetScreenTarget(const RenderTexture* t) { g_screenTarget = t; }
+
+RenderView CameraView(const Camera& cam, int pw, int ph) {
+    const Transform& t = cam.transform();
+    const Affine2D placement = Affine2D::TRS(t.position().XY(), t.rotationZ(), {1, 1});
+    const float size = cam.orthographicSize();
+    const float halfW = size * cam.aspect();
+    Affine2D toTarget;
+    toTarget.a = static_cast<float>(pw) / (2 * halfW);
+    toTarget.d = -static_cast<float>(ph) / (2 * size);
+    toTarget.tx = static_cast<float>(pw) * 0.5f;
+    toTarget.ty = static_cast<float>(ph) * 0.5f;
+    RenderView v;
+    v.worldToTarget = toTarget * placement.Inverse();
+    v.targetWidth = pw;
+    v.targetHeight = ph;
+    const Vector2 c[4] = {placement.Apply({-halfW, -size}), placement.Apply({halfW, -size}),
+                          placement.Apply({halfW, size}), placement.Apply({-halfW, size})};
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const Vector2& p : c) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    v.visibleWorld = {x0, y0, x1 - x0, y1 - y0};
+    return v;
+}
+
+bool RenderCamera(const Camera& cam, const RenderTexture* screenTarget) {
+    SDL_Renderer* dev = Device();
+    if (!dev) return false;
+    const RenderTexture* target = cam.targetTexture() ? cam.targetTexture().get() : screenTarget;
+    if (!target) return false;
+    SDL_Texture* handle = Bind(*target);
+    if (!handle) return false;
+    Batcher& batcher = SharedBatcher();
+    batcher.Flush();
+    SDL_Texture* previous = SDL_GetRenderTarget(dev);
+    SDL_SetRenderTarget(dev, handle);
+    SDL_RenderSetClipRect(dev, nullptr);
+    if (cam.clearFlags() == CameraClearFlags::SolidColor) {
+        const SDL_Color bg = ToSdlColor(cam.backgroundColor());
+        SDL_SetRenderDrawBlendMode(dev, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(dev, bg.r, bg.g, bg.b, bg.a);
+        SDL_RenderClear(dev);
+    }
+    DrawContext ctx;
+    ctx.view = CameraView(cam, target->width(), target->height());
+    ctx.batcher = &batcher;
+    ctx.camera = &cam;
+
+    static std::vector<Item> items;
+    items.clear();
+    const uint32_t mask = cam.cullingMask();
+    for (IWorldDrawable* d : WorldDrawables()) {
+        const int layer = d->objectLayer();
+        if (layer < 0 || layer > 31 || !((mask >> layer) & 1u)) continue;
+        const Bounds b = d->worldBounds();
+        if (!ctx.view.Visible(b.min.XY(), b.max.XY())) continue;
+        items.push_back({d->sortingLayerValue(), d->sortingOrderValue(), d->sortingDepth(),
+                         d->creationOrder(), d});
+    }
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.depth != b.depth) return a.depth > b.depth;  // farther first
+        return a.seq < b.seq;
+    });
+    for (const Item& it : items) it.d->DrawWorld(ctx);
+    DrawCameraCanvases(cam, ctx);
+    batcher.Flush();
+    SDL_SetRenderTarget(dev, previous);
+    return true;
+}
+
+void RenderOverlay(const RenderTexture& screenTarget) {
+    SDL_Renderer* dev = Device();
+    if (!dev) return;
+    SDL_Texture* handle = Bind(screenTarget);
+    if (!handle) return;
+    Batcher& batcher = SharedBatcher();
+    batcher.Flush();
+    SDL_Texture* previous = SDL_GetRenderTarget(dev);
+    SDL_SetRenderTarget(dev, handle);
+    SDL_RenderSetClipRect(dev, nullptr);
+    DrawContext ctx;
+    ctx.view.worldToTarget = Affine2D{1, 0, 0, -1, 0, static_cast<float>(screenTarget.height())};
+    ctx.view.targetWidth = screenTarget.width();
+    ctx.view.targetHeight = screenTarget.height();
+    ctx.view.visibleWorld = {0, 0, static_cast<float>(screenTarget.width()),
+                             static_cast<float>(screenTarget.height())};
+    ctx.batcher = &batcher;
+    DrawOverlayCanvases(ctx);
+    batcher.Flush();
+    SDL_RenderSetClipRect(dev, nullptr);
+    SDL_SetRenderTarget(dev, previous);
+}
+
+}  // namespace engine::detail
