@@ -38,3 +38,11 @@ add_test(NAME content.vocabulary
 
 set_tests_properties(content.trim content.letters_table content.composer content.cache content.vocabulary
                      PROPERTIES LABELS content ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
+
+find_program(CONTENT_FFPROBE ffprobe REQUIRED)
+add_test(NAME content.splash_video
+         COMMAND "${Python3_EXECUTABLE}" "${content_tests_dir}/test_splash.py"
+                 --video "${CMAKE_BINARY_DIR}/assets/StreamingAssets/SplashScreenVideo.mp4"
+                 --ffmpeg "${CONTENT_FFMPEG}" --ffprobe "${CONTENT_FFPROBE}"
+         WORKING_DIRECTORY "${content_tests_dir}")
+set_tests_properties(content.splash_video PROPERTIES LABELS content)
