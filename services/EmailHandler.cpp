@@ -1,38 +1,13 @@
 #include "services/EmailHandler.h"
 
 #include "engine/Application.h"
+#include "engine/Http.h"
 #include "services/AppConstants.h"
 
-namespace {
-
-bool KeptAsIs(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '*' ||
-           c == '-' || c == '.' || c == '_';
-}
-
-// application/x-www-form-urlencoded byte serialisation.
-std::string FormUrlEncode(std::string_view text) {
-    static constexpr char Hex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size() * 3);
-    for (unsigned char c : text) {
-        if (KeptAsIs(c)) {
-            out.push_back(static_cast<char>(c));
-        } else if (c == ' ') {
-            out.push_back('+');
-        } else {
-            out.push_back('%');
-            out.push_back(Hex[c >> 4]);
-            out.push_back(Hex[c & 0x0F]);
-        }
-    }
-    return out;
-}
-
-}  // namespace
-
 std::string EmailHandler::MyEscapeUrl(std::string_view url) {
-    std::string encoded = FormUrlEncode(url);
+    // Form-style encoding first (a typed "+" becomes "%2B"), then the
+    // spaces' "+" becomes "%20".
+    std::string encoded = engine::Http::UrlEncodeForm(url);
     std::string out;
     out.reserve(encoded.size() + 16);
     for (char c : encoded) {
