@@ -9,6 +9,7 @@
 
 #include "app/CommandLine.h"
 #include "content/Content.h"
+#include "content/demo/DemoScene.h"
 #include "engine/Application.h"
 #include "engine/AudioModule.h"
 #include "engine/Debug.h"
@@ -87,7 +88,7 @@ int main(int argc, char** argv) {
     FlowStartOptions::startLetter = opt.startLetter;
     FlowStartOptions::game = opt.game;
     FlowStartOptions::debugGrid = opt.debugGrid;
-    SceneManager::LoadScene(0);
+    SceneManager::LoadScene(opt.scene == "demo" ? content::DemoSceneNumber : 0);
 
     RunOptions run;
     run.headless = opt.headless;

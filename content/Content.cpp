@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/demo/DemoScene.h"
 #include "content/scenes/Scenes.h"
 
 namespace content {
@@ -7,6 +8,7 @@ namespace content {
 void RegisterAll() {
     RegisterScenes();
     RegisterCategoryCatalogue();
+    RegisterDemoScene();
 }
 
 }  // namespace content

@@ -1,0 +1,150 @@
+#include "content/demo/DemoScene.h"
+
+#include <string>
+
+#include "content/scenes/SceneKit.h"
+#include "content/scenes/Scenes.h"
+#include "engine/Application.h"
+#include "engine/AudioClip.h"
+#include "engine/AudioSource.h"
+#include "engine/BoxCollider2D.h"
+#include "engine/Camera.h"
+#include "engine/CircleCollider2D.h"
+#include "engine/GameObject.h"
+#include "engine/Rigidbody2D.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/TextMesh.h"
+#include "engine/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollSnap.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+
+namespace content {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector3;
+
+GameObject& Picture(const std::string& name, std::shared_ptr<engine::Sprite> sprite, Vector3 at,
+                    int order) {
+    GameObject& go = GameObject::Create(name);
+    auto& r = go.AddComponent<engine::SpriteRenderer>();
+    r.SetSprite(std::move(sprite));
+    r.SetSortingOrder(order);
+    go.transform().SetPosition(at);
+    return go;
+}
+
+// The world half: a floor, balls that fall on it, a label and a star that
+// runs a tween sequence.
+void BuildWorld() {
+    GameObject& floor =
+        Picture("Floor", engine::Sprite::RoundedRect(1800, 60, 30, Color::FromBytes(110, 200, 90)),
+                {-3.5f, -5.5f, 0}, 1);
+    floor.AddComponent<engine::BoxCollider2D>().SetSize({18, 0.6f});
+
+    const char* balls[] = {"⚽", "🏀", "🎾", "🍎", "🍊", "🍉"};
+    for (int i = 0; i < 6; ++i) {
+        GameObject& ball = Picture(
+            std::string("Ball") + std::to_string(i), engine::Sprite::FromEmoji(balls[i], 100),
+            {-10.5f + 1.4f * static_cast<float>(i), 3.0f + 0.9f * static_cast<float>(i % 3), 0}, 2);
+        ball.AddComponent<engine::CircleCollider2D>().SetRadius(0.48f);
+        auto& body = ball.AddComponent<engine::Rigidbody2D>();
+        body.SetAngularVelocity(static_cast<float>(60 * (i % 2 ? 1 : -1)));
+    }
+
+    GameObject& title = GameObject::Create("Title");
+    auto& label = title.AddComponent<engine::TextMesh>();
+    label.SetText("Engine demo");
+    label.SetFontSize(110);
+    label.SetColor(Color::FromBytes(60, 60, 140));
+    title.transform().SetPosition({-3.5f, 5.8f, 0});
+
+    Picture("Dino", engine::Sprite::FromEmoji("🦕", 220), {3.5f, -3.6f, 0}, 3);
+    GameObject& star = Picture("Star", engine::Sprite::FromEmoji("⭐", 120), {-9, 1.5f, 0}, 4);
+    engine::Sequence s = engine::Tweens::NewSequence();
+    s.Append(engine::Tweens::MoveX(star.transform(), 2, 1.2f).SetEase(engine::Ease::InOutSine));
+    s.Join(engine::Tweens::LocalRotateZ(star.transform(), 360, 1.2f));
+    s.Append(engine::Tweens::PunchScale(star.transform(), {0.4f, 0.4f, 0}, 0.5f, 3, 1));
+    s.Append(engine::Tweens::MoveX(star.transform(), -9, 1.2f).SetEase(engine::Ease::InOutSine));
+    s.SetLoops(-1);
+}
+
+// The interface half: a button that plays a sound, a toggle whose state a
+// label shows, and a paged scroll view of letters.
+void BuildInterface(engine::Camera& camera) {
+    engine::ui::Canvas& canvas = kit::CreateCanvas("Canvas", camera, 10);
+    engine::Transform& root = canvas.transform();
+
+    GameObject& sound = GameObject::Create("Sound");
+    auto& source = sound.AddComponent<engine::AudioSource>();
+    source.playOnAwake = false;
+    std::shared_ptr<engine::AudioClip> pop = engine::AudioClip::LoadFromFile(
+        engine::Application::assetsPath() + "/audio/effects/poptheball_pop.ogg");
+    if (pop) source.PlayOneShot(pop, 1);
+
+    engine::ui::Button& button =
+        kit::CreateButton(root, "SoundButton", Color::FromBytes(255, 170, 60), {1, 1}, {-260, -120},
+                          {380, 140}, "", "Pop!", 64);
+    engine::Ref<engine::AudioSource> sourceRef(source);
+    button.onClick.AddListener(&source, [sourceRef, pop] {
+        if (sourceRef && pop) sourceRef->PlayOneShot(pop, 1);
+    });
+
+    engine::ui::RectTransform& toggleRect =
+        kit::CreateRect(root, "Toggle", {1, 1}, {-260, -300}, {380, 130});
+    auto& toggleBack = toggleRect.gameObject().AddComponent<engine::ui::Image>(
+        engine::Sprite::RoundedRect(380, 130, 40));
+    toggleBack.SetColor(Color::FromBytes(255, 255, 255));
+    auto& toggle = toggleRect.gameObject().AddComponent<engine::ui::Toggle>();
+    engine::ui::RectTransform& check =
+        kit::CreateRect(toggleRect.transform(), "Check", {0, 0.5f}, {70, 0}, {80, 80});
+    auto& mark = check.gameObject().AddComponent<engine::ui::Image>(engine::Sprite::Circle(80));
+    mark.SetColor(Color::FromBytes(110, 200, 90));
+    mark.SetRaycastTarget(false);
+    toggle.SetGraphic(&mark);
+    GameObject& stateLabel =
+        kit::CreateLabel(toggleRect.transform(), "State", "On", 56, Color::FromBytes(60, 60, 140),
+                         {0.5f, 0.5f}, {50, 0}, {240, 110});
+    engine::Ref<engine::ui::Text> stateText(stateLabel.GetComponent<engine::ui::Text>());
+    toggle.onValueChanged.AddListener(&toggle, [stateText](bool on) {
+        if (stateText) stateText->SetText(on ? "On" : "Off");
+    });
+
+    engine::ui::RectTransform& view =
+        kit::CreateRect(root, "ScrollView", {1, 0}, {-260, 190}, {340, 280});
+    view.gameObject().AddComponent<engine::ui::Image>().SetColor(Color(1, 1, 1, 0.35f));
+    engine::ui::RectTransform& content =
+        kit::CreateRect(view.transform(), "Content", {0.5f, 0.5f}, {0, 0}, {240, 240});
+    view.gameObject().AddComponent<engine::ui::RectMask2D>();
+    auto& snap = view.gameObject().AddComponent<engine::ui::ScrollSnap>();
+    snap.SetContent(&content);
+    snap.SetPanelWidth(340);
+    for (int i = 0; i < 5; ++i) {
+        const std::string letter(1, static_cast<char>('A' + i));
+        kit::CreateButton(content.transform(), letter, kit::Rainbow(i, 5), {0.5f, 0.5f}, {0, 0},
+                          {240, 240}, "", letter, 150);
+    }
+}
+
+}  // namespace
+
+void BuildDemoScene() {
+    GameObject& cameraObject = CreateMainCamera();
+    BuildWorld();
+    BuildInterface(*cameraObject.GetComponent<engine::Camera>());
+}
+
+void RegisterDemoScene() {
+    engine::SceneManager::RegisterScene(DemoSceneNumber, "Demo", BuildDemoScene);
+}
+
+}  // namespace content

@@ -1,0 +1,29 @@
+#!/bin/sh
+# End-to-end checks of the game binary's command line, headless.
+#   cli_test.sh GAME_BINARY WORK_DIR
+set -u
+game="$1"
+work="$2"
+rm -rf "$work" && mkdir -p "$work"
+fail() { echo "FAIL: $*"; exit 1; }
+
+"$game" --headless --seconds 5 --data-dir "$work/data" >/dev/null 2>&1 ||
+    fail "a 5 s headless run should exit 0"
+[ -f "$work/data/preferences.json" ] || fail "the run should save its preferences"
+
+"$game" --bogus >/dev/null 2>"$work/err.txt"
+[ $? -eq 2 ] || fail "an unknown option should exit 2"
+grep -q "unknown option: --bogus" "$work/err.txt" || fail "the message should name the option"
+
+for bad in "--seconds" "--seconds abc" "--seed -1" "--start-letter 7" "--at" "--scene nope"; do
+    # shellcheck disable=SC2086
+    "$game" $bad >/dev/null 2>&1
+    [ $? -eq 2 ] || fail "malformed '$bad' should exit 2"
+done
+
+"$game" --help | grep -q -- "--headless" || fail "--help should list the options"
+
+"$game" --headless --scene demo --seconds 2.5 --data-dir "$work/data" \
+    --screenshot "$work/demo.png" --at 2 >/dev/null 2>&1 || fail "the demo scene should run"
+head -c 8 "$work/demo.png" | od -An -c | grep -q "P   N   G" || fail "the screenshot should be a PNG"
+echo "ok"
