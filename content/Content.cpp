@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/common/HandTemplate.h"
 #include "content/demo/DemoScene.h"
 #include "content/scenes/Scenes.h"
 
@@ -9,6 +10,7 @@ void RegisterAll() {
     RegisterScenes();
     RegisterCategoryCatalogue();
     RegisterDemoScene();
+    RegisterHandTemplate();
 }
 
 }  // namespace content
