@@ -33,7 +33,8 @@ std::string UsageText() {
            "  --start-letter X    open the game screen on letter X (A-Z)\n"
            "  --game NAME         open the game screen with only this mini-game\n"
            "  --debug-grid        show the debug grid of mini-games\n"
-           "  --autoplay          let the bots play\n"
+           "  --tap X,Y@SECONDS   tap at pixel X,Y (from the top-left) at that game time;\n"
+           "                      may be given several times\n"
            "  --fullscreen        start full screen\n"
            "  --help              show this text\n";
 }
@@ -81,14 +82,18 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--start-letter") {
             if (!value(v) || v.size() != 1 || !std::isalpha(static_cast<unsigned char>(v[0])))
                 return fail("--start-letter needs one letter A-Z");
-            o.startLetter = std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(v[0]))));
+            o.startLetter =
+                std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(v[0]))));
         } else if (a == "--game") {
             if (!value(v) || v.empty()) return fail("--game needs a mini-game name");
             o.game = v;
         } else if (a == "--debug-grid") {
             o.debugGrid = true;
-        } else if (a == "--autoplay") {
-            o.autoplay = true;
+        } else if (a == "--tap") {
+            ScriptedTap tap;
+            if (!value(v) || !ParseScriptedTap(v, tap))
+                return fail("--tap needs X,Y@SECONDS (pixels from the top-left, game seconds)");
+            o.taps.push_back(tap);
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--help" || a == "-h") {

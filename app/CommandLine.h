@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/ScriptedTaps.h"
+
 /// Options the game was started with.
 struct CommandLine {
     bool headless = false;          ///< no window, no audio device, virtual clock
@@ -17,8 +19,8 @@ struct CommandLine {
     std::string startLetter;        ///< open the game screen on this letter
     std::string game;               ///< load only this template on the game screen
     bool debugGrid = false;         ///< show the debug grid of templates
-    bool autoplay = false;          ///< bots play the game
     bool fullscreen = false;
+    std::vector<ScriptedTap> taps;  ///< --tap X,Y@SECONDS, in order given
     bool help = false;
 };
 

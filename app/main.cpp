@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/ScriptedTaps.h"
 #include "content/Content.h"
 #include "content/demo/DemoScene.h"
 #include "engine/Application.h"
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
     Engine::AddModule(std::make_unique<Physics2D>());
     Engine::AddModule(std::make_unique<AudioModule>(/*openDevice=*/!opt.headless));
     Engine::AddModule(std::make_unique<Http>());
+    if (!opt.taps.empty()) Engine::AddModule(std::make_unique<ScriptedTaps>(opt.taps));
     content::RegisterAll();
     FlowStartOptions::startLetter = opt.startLetter;
     FlowStartOptions::game = opt.game;

@@ -175,22 +175,33 @@ ui::Toggle& MakeToggle(const std::string& name, engine::Transform& parent, Vecto
 }
 
 void BuildSettings(engine::Transform& canvas, SettingsHandler& settings) {
-    const Vector2 cardSize{900, 820};
+    const Vector2 cardSize{900, 960};
     GameObject* card = nullptr;
     GameObject& panel = MakePanel("SettingsPanel", canvas, cardSize, card);
     settings.settings = &panel;
-    Label(Element("Title", card->transform(), {0, 320}, {800, 110}), "Settings", 68, Plum)
+    Label(Element("Title", card->transform(), {0, 390}, {800, 110}), "Settings", 68, Plum)
         .SetFontStyle(engine::FontStyle::Bold);
-    settings.musicToggleBtn = &MakeToggle("MusicToggle", card->transform(), {0, 170}, "Music");
-    settings.soundsToggleBtn = &MakeToggle("SoundsToggle", card->transform(), {0, 20}, "Sounds");
+    settings.musicToggleBtn = &MakeToggle("MusicToggle", card->transform(), {0, 240}, "Music");
+    settings.soundsToggleBtn = &MakeToggle("SoundsToggle", card->transform(), {0, 90}, "Sounds");
     engine::Ref<SettingsHandler> handler = &settings;
-    MakeButton("SupportButton", card->transform(), {0, -140}, {560, 120}, Sky, "Support")
+    MakeButton("SupportButton", card->transform(), {0, -70}, {560, 120}, Sky, "Support")
         .onClick.AddListener(&settings, [handler] {
             if (handler) handler->OnSupportClicked();
         });
-    MakeButton("RateUsButton", card->transform(), {0, -290}, {560, 120}, Sun, "Rate us")
+    MakeButton("RateUsButton", card->transform(), {0, -220}, {560, 120}, Sun, "Rate us")
         .onClick.AddListener(&settings, [handler] {
             if (handler) handler->OnRateUsClicked();
+        });
+    // The publisher's pages are for grown-ups: both open behind the parental gate.
+    MakeButton("PrivacyButton", card->transform(), {-150, -365}, {270, 90}, Leaf, "Privacy", 36)
+        .onClick.AddListener(&settings, [] {
+            if (PluginManager* facade = PluginManager::Instance())
+                facade->OpenPrivacyPolicy(/*showParentalGate=*/true, /*playButtonClickSound=*/true);
+        });
+    MakeButton("TermsButton", card->transform(), {150, -365}, {270, 90}, Leaf, "Terms", 36)
+        .onClick.AddListener(&settings, [] {
+            if (PluginManager* facade = PluginManager::Instance())
+                facade->OpenTermsOfService(/*showParentalGate=*/true, /*playButtonClickSound=*/true);
         });
     MakeCloseButton(panel, cardSize);
 }

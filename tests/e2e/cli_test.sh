@@ -15,7 +15,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 [ $? -eq 2 ] || fail "an unknown option should exit 2"
 grep -q "unknown option: --bogus" "$work/err.txt" || fail "the message should name the option"
 
-for bad in "--seconds" "--seconds abc" "--seed -1" "--start-letter 7" "--at" "--scene nope"; do
+for bad in "--seconds" "--seconds abc" "--seed -1" "--start-letter 7" "--at" "--scene nope" \
+           "--tap 1,2" "--tap a,b@1" "--tap 1,2@-3"; do
     # shellcheck disable=SC2086
     "$game" $bad >/dev/null 2>&1
     [ $? -eq 2 ] || fail "malformed '$bad' should exit 2"

@@ -115,13 +115,19 @@ TEST_F(RenderTest, ScreenWorldRoundTripHoldsForMovedAndTurnedCameras) {
         float rotation;
         float aspect;  // 0: the screen's
     };
-    const Case cases[] = {{{0, 0, -10}, 0, 0}, {{5, -3, -10}, 0, 0}, {{2, 1, -5}, 30, 0},
-                          {{0, 0, -10}, 90, 0}, {{1, 1, -10}, 0, 4.0f / 3}};
+    const Case cases[] = {{{0, 0, -10}, 0, 0},
+                          {{5, -3, -10}, 0, 0},
+                          {{2, 1, -5}, 30, 0},
+                          {{0, 0, -10}, 90, 0},
+                          {{1, 1, -10}, 0, 4.0f / 3}};
     const Vector3 points[] = {{0, 0, 0}, {3.5f, -2.25f, 0}, {-11, 6, 0}};
     for (const Case& c : cases) {
         camera->transform().SetPosition(c.cameraPos);
         camera->transform().SetEulerAngles({0, 0, c.rotation});
-        if (c.aspect > 0) camera->SetAspect(c.aspect); else camera->ResetAspect();
+        if (c.aspect > 0)
+            camera->SetAspect(c.aspect);
+        else
+            camera->ResetAspect();
         for (Vector3 p : points) {
             Vector3 s = camera->WorldToScreenPoint(p);
             Vector3 w = camera->ScreenToWorldPoint({s.x, s.y, 7});
@@ -265,6 +271,33 @@ TEST_F(RenderTest, BoundsAreWorldBoxesOfTheDrawnSprite) {
     EXPECT_NEAR(b.max.x, 1, 1e-5);
 }
 
+TEST_F(RenderTest, SmallPicturesShareOneBatchAndChangedPixelsShowNextFrame) {
+    std::vector<std::shared_ptr<Texture2D>> textures;
+    for (int i = 0; i < 40; ++i) {
+        textures.push_back(Texture2D::Create(20 + i, 20, Color{i / 40.0f, 0, 1, 1}));
+        AddSprite(Sprite::Create(textures.back()), {-10.0f + i * 0.5f, 3, 0})
+            .SetSortingOrder(i % 3);  // interleaved in drawing order
+    }
+    Step();
+    EXPECT_EQ(Renderer::instance()->stats().drawCalls, 1) << "40 textures, one batch";
+    SpriteRenderer& s = AddSprite(Sprite::Create(textures[0]), {0, 0, 0});
+    s.transform().SetLocalScale({5, 5, 1});
+    EXPECT_TRUE(ColorIs(PixelAtWorld({0, 0, 0}), Blue));
+    textures[0]->Fill(Green);
+    EXPECT_TRUE(ColorIs(PixelAtWorld({0, 0, 0}), Green)) << "re-uploaded after the change";
+}
+
+TEST_F(RenderTest, MagnifiedPictureEdgesDoNotPickUpTheirNeighbours) {
+    auto red = Texture2D::Create(4, 4, Red);
+    auto blue = Texture2D::Create(4, 4, Blue);  // likely placed right beside red
+    AddSprite(Sprite::Create(blue), {5, 5, 0});
+    SpriteRenderer& s = AddSprite(Sprite::Create(red), {0, 0, 0});
+    s.transform().SetLocalScale({100, 100, 1});  // 4 x 4 units, 200 pixels
+    for (Vector3 p : {Vector3{1.98f, 0, 0}, Vector3{-1.98f, 0, 0}, Vector3{0, 1.98f, 0},
+                      Vector3{0, -1.98f, 0}, Vector3{1.98f, 1.98f, 0}})
+        EXPECT_TRUE(ColorIs(PixelAtWorld(p), Red)) << p;
+}
+
 // --------------------------------------------------- targets and materials
 
 TEST_F(RenderTest, CameraWithTargetDrawsIntoItAndNotOnScreen) {
@@ -349,7 +382,10 @@ TEST_F(RenderTest, DrawMeshBlendsIntoTheActiveTarget) {
     const Case cases[] = {
         {"alpha", BlendMode::Alpha, Color::white(), {1, 0, 0, 0.5f}, {1, 0.5f, 0.5f, 1}},
         {"additive", BlendMode::Additive, {0, 0, 0.5f, 1}, {1, 0, 0, 1}, {1, 0, 0.5f, 1}},
-        {"reverse subtract erases", BlendMode::ReverseSubtract, Color::white(), {1, 0, 0, 1},
+        {"reverse subtract erases",
+         BlendMode::ReverseSubtract,
+         Color::white(),
+         {1, 0, 0, 1},
          {0, 1, 1, 0}},
         {"opaque replaces", BlendMode::Opaque, Color::white(), {0, 0, 1, 0.25f}, {0, 0, 1, 0.25f}},
     };
@@ -428,7 +464,8 @@ TEST_F(RenderTest, FramesFollowTheScreenSize) {
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->width(), 300);
     EXPECT_EQ(frame->height(), 200);
-    EXPECT_FALSE(Renderer::instance()->SaveScreenshotPNG(harness().dataDir() + "/no/such/dir/x.png"));
+    EXPECT_FALSE(
+        Renderer::instance()->SaveScreenshotPNG(harness().dataDir() + "/no/such/dir/x.png"));
     EXPECT_TRUE(log().Contains("no/such/dir/x.png"));
 }
 

@@ -41,8 +41,8 @@ TEST_F(SpriteTest, PixelsUseABottomLeftOriginAndStayInside) {
 
 TEST_F(SpriteTest, PngRoundTripKeepsSizeOrientationAndAlpha) {
     auto t = Texture2D::Create(5, 3, {0, 0, 0, 0});
-    t->SetPixel(0, 2, {1, 0, 0, 1});        // top-left
-    t->SetPixel(4, 0, {0, 1, 0, 0.5f});     // bottom-right, half transparent
+    t->SetPixel(0, 2, {1, 0, 0, 1});     // top-left
+    t->SetPixel(4, 0, {0, 1, 0, 0.5f});  // bottom-right, half transparent
     const std::string path = harness().dataDir() + "/t.png";
     ASSERT_TRUE(t->SavePNG(path));
     auto back = Texture2D::LoadFromFile(path);

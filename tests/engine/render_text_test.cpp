@@ -31,7 +31,8 @@ Ink InkOf(const Texture2D& t) {
     for (const Color32& p : t.GetPixels32()) {
         if (p.a == 0) continue;
         ++ink.pixels;
-        if (p.a > 200 && (std::abs(p.r - p.g) > 40 || std::abs(p.g - p.b) > 40)) ink.coloured = true;
+        if (p.a > 200 && (std::abs(p.r - p.g) > 40 || std::abs(p.g - p.b) > 40))
+            ink.coloured = true;
     }
     return ink;
 }
@@ -125,7 +126,8 @@ TEST_F(TextTest, TextSpritesAreTrimmedTintedAndCached) {
 
 TEST_F(TextTest, EmojiSpritesAreColouredTrimmedToTheAskedSizeAndCached) {
     ASSERT_TRUE(Emoji::IsAvailable()) << "Noto Color Emoji is needed (fonts-noto-color-emoji)";
-    for (const char* e : {"\xF0\x9F\xA6\x96", "\xF0\x9F\x8D\x8E", "\xF0\x9F\x9A\x97"}) {  // dinosaur, apple, car
+    for (const char* e :
+         {"\xF0\x9F\xA6\x96", "\xF0\x9F\x8D\x8E", "\xF0\x9F\x9A\x97"}) {  // dinosaur, apple, car
         for (int size : {64, 200}) {
             auto s = Sprite::FromEmoji(e, size);
             ASSERT_TRUE(s) << e;
@@ -140,7 +142,9 @@ TEST_F(TextTest, EmojiSpritesAreColouredTrimmedToTheAskedSizeAndCached) {
     }
 }
 
-TEST_F(TextTest, EmptyEmojiGivesNoSprite) { EXPECT_EQ(Sprite::FromEmoji("", 64), nullptr); }
+TEST_F(TextTest, EmptyEmojiGivesNoSprite) {
+    EXPECT_EQ(Sprite::FromEmoji("", 64), nullptr);
+}
 
 class TextMeshTest : public TextTest {
 protected:

@@ -124,8 +124,8 @@ TEST_F(ControlsTest, ToggleReportsOnlyRealChanges) {
         const char* action;
         bool value;
     };
-    const Step steps[] = {{"set", true},    {"set", false},  {"set", false}, {"quiet", true},
-                          {"set", true},    {"click", false}, {"click", true}, {"quiet", true}};
+    const Step steps[] = {{"set", true}, {"set", false},   {"set", false},  {"quiet", true},
+                          {"set", true}, {"click", false}, {"click", true}, {"quiet", true}};
     Toggle& t = Control<Toggle>("Music");
     auto& check = GameObject::Create("Checkmark", &t.transform());
     Image& mark = check.AddComponent<Image>();
@@ -192,7 +192,8 @@ protected:
     }
     // World x of a panel's centre minus the viewport's centre (0: centred).
     float Offset(int panel) {
-        const Rect w = panels[static_cast<size_t>(panel)]->GetComponent<RectTransform>()->worldRect();
+        const Rect w =
+            panels[static_cast<size_t>(panel)]->GetComponent<RectTransform>()->worldRect();
         return w.x + w.width * 0.5f - 640;
     }
     void Drag(float dx, int frames = 10) {
@@ -243,11 +244,10 @@ TEST_F(ScrollTest, SwipesTurnOnePageAndShortDragsSnapBack) {
         int expected;
     };
     const Case cases[] = {
-        {-150, 10, 1},  // far enough: next page
-        {-150, 10, 2},
-        {30, 30, 2},    // slow and short: back to where it was
-        {150, 10, 1},   // back a page
-        {-700, 10, 3},  // a long drag lands where the content is (panel 3 of 1 + 1.75)
+        {-150, 10, 1},               // far enough: next page
+        {-150, 10, 2}, {30, 30, 2},  // slow and short: back to where it was
+        {150, 10, 1},                // back a page
+        {-700, 10, 3},               // a long drag lands where the content is (panel 3 of 1 + 1.75)
     };
     for (const Case& c : cases) {
         Drag(c.dx, c.frames);

@@ -96,21 +96,51 @@ TEST_F(UiTest, RectFollowsAnchorsPivotAndSizeDelta) {
     struct Case {
         const char* name;
         Vector2 anchorMin, anchorMax, pivot, sizeDelta, anchored;
-        Rect rect;             // in the element's own space
-        Vector2 localPosition; // relative to the 800 x 600 parent's centre pivot
+        Rect rect;              // in the element's own space
+        Vector2 localPosition;  // relative to the 800 x 600 parent's centre pivot
     };
     const Case cases[] = {
-        {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {10, 20},
-         {-50, -25, 100, 50}, {10, 20}},
+        {"centred",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {100, 50},
+         {10, 20},
+         {-50, -25, 100, 50},
+         {10, 20}},
         {"stretched", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {-400, -300, 800, 600}, {0, 0}},
-        {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, -20}, {0, 0},
-         {-380, -290, 760, 580}, {0, 0}},
-        {"top-left corner", {0, 1}, {0, 1}, {0, 1}, {120, 80}, {15, -10}, {0, -80, 120, 80},
+        {"stretched with margins",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {-40, -20},
+         {0, 0},
+         {-380, -290, 760, 580},
+         {0, 0}},
+        {"top-left corner",
+         {0, 1},
+         {0, 1},
+         {0, 1},
+         {120, 80},
+         {15, -10},
+         {0, -80, 120, 80},
          {-385, 290}},
-        {"bottom strip", {0, 0}, {1, 0}, {0.5f, 0}, {0, 120}, {0, 0}, {-400, 0, 800, 120},
+        {"bottom strip",
+         {0, 0},
+         {1, 0},
+         {0.5f, 0},
+         {0, 120},
+         {0, 0},
+         {-400, 0, 800, 120},
          {0, -300}},
-        {"right edge, pivot right", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {50, 50}, {-5, 0},
-         {-50, -25, 50, 50}, {395, 0}},
+        {"right edge, pivot right",
+         {1, 0.5f},
+         {1, 0.5f},
+         {1, 0.5f},
+         {50, 50},
+         {-5, 0},
+         {-50, -25, 50, 50},
+         {395, 0}},
     };
     auto& root = GameObject::Create("Root");
     auto& parent = root.AddComponent<RectTransform>();

@@ -14,6 +14,7 @@
 #include "services/AudioHandler.h"
 #include "services/CommonCanvasHandler.h"
 #include "services/ParentalGateHandler.h"
+#include "services/SettingsHandler.h"
 #include "tests/services/ServicesFixture.h"
 
 using engine::GameObject;
@@ -185,6 +186,40 @@ TEST_F(ParentalGateTest, CloseButtonHidesWithoutCheckingOrOpening) {
     EXPECT_FALSE(panel().activeSelf());
     EXPECT_TRUE(harness().openedUrls().empty());
     EXPECT_EQ(Logged("Access"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The settings panel's privacy and terms links go through the real gate.
+TEST_F(ParentalGateTest, SettingsLinksOpenThePagesOnlyAfterAnAdultYear) {
+    SettingsHandler& settings = *facade().gameObject().GetComponent<SettingsHandler>();
+    facade().ShowSettings();
+    RunFor(CommonCanvasHandler::AnimDuration + 0.1f);
+    auto find = [&](const char* name) {
+        for (auto* t : settings.settings->GetComponentsInChildren<Button>())
+            if (t->name() == name) return &t->gameObject();
+        return static_cast<GameObject*>(nullptr);
+    };
+    GameObject* privacy = find("PrivacyButton");
+    GameObject* terms = find("TermsButton");
+    ASSERT_TRUE(privacy && terms);
+
+    Tap(*privacy);
+    RunFor(CommonCanvasHandler::AnimDuration + 0.1f);
+    ASSERT_TRUE(panel().activeInHierarchy()) << "the gate comes first";
+    EXPECT_TRUE(harness().openedUrls().empty());
+    Enter(std::to_string(ParentalGateHandler::CurrentYear() - 10));  // a child's year
+    RunFor(1.5f);
+    EXPECT_TRUE(harness().openedUrls().empty());
+
+    Tap(*terms);
+    RunFor(CommonCanvasHandler::AnimDuration + 0.1f);
+    Enter(std::to_string(ParentalGateHandler::CurrentYear() - 40));
+    RunFor(1.5f);
+    ASSERT_EQ(harness().openedUrls().size(), 1u);
+    EXPECT_EQ(harness().openedUrls()[0], AppConstants::TermsOfService);
 }
 
 }  // namespace
