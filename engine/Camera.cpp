@@ -33,13 +33,17 @@ Camera::Camera(const Camera& o)
       _depth(o._depth),
       _target(o._target) {}
 
-Camera::~Camera() { std::erase(Enabled(), this); }
+Camera::~Camera() {
+    std::erase(Enabled(), this);
+}
 
 void Camera::OnEnable() {
     if (std::find(Enabled().begin(), Enabled().end(), this) == Enabled().end())
         Enabled().push_back(this);
 }
-void Camera::OnDisable() { std::erase(Enabled(), this); }
+void Camera::OnDisable() {
+    std::erase(Enabled(), this);
+}
 
 Camera* Camera::main() {
     for (Camera* c : Enabled())
@@ -60,8 +64,12 @@ std::vector<Camera*> Camera::allCameras() {
     return out;
 }
 
-int Camera::pixelWidth() const { return _target ? _target->width() : Screen::width(); }
-int Camera::pixelHeight() const { return _target ? _target->height() : Screen::height(); }
+int Camera::pixelWidth() const {
+    return _target ? _target->width() : Screen::width();
+}
+int Camera::pixelHeight() const {
+    return _target ? _target->height() : Screen::height();
+}
 
 float Camera::aspect() const {
     if (_aspect > 0) return _aspect;
@@ -86,7 +94,9 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
     return {v.x * static_cast<float>(pixelWidth()), v.y * static_cast<float>(pixelHeight()), v.z};
 }
 
-Vector3 Camera::ScreenToWorldPoint(Vector3 s) const { return ViewportToWorldPoint(ScreenToViewportPoint(s)); }
+Vector3 Camera::ScreenToWorldPoint(Vector3 s) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(s));
+}
 
 Vector3 Camera::ScreenToViewportPoint(Vector3 s) const {
     return {s.x / static_cast<float>(std::max(1, pixelWidth())),
@@ -110,7 +120,9 @@ Rect Camera::visibleWorldRect() const {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-bool Camera::Render() { return detail::RenderCamera(*this, detail::ScreenTarget()); }
+bool Camera::Render() {
+    return detail::RenderCamera(*this, detail::ScreenTarget());
+}
 
 void Camera::CopyFrom(const Camera& o) {
     _size = o._size;

@@ -14,8 +14,7 @@ template <class T>
 Tween ColorOf(T& target, engine::Color end, float duration) {
     Ref<T> ref(&target);
     return ColorTo(
-        target.gameObject(),
-        [ref]() { return ref ? ref->color() : engine::Color::clear(); },
+        target.gameObject(), [ref]() { return ref ? ref->color() : engine::Color::clear(); },
         [ref](engine::Color c) {
             if (T* t = ref.get()) t->SetColor(c);
         },
@@ -26,15 +25,14 @@ template <class T>
 Tween FadeOf(T& target, float alpha, float duration) {
     // The end colour keeps the colour of when the tween begins (read then, not now).
     Ref<T> ref(&target);
-    return Float(
-        &target.gameObject(), 0, 1, duration,
-        [ref, alpha, start = std::make_shared<float>(-1.0f)](float t) mutable {
-            T* g = ref.get();
-            if (!g) return;
-            engine::Color c = g->color();
-            if (*start < 0) *start = c.a;
-            g->SetColor(c.WithAlpha(*start + (alpha - *start) * t));
-        });
+    return Float(&target.gameObject(), 0, 1, duration,
+                 [ref, alpha, start = std::make_shared<float>(-1.0f)](float t) mutable {
+                     T* g = ref.get();
+                     if (!g) return;
+                     engine::Color c = g->color();
+                     if (*start < 0) *start = c.a;
+                     g->SetColor(c.WithAlpha(*start + (alpha - *start) * t));
+                 });
 }
 
 Tween Vector(ui::RectTransform& rect, Vector3 end, float duration,
@@ -50,12 +48,24 @@ Tween Vector(ui::RectTransform& rect, Vector3 end, float duration,
 }
 }  // namespace
 
-Tween Color(SpriteRenderer& r, engine::Color end, float d) { return ColorOf(r, end, d); }
-Tween Fade(SpriteRenderer& r, float a, float d) { return FadeOf(r, a, d); }
-Tween Color(TextMesh& l, engine::Color end, float d) { return ColorOf(l, end, d); }
-Tween Fade(TextMesh& l, float a, float d) { return FadeOf(l, a, d); }
-Tween Color(ui::Graphic& g, engine::Color end, float d) { return ColorOf(g, end, d); }
-Tween Fade(ui::Graphic& g, float a, float d) { return FadeOf(g, a, d); }
+Tween Color(SpriteRenderer& r, engine::Color end, float d) {
+    return ColorOf(r, end, d);
+}
+Tween Fade(SpriteRenderer& r, float a, float d) {
+    return FadeOf(r, a, d);
+}
+Tween Color(TextMesh& l, engine::Color end, float d) {
+    return ColorOf(l, end, d);
+}
+Tween Fade(TextMesh& l, float a, float d) {
+    return FadeOf(l, a, d);
+}
+Tween Color(ui::Graphic& g, engine::Color end, float d) {
+    return ColorOf(g, end, d);
+}
+Tween Fade(ui::Graphic& g, float a, float d) {
+    return FadeOf(g, a, d);
+}
 
 Tween AnchorPos(ui::RectTransform& rect, Vector2 end, float duration) {
     return Vector(
@@ -68,14 +78,18 @@ Tween AnchorPosX(ui::RectTransform& rect, float end, float duration) {
     return Vector(
         rect, Vector3(end, 0, 0), duration,
         [](const ui::RectTransform& r) { return Vector3(r.anchoredPosition().x, 0, 0); },
-        [](ui::RectTransform& r, Vector3 v) { r.SetAnchoredPosition({v.x, r.anchoredPosition().y}); });
+        [](ui::RectTransform& r, Vector3 v) {
+            r.SetAnchoredPosition({v.x, r.anchoredPosition().y});
+        });
 }
 
 Tween AnchorPosY(ui::RectTransform& rect, float end, float duration) {
     return Vector(
         rect, Vector3(0, end, 0), duration,
         [](const ui::RectTransform& r) { return Vector3(0, r.anchoredPosition().y, 0); },
-        [](ui::RectTransform& r, Vector3 v) { r.SetAnchoredPosition({r.anchoredPosition().x, v.y}); });
+        [](ui::RectTransform& r, Vector3 v) {
+            r.SetAnchoredPosition({r.anchoredPosition().x, v.y});
+        });
 }
 
 Tween SizeDelta(ui::RectTransform& rect, Vector2 end, float duration) {

@@ -36,8 +36,12 @@ const std::string& FontFile() {
 }
 }  // namespace
 
-bool Emoji::IsAvailable() { return !FontFile().empty(); }
-std::string Emoji::fontPath() { return FontFile(); }
+bool Emoji::IsAvailable() {
+    return !FontFile().empty();
+}
+std::string Emoji::fontPath() {
+    return FontFile();
+}
 
 std::shared_ptr<Texture2D> Emoji::Render(const std::string& utf8, int pixelSize) {
     if (FontFile().empty()) {

@@ -22,10 +22,14 @@ uint64_t NextFontId() {
 
 const char* FileOf(FontStyle s) {
     switch (s) {
-        case FontStyle::Bold: return "Andika-Bold.ttf";
-        case FontStyle::Italic: return "Andika-Italic.ttf";
-        case FontStyle::BoldItalic: return "Andika-BoldItalic.ttf";
-        case FontStyle::Normal: break;
+        case FontStyle::Bold:
+            return "Andika-Bold.ttf";
+        case FontStyle::Italic:
+            return "Andika-Italic.ttf";
+        case FontStyle::BoldItalic:
+            return "Andika-BoldItalic.ttf";
+        case FontStyle::Normal:
+            break;
     }
     return "Andika-Regular.ttf";
 }
@@ -44,11 +48,14 @@ TextAlignment AlignmentOf(TextAnchor a) {
     switch (a) {
         case TextAnchor::UpperLeft:
         case TextAnchor::MiddleLeft:
-        case TextAnchor::LowerLeft: return TextAlignment::Left;
+        case TextAnchor::LowerLeft:
+            return TextAlignment::Left;
         case TextAnchor::UpperRight:
         case TextAnchor::MiddleRight:
-        case TextAnchor::LowerRight: return TextAlignment::Right;
-        default: return TextAlignment::Center;
+        case TextAnchor::LowerRight:
+            return TextAlignment::Right;
+        default:
+            return TextAlignment::Center;
     }
 }
 
@@ -94,7 +101,9 @@ std::shared_ptr<Font> Font::Default(FontStyle style) {
     return nullptr;
 }
 
-std::string Font::name() const { return std::filesystem::path(_path).stem().string(); }
+std::string Font::name() const {
+    return std::filesystem::path(_path).stem().string();
+}
 
 Vector2 Font::Measure(const std::string& text, int pixelSize, int wrapWidth) const {
     if (text.empty()) return {0, 0};

@@ -22,9 +22,15 @@ enum class FontStyle { Normal, Bold, Italic, BoldItalic };
 enum class TextAlignment { Left, Center, Right };
 /// Where a text sits in its box (or around its position).
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 /// The horizontal alignment an anchor implies.
 TextAlignment AlignmentOf(TextAnchor anchor);

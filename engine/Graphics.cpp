@@ -72,7 +72,8 @@ detail::RenderView ActiveView(int w, int h) {
             v.visibleWorld = r;
             return v;
         }
-        case ViewKind::Pixels: return PixelView(w, h);
+        case ViewKind::Pixels:
+            return PixelView(w, h);
         case ViewKind::MainCamera:
             if (Camera* c = Camera::main()) return detail::CameraView(*c, w, h);
             break;
@@ -95,7 +96,9 @@ void Graphics::SetRenderTarget(std::shared_ptr<RenderTexture> target) {
     S().target = std::move(target);
 }
 
-const std::shared_ptr<RenderTexture>& Graphics::activeRenderTarget() { return S().target; }
+const std::shared_ptr<RenderTexture>& Graphics::activeRenderTarget() {
+    return S().target;
+}
 
 void Graphics::SetView(const Camera& camera) {
     S().kind = ViewKind::Camera;
@@ -105,7 +108,9 @@ void Graphics::SetOrthoView(Rect world) {
     S().kind = ViewKind::World;
     S().world = world;
 }
-void Graphics::SetPixelView() { S().kind = ViewKind::Pixels; }
+void Graphics::SetPixelView() {
+    S().kind = ViewKind::Pixels;
+}
 void Graphics::ResetView() {
     S().kind = ViewKind::MainCamera;
     S().camera.Reset();
@@ -126,7 +131,8 @@ void Graphics::DrawMesh(const Mesh& mesh, const Affine2D& matrix, const Material
     std::string why;
     if (!mesh.IsValid(&why)) {
         static bool reported = false;
-        if (!reported) Debug::LogError("Graphics::DrawMesh: mesh '" + mesh.name() + "' is invalid: " + why);
+        if (!reported)
+            Debug::LogError("Graphics::DrawMesh: mesh '" + mesh.name() + "' is invalid: " + why);
         reported = true;
         return;
     }
@@ -139,12 +145,11 @@ void Graphics::DrawMesh(const Mesh& mesh, const Affine2D& matrix, const Material
     Material scratch;
     const Material* mat = WithBlend(material, blend, scratch);
     std::shared_ptr<Texture> main = mat->mainTexture();
-    detail::EmitTriangles(detail::SharedBatcher(), view.worldToTarget * matrix, positions.data(),
-                          static_cast<int>(positions.size()),
-                          mesh.uv().empty() ? nullptr : mesh.uv().data(),
-                          mesh.colors().empty() ? nullptr : mesh.colors().data(),
-                          mesh.triangles().data(), static_cast<int>(mesh.triangles().size()), mat,
-                          main.get(), Color::white());
+    detail::EmitTriangles(
+        detail::SharedBatcher(), view.worldToTarget * matrix, positions.data(),
+        static_cast<int>(positions.size()), mesh.uv().empty() ? nullptr : mesh.uv().data(),
+        mesh.colors().empty() ? nullptr : mesh.colors().data(), mesh.triangles().data(),
+        static_cast<int>(mesh.triangles().size()), mat, main.get(), Color::white());
     detail::SharedBatcher().Flush();
 }
 
@@ -161,24 +166,31 @@ void Graphics::DrawTexture(Rect rect, const Texture& texture, Color tint, BlendM
     Material mat(std::string(Shaders::UnlitTransparent));
     mat.SetBlendMode(blend);
     // The texture is passed as the base; a material of the plain look draws it as is.
-    detail::EmitQuad(detail::SharedBatcher(), q, blend == BlendMode::Alpha ? nullptr : &mat, &texture, tint);
+    detail::EmitQuad(detail::SharedBatcher(), q, blend == BlendMode::Alpha ? nullptr : &mat,
+                     &texture, tint);
     detail::SharedBatcher().Flush();
 }
 
 void Graphics::Blit(const Texture& source, RenderTexture& target) {
     SDL_Renderer* dev = detail::Device();
     if (!dev) return;
-    SDL_Texture* src = detail::Bind(source);
+    const detail::GpuRegion src = detail::BindRegion(source);
     SDL_Texture* dst = detail::Bind(target);
-    if (!src || !dst) return;
+    if (!src.handle || !dst) return;
     detail::SharedBatcher().Flush();
     SDL_Texture* previous = SDL_GetRenderTarget(dev);
     SDL_SetRenderTarget(dev, dst);
     SDL_RenderSetClipRect(dev, nullptr);
-    // Source rows bottom-up on the device show upside down in a plain copy: flip them.
-    const bool flip = detail::BottomUp(source);
-    SDL_SetTextureBlendMode(src, SDL_BLENDMODE_NONE);
-    SDL_RenderCopyEx(dev, src, nullptr, nullptr, 0, nullptr, flip ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    // Copied as a quad over the whole target, so atlas regions and row order are honoured.
+    const float w = static_cast<float>(target.width()), h = static_cast<float>(target.height());
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Vertex q[4] = {{{0, h}, white, src.Map(0, 0)},
+                       {{w, h}, white, src.Map(1, 0)},
+                       {{w, 0}, white, src.Map(1, 1)},
+                       {{0, 0}, white, src.Map(0, 1)}};
+    detail::Batcher& b = detail::SharedBatcher();
+    b.AddQuad(src.handle, SDL_BLENDMODE_NONE, q);
+    b.Flush();
     SDL_SetRenderTarget(dev, previous);
 }
 

@@ -30,11 +30,16 @@ void WarnUnknownShader(const std::string& shader) {
 
 BlendMode FromBlendOp(int op, BlendMode add) {
     switch (op) {
-        case 1: return BlendMode::Subtract;
-        case 2: return BlendMode::ReverseSubtract;
-        case 3: return BlendMode::Min;
-        case 4: return BlendMode::Max;
-        default: return add;
+        case 1:
+            return BlendMode::Subtract;
+        case 2:
+            return BlendMode::ReverseSubtract;
+        case 3:
+            return BlendMode::Min;
+        case 4:
+            return BlendMode::Max;
+        default:
+            return add;
     }
 }
 }  // namespace
@@ -54,7 +59,9 @@ const std::shared_ptr<Material>& Material::DefaultSprite() {
     return m;
 }
 
-void Material::Changed() { ++_version; }
+void Material::Changed() {
+    ++_version;
+}
 
 void Material::SetShader(std::string shader) {
     _shader = std::move(shader);
@@ -79,7 +86,9 @@ void Material::SetFloat(const std::string& p, float v) {
     _floats[p] = v;
     Changed();
 }
-int Material::GetInt(const std::string& p, int fallback) const { return Lookup(_ints, p, fallback); }
+int Material::GetInt(const std::string& p, int fallback) const {
+    return Lookup(_ints, p, fallback);
+}
 void Material::SetInt(const std::string& p, int v) {
     _ints[p] = v;
     Changed();

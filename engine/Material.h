@@ -69,7 +69,8 @@ public:
     Material(const Material&) = default;
     Material& operator=(const Material&) = default;
     /// A shared new material.
-    static std::shared_ptr<Material> Create(std::string shader = std::string(Shaders::SpritesDefault));
+    static std::shared_ptr<Material> Create(
+        std::string shader = std::string(Shaders::SpritesDefault));
     /// The shared material every sprite renderer starts with (do not modify it;
     /// take SpriteRenderer::material() for an instance of your own).
     static const std::shared_ptr<Material>& DefaultSprite();

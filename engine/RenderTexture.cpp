@@ -13,7 +13,9 @@ std::shared_ptr<RenderTexture> RenderTexture::Create(int width, int height) {
     return std::make_shared<RenderTexture>(width, height);
 }
 
-bool RenderTexture::Create() { return detail::Bind(*this) != nullptr; }
+bool RenderTexture::Create() {
+    return detail::Bind(*this) != nullptr;
+}
 
 bool RenderTexture::IsCreated() const {
     const detail::GpuTexture& g = gpu();

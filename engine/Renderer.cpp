@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 #include "engine/Camera.h"
 #include "engine/Debug.h"
 #include "engine/RenderTexture.h"
@@ -10,7 +12,6 @@
 #include "engine/detail/RenderDevice.h"
 #include "engine/detail/RenderPipeline.h"
 #include "engine/detail/RenderUi.h"
-#include "engine/ui/Canvas.h"
 
 namespace engine {
 
@@ -22,7 +23,7 @@ Renderer::Renderer(RendererOptions options) : _options(std::move(options)) {
         w.height = Screen::height();
     }
     Window::Open(w);
-    ui::Canvas::InstallRaycaster();
+    // Canvases install the interface hit test themselves when they wake.
 }
 
 Renderer::~Renderer() {
@@ -33,11 +34,17 @@ Renderer::~Renderer() {
     // RunGame closes it when the game ends.
 }
 
-Renderer* Renderer::instance() { return Engine::GetModule<Renderer>(); }
+Renderer* Renderer::instance() {
+    return Engine::GetModule<Renderer>();
+}
 
-bool Renderer::ok() const { return detail::Device() != nullptr; }
+bool Renderer::ok() const {
+    return detail::Device() != nullptr;
+}
 
-void Renderer::BeginFrame() { Window::ProcessPlatformEvents(); }
+void Renderer::BeginFrame() {
+    Window::ProcessPlatformEvents();
+}
 
 void Renderer::RenderFrame() {
     detail::LayoutCanvases();
@@ -53,13 +60,22 @@ void Renderer::RenderFrame() {
     counters = {};
     SDL_Texture* handle = detail::Bind(*_frame);
     if (!handle) return;
-    // The frame starts black; cameras clear it to their background.
+    // The frame starts black unless the first camera drawing on it clears it anyway.
+    const std::vector<Camera*> all = Camera::allCameras();
+    const Camera* first = nullptr;
+    for (const Camera* cam : all)
+        if (!cam->targetTexture()) {
+            first = cam;
+            break;
+        }
     SDL_SetRenderTarget(dev, handle);
-    SDL_SetRenderDrawBlendMode(dev, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(dev, 0, 0, 0, 255);
-    SDL_RenderClear(dev);
+    if (!first || first->clearFlags() != CameraClearFlags::SolidColor) {
+        SDL_SetRenderDrawBlendMode(dev, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(dev, 0, 0, 0, 255);
+        SDL_RenderClear(dev);
+    }
     int cameras = 0;
-    for (Camera* cam : Camera::allCameras())
+    for (Camera* cam : all)
         if (detail::RenderCamera(*cam, _frame.get())) ++cameras;
     detail::RenderOverlay(*_frame);
     SDL_SetRenderTarget(dev, handle);
@@ -74,8 +90,14 @@ void Renderer::Present() {
     SDL_Renderer* dev = detail::Device();
     if (!dev || !_frame) return;
     if (Window::headless()) {
-        // Nothing to show: send the queued commands so the queue stays small.
-        SDL_RenderFlush(dev);
+        // Nothing is shown, so nothing paces the frames as a swap would: wait
+        // until this frame is drawn (reading one pixel waits for it), or a
+        // fast headless loop queues frames faster than they are drawn.
+        SDL_Texture* handle = detail::Bind(*_frame);
+        SDL_SetRenderTarget(dev, handle);
+        Uint32 pixel = 0;
+        const SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(dev, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
         return;
     }
     SDL_Texture* handle = detail::Bind(*_frame);

@@ -24,16 +24,20 @@ class RenderTexture;
 
 /// How the renderer module starts.
 struct RendererOptions {
-    WindowOptions window{.title = "Alphabet", .width = 1280, .height = 720, .headless = true,
-                         .fullscreen = false, .vsync = true};
+    WindowOptions window{.title = "Alphabet",
+                         .width = 1280,
+                         .height = 720,
+                         .headless = true,
+                         .fullscreen = false,
+                         .vsync = true};
 };
 
 /// Counters of the last frame drawn.
 struct FrameStats {
-    int drawCalls = 0;   ///< geometry batches sent to the device
+    int drawCalls = 0;  ///< geometry batches sent to the device
     int triangles = 0;
-    int uploads = 0;     ///< textures uploaded
-    int cameras = 0;     ///< cameras that drew
+    int uploads = 0;  ///< textures uploaded
+    int cameras = 0;  ///< cameras that drew
 };
 
 /// Draws the frame. Engine module (order 1000: after every other EndFrame).

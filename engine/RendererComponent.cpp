@@ -29,7 +29,9 @@ void SortingLayer::SetLayers(std::vector<std::string> names) {
     ++Table().version;
 }
 
-const std::vector<std::string>& SortingLayer::layers() { return Table().names; }
+const std::vector<std::string>& SortingLayer::layers() {
+    return Table().names;
+}
 
 int SortingLayer::GetLayerValueFromName(std::string_view name) {
     const auto& n = Table().names;
@@ -37,7 +39,8 @@ int SortingLayer::GetLayerValueFromName(std::string_view name) {
         if (n[i] == name) return static_cast<int>(i);
     static std::set<std::string, std::less<>> warned;
     if (warned.insert(std::string(name)).second)
-        Debug::LogWarning("Sorting layer '" + std::string(name) + "' is not in the table; drawn as Default");
+        Debug::LogWarning("Sorting layer '" + std::string(name) +
+                          "' is not in the table; drawn as Default");
     for (size_t i = 0; i < n.size(); ++i)
         if (n[i] == "Default") return static_cast<int>(i);
     return 0;
@@ -48,7 +51,9 @@ bool SortingLayer::Exists(std::string_view name) {
     return std::find(n.begin(), n.end(), name) != n.end();
 }
 
-unsigned SortingLayer::version() { return Table().version; }
+unsigned SortingLayer::version() {
+    return Table().version;
+}
 
 RendererComponent::RendererComponent() : _material(Material::DefaultSprite()) {}
 
@@ -58,7 +63,9 @@ RendererComponent::RendererComponent(const RendererComponent& o)
       _sortingOrder(o._sortingOrder),
       _material(o._material) {}
 
-RendererComponent::~RendererComponent() { detail::UnregisterWorldDrawable(this); }
+RendererComponent::~RendererComponent() {
+    detail::UnregisterWorldDrawable(this);
+}
 
 void RendererComponent::SetSortingLayerName(std::string name) {
     _sortingLayerName = std::move(name);
@@ -73,8 +80,12 @@ int RendererComponent::sortingLayerValue() const {
     return _layerValue;
 }
 
-float RendererComponent::sortingDepth() const { return transform().position().z; }
-int RendererComponent::objectLayer() const { return gameObject().layer(); }
+float RendererComponent::sortingDepth() const {
+    return transform().position().z;
+}
+int RendererComponent::objectLayer() const {
+    return gameObject().layer();
+}
 
 void RendererComponent::SetSharedMaterial(std::shared_ptr<Material> material) {
     _material = material ? std::move(material) : Material::DefaultSprite();
@@ -96,10 +107,18 @@ void RendererComponent::SetMaterial(std::shared_ptr<Material> material) {
     _ownMaterial = own;
 }
 
-void RendererComponent::OnEnable() { detail::RegisterWorldDrawable(this); }
-void RendererComponent::OnDisable() { detail::UnregisterWorldDrawable(this); }
+void RendererComponent::OnEnable() {
+    detail::RegisterWorldDrawable(this);
+}
+void RendererComponent::OnDisable() {
+    detail::UnregisterWorldDrawable(this);
+}
 
-void RendererComponent::MarkVisible() { _visibleFrame = Time::frameCount(); }
-long RendererComponent::VisibleFrameNow() { return Time::frameCount(); }
+void RendererComponent::MarkVisible() {
+    _visibleFrame = Time::frameCount();
+}
+long RendererComponent::VisibleFrameNow() {
+    return Time::frameCount();
+}
 
 }  // namespace engine

@@ -11,8 +11,8 @@
 //     engine::Engine::Boot();
 //     content::RegisterAll();
 //     engine::SceneManager::LoadScene(0);
-//     int code = engine::RunGame({.headless = opt.headless, .seconds = opt.seconds.value_or(-1), ...});
-//     engine::Engine::Shutdown();
+//     int code = engine::RunGame({.headless = opt.headless, .seconds = opt.seconds.value_or(-1),
+//     ...}); engine::Engine::Shutdown();
 #pragma once
 
 #include <string>

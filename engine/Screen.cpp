@@ -14,16 +14,24 @@ Rect g_safe{};
 float g_dpi = 96;
 }  // namespace
 
-int Screen::width() { return g_width; }
-int Screen::height() { return g_height; }
+int Screen::width() {
+    return g_width;
+}
+int Screen::height() {
+    return g_height;
+}
 
 Rect Screen::safeArea() {
     if (g_safeOverride) return g_safe;
     return Rect{0, 0, static_cast<float>(g_width), static_cast<float>(g_height)};
 }
 
-float Screen::dpi() { return g_dpi; }
-bool Screen::fullScreen() { return Window::fullScreen(); }
+float Screen::dpi() {
+    return g_dpi;
+}
+bool Screen::fullScreen() {
+    return Window::fullScreen();
+}
 
 void Screen::SetResolution(int width, int height) {
     width = width < 1 ? 1 : width;
@@ -36,14 +44,18 @@ void Screen::SetResolution(int width, int height) {
     g_height = height;
 }
 
-void Screen::SetFullScreen(bool on) { Window::SetFullScreen(on); }
+void Screen::SetFullScreen(bool on) {
+    Window::SetFullScreen(on);
+}
 
 void Screen::SetSafeArea(Rect area) {
     g_safeOverride = true;
     g_safe = area;
 }
 
-void Screen::ResetSafeArea() { g_safeOverride = false; }
+void Screen::ResetSafeArea() {
+    g_safeOverride = false;
+}
 
 void Screen::SetDpi(float dpi) {
     if (dpi > 0) g_dpi = dpi;

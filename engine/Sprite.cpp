@@ -85,7 +85,8 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, Rect re
                                        float pixelsPerUnit, Vector4 border) {
     if (!texture) return nullptr;
     std::shared_ptr<Sprite> s(new Sprite());
-    const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
+    const float tw = static_cast<float>(texture->width()),
+                th = static_cast<float>(texture->height());
     rect.x = std::clamp(rect.x, 0.0f, tw);
     rect.y = std::clamp(rect.y, 0.0f, th);
     rect.width = std::clamp(rect.width, 0.0f, tw - rect.x);
@@ -138,10 +139,12 @@ std::shared_ptr<Sprite> Sprite::FromText(const std::string& text, int pixelSize,
             constexpr int Margin = 2;
             std::vector<Color32> cut = detail::Crop(px, w, h, box);
             const int nw = box.width + 2 * Margin, nh = box.height + 2 * Margin;
-            px.assign(static_cast<size_t>(nw) * static_cast<size_t>(nh), Color32{tint.r, tint.g, tint.b, 0});
+            px.assign(static_cast<size_t>(nw) * static_cast<size_t>(nh),
+                      Color32{tint.r, tint.g, tint.b, 0});
             for (int y = 0; y < box.height; ++y)
-                std::copy_n(&cut[static_cast<size_t>(y) * static_cast<size_t>(box.width)], box.width,
-                            &px[static_cast<size_t>(y + Margin) * static_cast<size_t>(nw) + Margin]);
+                std::copy_n(
+                    &cut[static_cast<size_t>(y) * static_cast<size_t>(box.width)], box.width,
+                    &px[static_cast<size_t>(y + Margin) * static_cast<size_t>(nw) + Margin]);
             w = nw;
             h = nh;
         }
@@ -183,7 +186,8 @@ std::shared_ptr<Sprite> Sprite::RoundedRect(int width, int height, int radius, C
     const float hx = width * 0.5f, hy = height * 0.5f, r = static_cast<float>(radius);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            float qx = std::fabs(x + 0.5f - hx) - (hx - r), qy = std::fabs(y + 0.5f - hy) - (hy - r);
+            float qx = std::fabs(x + 0.5f - hx) - (hx - r),
+                  qy = std::fabs(y + 0.5f - hy) - (hy - r);
             float d = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) +
                       std::min(std::max(qx, qy), 0.0f) - r;
             px[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
@@ -191,11 +195,13 @@ std::shared_ptr<Sprite> Sprite::RoundedRect(int width, int height, int radius, C
         }
     t->SetName("rounded rect");
     Rect full{0, 0, static_cast<float>(width), static_cast<float>(height)};
-    return cache[key] = Named(Create(t, full, {0.5f, 0.5f}, 100, Vector4{r, r, r, r}), "rounded rect");
+    return cache[key] =
+               Named(Create(t, full, {0.5f, 0.5f}, 100, Vector4{r, r, r, r}), "rounded rect");
 }
 
 Rect Sprite::textureRectUV() const {
-    const float tw = static_cast<float>(_texture->width()), th = static_cast<float>(_texture->height());
+    const float tw = static_cast<float>(_texture->width()),
+                th = static_cast<float>(_texture->height());
     return {_rect.x / tw, _rect.y / th, _rect.width / tw, _rect.height / th};
 }
 
@@ -208,8 +214,10 @@ Bounds Sprite::bounds() const {
 void Sprite::BuildOutline() const {
     if (_outlineBuilt) return;
     _outlineBuilt = true;
-    const int x0 = static_cast<int>(std::floor(_rect.x)), y0 = static_cast<int>(std::floor(_rect.y));
-    const int w = static_cast<int>(std::lround(_rect.width)), h = static_cast<int>(std::lround(_rect.height));
+    const int x0 = static_cast<int>(std::floor(_rect.x)),
+              y0 = static_cast<int>(std::floor(_rect.y));
+    const int w = static_cast<int>(std::lround(_rect.width)),
+              h = static_cast<int>(std::lround(_rect.height));
     std::vector<Vector2> poly;  // texture pixels
     if (const auto* t2 = dynamic_cast<const Texture2D*>(_texture.get()); t2 && w > 0 && h > 0) {
         std::vector<Vector2> pts;
@@ -237,8 +245,12 @@ void Sprite::BuildOutline() const {
         }
     }
     if (poly.size() < 3)
-        poly = {{_rect.x, _rect.y}, {_rect.xMax(), _rect.y}, {_rect.xMax(), _rect.yMax()}, {_rect.x, _rect.yMax()}};
-    const float tw = static_cast<float>(_texture->width()), th = static_cast<float>(_texture->height());
+        poly = {{_rect.x, _rect.y},
+                {_rect.xMax(), _rect.y},
+                {_rect.xMax(), _rect.yMax()},
+                {_rect.x, _rect.yMax()}};
+    const float tw = static_cast<float>(_texture->width()),
+                th = static_cast<float>(_texture->height());
     const Vector2 piv = pivotPixels();
     _vertices.clear();
     _uv.clear();

@@ -30,8 +30,8 @@ public:
     /// widths, in pixels, of the edges that nine-slice drawing keeps unstretched
     /// (x left, y bottom, z right, w top). Returns null for a null texture.
     static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, Rect rect,
-                                          Vector2 pivot = {0.5f, 0.5f},
-                                          float pixelsPerUnit = 100, Vector4 border = {});
+                                          Vector2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100,
+                                          Vector4 border = {});
     /// A sprite over the whole texture, pivot at its centre.
     static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture);
 

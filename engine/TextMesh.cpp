@@ -27,7 +27,9 @@ void TextMesh::SetCharacterSize(float s) {
     _characterSize = s > 0 ? s : 0;
     _measureValid = false;
 }
-void TextMesh::SetAnchor(TextAnchor a) { _anchor = a; }
+void TextMesh::SetAnchor(TextAnchor a) {
+    _anchor = a;
+}
 void TextMesh::SetAlignment(TextAlignment a) {
     _alignment = a;
     _measureValid = false;

@@ -23,9 +23,9 @@ Texture::~Texture() = default;
 
 void Texture::SetFilterMode(FilterMode mode) {
     _filter = mode;
-    if (_gpu->handle && _gpu->device == detail::DeviceGeneration())
-        SDL_SetTextureScaleMode(_gpu->handle,
-                                mode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    if (_gpu->handle && _gpu->slot.page < 0 && _gpu->device == detail::DeviceGeneration())
+        SDL_SetTextureScaleMode(
+            _gpu->handle, mode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
 }
 
 }  // namespace engine

@@ -63,14 +63,18 @@ const std::shared_ptr<Texture2D>& Texture2D::White() {
     return white;
 }
 
-Color Texture2D::GetPixel(int x, int y) const { return GetPixel32(x, y).ToColor(); }
+Color Texture2D::GetPixel(int x, int y) const {
+    return GetPixel32(x, y).ToColor();
+}
 
 Color32 Texture2D::GetPixel32(int x, int y) const {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return {};
     return _pixels[static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)];
 }
 
-void Texture2D::SetPixel(int x, int y, Color c) { SetPixel32(x, y, Color32::From(c)); }
+void Texture2D::SetPixel(int x, int y, Color c) {
+    SetPixel32(x, y, Color32::From(c));
+}
 
 void Texture2D::SetPixel32(int x, int y, Color32 c) {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return;
@@ -97,14 +101,17 @@ void Texture2D::Reinitialize(int width, int height) {
     Apply();
 }
 
-void Texture2D::Apply() { gpu().dirty = true; }
+void Texture2D::Apply() {
+    gpu().dirty = true;
+}
 
 bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes) {
     std::vector<Color32> pixels;
     int w = 0, h = 0;
     std::string error;
     if (!detail::DecodeImageBytes(bytes, pixels, w, h, error)) {
-        Debug::LogError("Cannot decode image of " + std::to_string(bytes.size()) + " bytes: " + error);
+        Debug::LogError("Cannot decode image of " + std::to_string(bytes.size()) +
+                        " bytes: " + error);
         return false;
     }
     _width = w;

@@ -76,7 +76,8 @@ bool Window::Open(const WindowOptions& o) {
         Debug::LogWarning(std::string("No accelerated renderer (") + SDL_GetError() +
                           "); using the software renderer");
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        g_renderer = SDL_CreateRenderer(g_window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        g_renderer =
+            SDL_CreateRenderer(g_window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     }
     if (!g_renderer) {
         Debug::LogError(std::string("Cannot create a renderer: ") + SDL_GetError());
@@ -85,15 +86,28 @@ bool Window::Open(const WindowOptions& o) {
         return false;
     }
     g_headless = o.headless;
-    g_fullscreen = o.fullscreen && !o.headless;
+    if (!o.headless && std::string(SDL_GetCurrentVideoDriver()) == "offscreen") {
+        // SDL falls back to the offscreen driver when no display answers.
+        Debug::LogWarning("No display found: the window is not shown (runs as headless)");
+        g_headless = true;
+    }
+    g_fullscreen = o.fullscreen && !g_headless;
     g_quit = false;
     g_resized = false;
     SDL_AddEventWatch(WatchEvents, nullptr);
     detail::SetDevice(g_renderer);
-    if (g_headless)
+    if (g_headless) {
         Screen::ReportSize(w, h);
-    else
+    } else {
         ReportOutputSize();
+        float ddpi = 0;
+        if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(g_window), &ddpi, nullptr, nullptr) == 0 &&
+            ddpi > 0)
+            Screen::SetDpi(ddpi);
+    }
+    Debug::Log("Window " + std::to_string(Screen::width()) + "x" +
+               std::to_string(Screen::height()) + " on video driver " +
+               SDL_GetCurrentVideoDriver() + ", renderer " + rendererName());
     return true;
 }
 
@@ -109,8 +123,12 @@ void Window::Close() {
     g_fullscreen = false;
 }
 
-bool Window::isOpen() { return g_window != nullptr; }
-bool Window::headless() { return g_window && g_headless; }
+bool Window::isOpen() {
+    return g_window != nullptr;
+}
+bool Window::headless() {
+    return g_window && g_headless;
+}
 
 std::string Window::rendererName() {
     SDL_RendererInfo info;
@@ -128,7 +146,9 @@ void Window::SetFullScreen(bool on) {
     ReportOutputSize();
 }
 
-bool Window::fullScreen() { return g_window && g_fullscreen; }
+bool Window::fullScreen() {
+    return g_window && g_fullscreen;
+}
 
 void Window::SetSize(int width, int height) {
     if (!g_window) return;

@@ -15,8 +15,8 @@ namespace engine {
 /// How to open the window.
 struct WindowOptions {
     std::string title = "Alphabet";
-    int width = 1280;   ///< pixels (headless: the size of the drawing area)
-    int height = 720;   ///< pixels
+    int width = 1280;         ///< pixels (headless: the size of the drawing area)
+    int height = 720;         ///< pixels
     bool headless = false;    ///< offscreen video driver, nothing shown
     bool fullscreen = false;  ///< fill the display (desktop)
     bool vsync = true;        ///< wait for the display on present (not headless)

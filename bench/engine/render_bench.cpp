@@ -66,19 +66,22 @@ void BM_RenderFrame1000Sprites200Labels(benchmark::State& state) {
     Random::InitState(7);
     // Pictures the games use: emoji, letters and shapes.
     std::vector<std::shared_ptr<Sprite>> pictures;
-    for (const char* e : {"\xF0\x9F\xA6\x96", "\xF0\x9F\x8D\x8E", "\xF0\x9F\x9A\x97", "\xF0\x9F\x90\xB8",
-                          "\xF0\x9F\x8C\x9F", "\xF0\x9F\x8E\x88", "\xF0\x9F\xA5\x9A", "\xE2\x9B\xB5"})
+    for (const char* e :
+         {"\xF0\x9F\xA6\x96", "\xF0\x9F\x8D\x8E", "\xF0\x9F\x9A\x97", "\xF0\x9F\x90\xB8",
+          "\xF0\x9F\x8C\x9F", "\xF0\x9F\x8E\x88", "\xF0\x9F\xA5\x9A", "\xE2\x9B\xB5"})
         if (auto s = Sprite::FromEmoji(e, 128)) pictures.push_back(s);
     for (char c = 'A'; c <= 'H'; ++c)
-        if (auto s = Sprite::FromText(std::string(1, c), 120, {0.2f, 0.4f, 0.9f, 1})) pictures.push_back(s);
+        if (auto s = Sprite::FromText(std::string(1, c), 120, {0.2f, 0.4f, 0.9f, 1}))
+            pictures.push_back(s);
     pictures.push_back(Sprite::Circle(96));
     pictures.push_back(Sprite::RoundedRect(200, 120, 24));
     for (int i = 0; i < 1000; ++i) {
         auto& go = GameObject::Create("Sprite");
-        go.transform().SetPosition({Random::Range(-12.0f, 12.0f), Random::Range(-7.0f, 7.0f),
-                                    Random::Range(-1.0f, 1.0f)});
+        go.transform().SetPosition(
+            {Random::Range(-12.0f, 12.0f), Random::Range(-7.0f, 7.0f), Random::Range(-1.0f, 1.0f)});
         go.transform().SetEulerAngles({0, 0, Random::Range(0.0f, 360.0f)});
-        auto& r = go.AddComponent<SpriteRenderer>(pictures[static_cast<size_t>(i) % pictures.size()]);
+        auto& r =
+            go.AddComponent<SpriteRenderer>(pictures[static_cast<size_t>(i) % pictures.size()]);
         r.SetSortingOrder(i % 7);
     }
     for (int i = 0; i < 200; ++i)
@@ -115,8 +118,12 @@ void LabelChange(benchmark::State& state, bool cached) {
         r.RenderFrame();
     }
 }
-void BM_RenderLabelChangeCached(benchmark::State& state) { LabelChange(state, true); }
-void BM_RenderLabelChangeUncached(benchmark::State& state) { LabelChange(state, false); }
+void BM_RenderLabelChangeCached(benchmark::State& state) {
+    LabelChange(state, true);
+}
+void BM_RenderLabelChangeUncached(benchmark::State& state) {
+    LabelChange(state, false);
+}
 BENCHMARK(BM_RenderLabelChangeCached)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderLabelChangeUncached)->Unit(benchmark::kMicrosecond);
 

@@ -25,7 +25,9 @@ SDL_ScaleMode ScaleOf(const Texture& t) {
 }
 }  // namespace
 
-GpuTexture::GpuTexture() { Registry().insert(this); }
+GpuTexture::GpuTexture() {
+    Registry().insert(this);
+}
 
 GpuTexture::~GpuTexture() {
     Release();
@@ -33,16 +35,27 @@ GpuTexture::~GpuTexture() {
 }
 
 void GpuTexture::Release() {
-    if (handle && g_device && device == g_generation) SDL_DestroyTexture(handle);
+    const bool live = g_device && device == g_generation;
+    if (slot.page >= 0) {
+        if (live) AtlasRelease(slot);  // a page's pixels stay; only the handle was borrowed
+        slot = {};
+    } else if (handle && live) {
+        SDL_DestroyTexture(handle);
+    }
     handle = nullptr;
     dirty = true;
 }
 
-SDL_Renderer* Device() { return g_device; }
-uint64_t DeviceGeneration() { return g_generation; }
+SDL_Renderer* Device() {
+    return g_device;
+}
+uint64_t DeviceGeneration() {
+    return g_generation;
+}
 
 void ReleaseAllGpuTextures() {
     for (GpuTexture* g : Registry()) g->Release();
+    if (g_device) AtlasReset();
 }
 
 void SetDevice(SDL_Renderer* renderer) {
@@ -65,10 +78,11 @@ SDL_Texture* Bind(const Texture& texture) {
         g.dirty = true;
     }
     if (const auto* t2 = dynamic_cast<const Texture2D*>(&texture)) {
-        if (g.handle && (g.width != t2->width() || g.height != t2->height())) g.Release();
+        if (g.slot.page >= 0 || (g.handle && (g.width != t2->width() || g.height != t2->height())))
+            g.Release();
         if (!g.handle) {
-            g.handle = SDL_CreateTexture(g_device, SDL_PIXELFORMAT_RGBA32,
-                                         SDL_TEXTUREACCESS_STATIC, t2->width(), t2->height());
+            g.handle = SDL_CreateTexture(g_device, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                         t2->width(), t2->height());
             if (!g.handle) {
                 Debug::LogError(std::string("Texture upload failed for '") + t2->name() +
                                 "': " + SDL_GetError());
@@ -116,28 +130,78 @@ SDL_Texture* Bind(const Texture& texture) {
     return g.handle;
 }
 
-bool BottomUp(const Texture& texture) { return !texture.gpu().target; }
+bool BottomUp(const Texture& texture) {
+    return !texture.gpu().target;
+}
+
+GpuRegion BindRegion(const Texture& texture) {
+    GpuRegion r;
+    r.bottomUp = BottomUp(texture);
+    if (!g_device) return r;
+    const auto* t2 = dynamic_cast<const Texture2D*>(&texture);
+    GpuTexture& g = texture.gpu();
+    if (g.device != g_generation) {
+        g.handle = nullptr;  // belonged to a device that is gone
+        g.slot = {};
+        g.dirty = true;
+    }
+    if (t2 && AtlasEligible(*t2) && !g.atlasFull) {
+        if (g.slot.page >= 0 && (g.slot.rect.w != t2->width() || g.slot.rect.h != t2->height()))
+            g.Release();
+        if (g.slot.page < 0 && g.handle) g.Release();  // was a texture of its own
+        if (g.slot.page < 0) {
+            g.slot = AtlasAllocate(g_device, t2->width(), t2->height());
+            g.device = g_generation;
+            g.dirty = true;
+        }
+        if (g.slot.page >= 0) {
+            g.handle = AtlasPage(g.slot.page);
+            g.width = t2->width();
+            g.height = t2->height();
+            g.target = false;
+            if (g.dirty) {
+                if (!AtlasUpload(g.slot, *t2)) return r;
+                g.dirty = false;
+                ++Counters().uploads;
+            }
+            const float size = static_cast<float>(AtlasPageSize());
+            r.handle = g.handle;
+            r.u0 = g.slot.rect.x / size;
+            r.v0 = g.slot.rect.y / size;
+            r.du = g.slot.rect.w / size;
+            r.dv = g.slot.rect.h / size;
+            return r;
+        }
+        g.atlasFull = true;  // the atlas is full: a texture of its own from now on
+    }
+    r.handle = Bind(texture);
+    return r;
+}
 
 SDL_BlendMode ToSdl(BlendMode mode) {
     using F = SDL_BlendFactor;
     using O = SDL_BlendOperation;
     switch (mode) {
-        case BlendMode::Alpha: return SDL_BLENDMODE_BLEND;
-        case BlendMode::Additive: return SDL_BLENDMODE_ADD;
-        case BlendMode::Multiply: return SDL_BLENDMODE_MUL;
-        case BlendMode::Opaque: return SDL_BLENDMODE_NONE;
+        case BlendMode::Alpha:
+            return SDL_BLENDMODE_BLEND;
+        case BlendMode::Additive:
+            return SDL_BLENDMODE_ADD;
+        case BlendMode::Multiply:
+            return SDL_BLENDMODE_MUL;
+        case BlendMode::Opaque:
+            return SDL_BLENDMODE_NONE;
         case BlendMode::ReverseSubtract: {
             static const SDL_BlendMode m = SDL_ComposeCustomBlendMode(
                 F::SDL_BLENDFACTOR_SRC_ALPHA, F::SDL_BLENDFACTOR_ONE,
-                O::SDL_BLENDOPERATION_REV_SUBTRACT, F::SDL_BLENDFACTOR_ONE,
-                F::SDL_BLENDFACTOR_ONE, O::SDL_BLENDOPERATION_REV_SUBTRACT);
+                O::SDL_BLENDOPERATION_REV_SUBTRACT, F::SDL_BLENDFACTOR_ONE, F::SDL_BLENDFACTOR_ONE,
+                O::SDL_BLENDOPERATION_REV_SUBTRACT);
             return m;
         }
         case BlendMode::Subtract: {
-            static const SDL_BlendMode m = SDL_ComposeCustomBlendMode(
-                F::SDL_BLENDFACTOR_SRC_ALPHA, F::SDL_BLENDFACTOR_ONE,
-                O::SDL_BLENDOPERATION_SUBTRACT, F::SDL_BLENDFACTOR_ZERO, F::SDL_BLENDFACTOR_ONE,
-                O::SDL_BLENDOPERATION_ADD);
+            static const SDL_BlendMode m =
+                SDL_ComposeCustomBlendMode(F::SDL_BLENDFACTOR_SRC_ALPHA, F::SDL_BLENDFACTOR_ONE,
+                                           O::SDL_BLENDOPERATION_SUBTRACT, F::SDL_BLENDFACTOR_ZERO,
+                                           F::SDL_BLENDFACTOR_ONE, O::SDL_BLENDOPERATION_ADD);
             return m;
         }
         case BlendMode::Premultiplied: {
@@ -214,6 +278,8 @@ Batcher& SharedBatcher() {
     return b;
 }
 
-float PixelScale(const Affine2D& m) { return std::sqrt(std::fabs(m.a * m.d - m.b * m.c)); }
+float PixelScale(const Affine2D& m) {
+    return std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+}
 
 }  // namespace engine::detail

@@ -19,9 +19,9 @@ struct MaterialPass {
     const Texture* texture = nullptr;  ///< null: plain colour
     Color tint = Color::white();       ///< multiplies the vertex colours
     BlendMode blend = BlendMode::Alpha;
-    Vector2 uvOffset{0, 0};            ///< uv' = uv * uvScale + uvOffset
+    Vector2 uvOffset{0, 0};  ///< uv' = uv * uvScale + uvOffset
     Vector2 uvScale{1, 1};
-    bool repeat = false;               ///< coordinates outside 0-1 wrap
+    bool repeat = false;  ///< coordinates outside 0-1 wrap
 };
 
 /// The passes (at most two) of drawing with the material; base is the

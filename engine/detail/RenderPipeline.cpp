@@ -25,8 +25,12 @@ struct Item {
 };
 }  // namespace
 
-const RenderTexture* ScreenTarget() { return g_screenTarget; }
-void SetScreenTarget(const RenderTexture* t) { g_screenTarget = t; }
+const RenderTexture* ScreenTarget() {
+    return g_screenTarget;
+}
+void SetScreenTarget(const RenderTexture* t) {
+    g_screenTarget = t;
+}
 
 RenderView CameraView(const Camera& cam, int pw, int ph) {
     const Transform& t = cam.transform();

@@ -29,8 +29,9 @@ std::vector<Color32> Crop(const std::vector<Color32>& px, int w, int h, PixelBox
     b.height = std::clamp(b.height, 0, h - b.y);
     std::vector<Color32> out(static_cast<size_t>(b.width) * static_cast<size_t>(b.height));
     for (int y = 0; y < b.height; ++y)
-        std::copy_n(&px[static_cast<size_t>(y + b.y) * static_cast<size_t>(w) + static_cast<size_t>(b.x)],
-                    b.width, &out[static_cast<size_t>(y) * static_cast<size_t>(b.width)]);
+        std::copy_n(
+            &px[static_cast<size_t>(y + b.y) * static_cast<size_t>(w) + static_cast<size_t>(b.x)],
+            b.width, &out[static_cast<size_t>(y) * static_cast<size_t>(b.width)]);
     return out;
 }
 
@@ -43,7 +44,9 @@ Premul ToPremul(Color32 c) {
     return {c.r / 255.0f * a, c.g / 255.0f * a, c.b / 255.0f * a, a};
 }
 Color32 FromPremul(Premul p) {
-    auto q = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    auto q = [](float v) {
+        return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+    };
     if (p.a <= 1e-6f) return {0, 0, 0, 0};
     return {q(p.r / p.a), q(p.g / p.a), q(p.b / p.a), q(p.a)};
 }
@@ -71,7 +74,8 @@ std::vector<Color32> Resample(const std::vector<Color32>& px, int w, int h, int 
                 float total = 0;
                 for (int yy = static_cast<int>(fy0); yy < static_cast<int>(std::ceil(fy1)); ++yy) {
                     float wy = std::min(fy1, yy + 1.0f) - std::max(fy0, static_cast<float>(yy));
-                    for (int xx = static_cast<int>(fx0); xx < static_cast<int>(std::ceil(fx1)); ++xx) {
+                    for (int xx = static_cast<int>(fx0); xx < static_cast<int>(std::ceil(fx1));
+                         ++xx) {
                         float wx = std::min(fx1, xx + 1.0f) - std::max(fx0, static_cast<float>(xx));
                         float wgt = wx * wy;
                         const Premul& p = at(xx, yy);
@@ -95,7 +99,8 @@ std::vector<Color32> Resample(const std::vector<Color32>& px, int w, int h, int 
                 acc = {mix(p00.r, p10.r, p01.r, p11.r), mix(p00.g, p10.g, p01.g, p11.g),
                        mix(p00.b, p10.b, p01.b, p11.b), mix(p00.a, p10.a, p01.a, p11.a)};
             }
-            out[static_cast<size_t>(y) * static_cast<size_t>(nw) + static_cast<size_t>(x)] = FromPremul(acc);
+            out[static_cast<size_t>(y) * static_cast<size_t>(nw) + static_cast<size_t>(x)] =
+                FromPremul(acc);
         }
     }
     return out;

@@ -37,6 +37,8 @@ void UnregisterWorldDrawable(IWorldDrawable* d) {
     }
 }
 
-const std::vector<IWorldDrawable*>& WorldDrawables() { return Reg().items; }
+const std::vector<IWorldDrawable*>& WorldDrawables() {
+    return Reg().items;
+}
 
 }  // namespace engine::detail

@@ -84,22 +84,25 @@ size_t AppendWrite(SDL_RWops* ctx, const void* ptr, size_t size, size_t num) {
     return num;
 }
 Sint64 AppendSize(SDL_RWops* ctx) {
-    return static_cast<Sint64>(static_cast<std::vector<uint8_t>*>(ctx->hidden.unknown.data1)->size());
+    return static_cast<Sint64>(
+        static_cast<std::vector<uint8_t>*>(ctx->hidden.unknown.data1)->size());
 }
 Sint64 AppendSeek(SDL_RWops* ctx, Sint64 offset, int whence) {
     // Only "where am I" queries are answered; the PNG writer never seeks back.
     if (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END)) return AppendSize(ctx);
     return -1;
 }
-size_t NoRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
+size_t NoRead(SDL_RWops*, void*, size_t, size_t) {
+    return 0;
+}
 int CloseKeep(SDL_RWops* ctx) {
     SDL_FreeRW(ctx);
     return 0;
 }
 }  // namespace
 
-bool EncodePng(const std::vector<Color32>& pixels, int width, int height,
-               std::vector<uint8_t>& out, std::string& error) {
+bool EncodePng(const std::vector<Color32>& pixels, int width, int height, std::vector<uint8_t>& out,
+               std::string& error) {
     if (pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height) || width <= 0 ||
         height <= 0) {
         error = "pixel count does not match the size";

@@ -26,8 +26,8 @@ bool DecodeImageFile(const std::string& path, std::vector<Color32>& out, int& wi
 bool DecodeImageBytes(const std::vector<uint8_t>& bytes, std::vector<Color32>& out, int& width,
                       int& height, std::string& error);
 /// Encodes pixels (bottom row first) as a PNG file in memory.
-bool EncodePng(const std::vector<Color32>& pixels, int width, int height,
-               std::vector<uint8_t>& out, std::string& error);
+bool EncodePng(const std::vector<Color32>& pixels, int width, int height, std::vector<uint8_t>& out,
+               std::string& error);
 /// Writes bytes to path through a temporary file beside it and a rename, so a
 /// reader never sees half a file.
 bool WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes,

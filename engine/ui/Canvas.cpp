@@ -33,9 +33,13 @@ Camera* ScreenCamera(const Canvas& root) {
 }
 
 // Canvases that draw as their own unit: roots, and nested ones with overrideSorting.
-bool DrawsOnItsOwn(const Canvas& c) { return c.isRootCanvas() || c.overrideSorting(); }
+bool DrawsOnItsOwn(const Canvas& c) {
+    return c.isRootCanvas() || c.overrideSorting();
+}
 
-bool Live(const Canvas* c) { return c->isActiveAndEnabled() && !c->isDestroyRequested(); }
+bool Live(const Canvas* c) {
+    return c->isActiveAndEnabled() && !c->isDestroyRequested();
+}
 
 void SyncTree(Transform& t) {
     if (RectTransform* rt = t.gameObject().GetComponent<RectTransform>()) rt->Refresh();
@@ -87,7 +91,7 @@ void DrawNode(Transform& t, detail::DrawContext& ctx, const Canvas* self, const 
     GameObject& go = t.gameObject();
     if (!go.activeInHierarchy()) return;
     if (Canvas* c = go.GetComponent<Canvas>(); c && c != self && Live(c) && c->overrideSorting())
-        return;  // draws on its own order
+        return;                                                     // draws on its own order
     if (clip.on && (clip.rect.w <= 0 || clip.rect.h <= 0)) return;  // masked away entirely
     Clip inner = clip;
     bool masked = false;
@@ -263,16 +267,22 @@ void Canvas::Place() {
 void Canvas::UpdateLayout() {
     Place();
     if (isRootCanvas()) SyncTree(transform());
-    const bool world = Live(this) && rootCanvas()->renderMode() == RenderMode::WorldSpace &&
-                       DrawsOnItsOwn(*this);
+    const bool world =
+        Live(this) && rootCanvas()->renderMode() == RenderMode::WorldSpace && DrawsOnItsOwn(*this);
     if (world && !_registeredWorld) detail::RegisterWorldDrawable(this);
     if (!world && _registeredWorld) detail::UnregisterWorldDrawable(this);
     _registeredWorld = world;
 }
 
-int Canvas::sortingLayerValue() const { return SortingLayer::GetLayerValueFromName(_sortingLayerName); }
-float Canvas::sortingDepth() const { return transform().position().z; }
-int Canvas::objectLayer() const { return gameObject().layer(); }
+int Canvas::sortingLayerValue() const {
+    return SortingLayer::GetLayerValueFromName(_sortingLayerName);
+}
+float Canvas::sortingDepth() const {
+    return transform().position().z;
+}
+int Canvas::objectLayer() const {
+    return gameObject().layer();
+}
 
 Bounds Canvas::worldBounds() const {
     // Children may reach past the canvas rectangle: never culled.
@@ -280,7 +290,9 @@ Bounds Canvas::worldBounds() const {
     return {Vector3(-Big, -Big, -Big), Vector3(Big, Big, Big)};
 }
 
-void Canvas::DrawWorld(detail::DrawContext& ctx) { DrawTree(ctx); }
+void Canvas::DrawWorld(detail::DrawContext& ctx) {
+    DrawTree(ctx);
+}
 
 void Canvas::DrawTree(detail::DrawContext& ctx) {
     const Clip outer = CurrentClip();

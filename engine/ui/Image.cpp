@@ -11,8 +11,8 @@
 namespace engine::ui {
 
 namespace {
-void Emit(detail::DrawContext& ctx, const Affine2D& m, Rect r, float u0, float v0, float u1, float v1,
-          const Texture* tex, Color c) {
+void Emit(detail::DrawContext& ctx, const Affine2D& m, Rect r, float u0, float v0, float u1,
+          float v1, const Texture* tex, Color c) {
     detail::Quad q;
     q.corner[0] = m.Apply({r.x, r.y});
     q.corner[1] = m.Apply({r.xMax(), r.y});

@@ -5,7 +5,9 @@
 
 namespace engine::ui {
 
-ScrollSnap* InfiniteScroll::scrollSnap() const { return gameObject().GetComponent<ScrollSnap>(); }
+ScrollSnap* InfiniteScroll::scrollSnap() const {
+    return gameObject().GetComponent<ScrollSnap>();
+}
 
 bool InfiniteScroll::Init() {
     ScrollSnap* s = scrollSnap();

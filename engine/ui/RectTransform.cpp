@@ -7,14 +7,18 @@
 
 namespace engine::ui {
 
-void RectTransform::Awake() { Sync(); }
+void RectTransform::Awake() {
+    Sync();
+}
 
 RectTransform* RectTransform::parentRect() const {
     Transform* p = transform().parent();
     return p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
 }
 
-Canvas* RectTransform::canvas() const { return gameObject().GetComponentInParent<Canvas>(); }
+Canvas* RectTransform::canvas() const {
+    return gameObject().GetComponentInParent<Canvas>();
+}
 
 Vector2 RectTransform::size() const {
     const RectTransform* p = parentRect();
@@ -171,7 +175,8 @@ Rect RectTransform::worldRect() const {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-bool RectTransform::ScreenPointToLocalPoint(const RectTransform& rt, Vector2 screen, Vector2& local) {
+bool RectTransform::ScreenPointToLocalPoint(const RectTransform& rt, Vector2 screen,
+                                            Vector2& local) {
     Canvas* c = rt.canvas();
     if (!c) return false;
     Vector2 world;

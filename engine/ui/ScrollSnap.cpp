@@ -32,7 +32,8 @@ ScrollSnap::ScrollSnap(const ScrollSnap& o)
 
 void ScrollSnap::Awake() {
     if (!_content && transform().childCount() > 0)
-        _content = Ref<RectTransform>(transform().GetChild(0).gameObject().GetComponent<RectTransform>());
+        _content =
+            Ref<RectTransform>(transform().GetChild(0).gameObject().GetComponent<RectTransform>());
 }
 
 void ScrollSnap::OnEnable() {
@@ -45,7 +46,9 @@ void ScrollSnap::OnDisable() {
     _dragging = false;
 }
 
-RectTransform* ScrollSnap::content() const { return _content.get(); }
+RectTransform* ScrollSnap::content() const {
+    return _content.get();
+}
 
 void ScrollSnap::SetContent(RectTransform* content) {
     _content = Ref<RectTransform>(content);
@@ -72,7 +75,9 @@ float ScrollSnap::ViewportWidth() const {
     return rt ? rt->rect().width : 0;
 }
 
-float ScrollSnap::SlotWidth() const { return _panelWidth > 0 ? _panelWidth : ViewportWidth(); }
+float ScrollSnap::SlotWidth() const {
+    return _panelWidth > 0 ? _panelWidth : ViewportWidth();
+}
 
 float ScrollSnap::Step() const {
     const float s = SlotWidth() + _spacing;
@@ -196,8 +201,12 @@ void ScrollSnap::SetPanelImmediate(int panel) {
     MoveTo(_endless ? Wrap(panel) : panel, false);
 }
 
-void ScrollSnap::NextPanel() { MoveTo(_virtual + 1, true); }
-void ScrollSnap::PreviousPanel() { MoveTo(_virtual - 1, true); }
+void ScrollSnap::NextPanel() {
+    MoveTo(_virtual + 1, true);
+}
+void ScrollSnap::PreviousPanel() {
+    MoveTo(_virtual - 1, true);
+}
 
 void ScrollSnap::LateUpdate() {
     if (panelCount() != _laidOutCount)
@@ -253,7 +262,8 @@ void ScrollSnap::OnPointerUp(PointerEventData&) {
     if (!_dragging) return;  // a tap: the view stays
     _dragging = false;
     const float step = Step();
-    const float moved = ContentX() - _pressContentX;  // > 0: content went right, towards earlier panels
+    const float moved =
+        ContentX() - _pressContentX;  // > 0: content went right, towards earlier panels
     const float seconds = static_cast<float>(Time::unscaledTime() - _pressTime);
     int target = static_cast<int>(std::lround(VirtualAt(ContentX())));
     const bool far = std::fabs(moved) > _swipeThreshold * step;

@@ -44,7 +44,9 @@ void Selectable::SetInteractable(bool on) {
     UpdateTint();
 }
 
-Graphic* Selectable::targetGraphic() const { return _target.get(); }
+Graphic* Selectable::targetGraphic() const {
+    return _target.get();
+}
 
 void Selectable::SetTargetGraphic(Graphic* g) {
     if (Graphic* old = _target.get()) old->SetTint(Color::white());
@@ -89,7 +91,8 @@ void Selectable::OnPointerUp(PointerEventData& e) {
     _pressed = false;
     UpdateTint();
     if (_dragging)
-        if (IPointerUpHandler* h = ParentHandler<IPointerUpHandler>(gameObject())) h->OnPointerUp(e);
+        if (IPointerUpHandler* h = ParentHandler<IPointerUpHandler>(gameObject()))
+            h->OnPointerUp(e);
 }
 
 void Selectable::OnPointerClick(PointerEventData& e) {

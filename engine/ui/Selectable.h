@@ -70,7 +70,7 @@ private:
     ColorBlock _colors;
     Ref<Graphic> _target;
     bool _pressed = false;
-    bool _dragging = false;   // this press became a drag
+    bool _dragging = false;  // this press became a drag
     bool _forwardedDown = false;
 };
 

@@ -10,12 +10,15 @@
 
 namespace engine::ui {
 
-std::shared_ptr<Font> Text::font() const { return _font ? _font : Font::Default(_style); }
+std::shared_ptr<Font> Text::font() const {
+    return _font ? _font : Font::Default(_style);
+}
 
 float Text::preferredWidth() const {
     std::shared_ptr<Font> f = font();
     if (!f || _text.empty()) return 0;
-    std::shared_ptr<Texture2D> t = detail::CachedText(*f, _text, _fontSize, 0, AlignmentOf(_alignment));
+    std::shared_ptr<Texture2D> t =
+        detail::CachedText(*f, _text, _fontSize, 0, AlignmentOf(_alignment));
     return t ? static_cast<float>(t->width()) : 0;
 }
 
@@ -26,7 +29,8 @@ float Text::preferredHeight() const {
     const int wrap = (_wrap == HorizontalWrapMode::Wrap && rt)
                          ? std::max(1, static_cast<int>(std::floor(rt->rect().width)))
                          : 0;
-    std::shared_ptr<Texture2D> t = detail::CachedText(*f, _text, _fontSize, wrap, AlignmentOf(_alignment));
+    std::shared_ptr<Texture2D> t =
+        detail::CachedText(*f, _text, _fontSize, wrap, AlignmentOf(_alignment));
     return t ? static_cast<float>(t->height()) : 0;
 }
 
@@ -46,7 +50,8 @@ void Text::DrawUi(detail::DrawContext& ctx) {
     const int wrap = _wrap == HorizontalWrapMode::Wrap
                          ? std::max(1, static_cast<int>(std::floor(r.width * k)))
                          : 0;
-    std::shared_ptr<Texture2D> t = detail::CachedText(*f, _text, renderSize, wrap, AlignmentOf(_alignment));
+    std::shared_ptr<Texture2D> t =
+        detail::CachedText(*f, _text, renderSize, wrap, AlignmentOf(_alignment));
     if (!t) return;
     const float w = t->width() / k, h = t->height() / k;
     const Vector2 a = AnchorPoint(_alignment);
@@ -58,7 +63,8 @@ void Text::DrawUi(detail::DrawContext& ctx) {
     q.corner[3] = m.Apply({x, y + h});
     if (std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f) {
         // Axis-aligned: put texels on whole pixels so the text stays crisp.
-        const Vector2 snap{std::round(q.corner[3].x) - q.corner[3].x, std::round(q.corner[3].y) - q.corner[3].y};
+        const Vector2 snap{std::round(q.corner[3].x) - q.corner[3].x,
+                           std::round(q.corner[3].y) - q.corner[3].y};
         for (Vector2& p : q.corner) p += snap;
     }
     detail::EmitQuad(*ctx.batcher, q, nullptr, t.get(), c);

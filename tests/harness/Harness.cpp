@@ -15,6 +15,7 @@
 #include "engine/Preferences.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#include "engine/Screen.h"
 #include "engine/Time.h"
 
 namespace testing_harness {
@@ -36,6 +37,7 @@ Harness::Harness() {
     engine::Application::ResetQuit();
     engine::Preferences::Reload();
     engine::Random::InitState(1234);
+    engine::Screen::Reset();
     engine::Debug::SetEchoToStderr(std::getenv("HARNESS_LOG") != nullptr);
     _log = std::make_unique<engine::LogCapture>();
     engine::Engine::Boot();
@@ -53,6 +55,7 @@ Harness::~Harness() {
     engine::SceneManager::ClearRegistrations();
     engine::Application::SetUrlOpener(nullptr);
     engine::Time::SetTimeScale(1);
+    engine::Screen::Reset();
     _log.reset();
     engine::Debug::SetEchoToStderr(true);
     std::error_code ec;
