@@ -5,9 +5,13 @@ set -u
 game="$1"
 work="$2"
 rm -rf "$work" && mkdir -p "$work"
-fail() { echo "FAIL: $*"; exit 1; }
+fail() {
+    echo "FAIL: $*"
+    [ -f "$work/log.txt" ] && tail -n 20 "$work/log.txt"
+    exit 1
+}
 
-"$game" --headless --seconds 5 --data-dir "$work/data" >/dev/null 2>&1 ||
+"$game" --headless --seconds 5 --data-dir "$work/data" >"$work/log.txt" 2>&1 ||
     fail "a 5 s headless run should exit 0"
 [ -f "$work/data/preferences.json" ] || fail "the run should save its preferences"
 
@@ -25,6 +29,6 @@ done
 "$game" --help | grep -q -- "--headless" || fail "--help should list the options"
 
 "$game" --headless --scene demo --seconds 2.5 --data-dir "$work/data" \
-    --screenshot "$work/demo.png" --at 2 >/dev/null 2>&1 || fail "the demo scene should run"
+    --screenshot "$work/demo.png" --at 2 >"$work/log.txt" 2>&1 || fail "the demo scene should run"
 head -c 8 "$work/demo.png" | od -An -c | grep -q "P   N   G" || fail "the screenshot should be a PNG"
 echo "ok"
