@@ -7,6 +7,8 @@
 #include "engine/GameObject.h"
 #include "engine/RenderTexture.h"
 #include "engine/RendererComponent.h"
+#include "engine/Texture2D.h"
+#include "engine/VideoPlayer.h"
 #include "engine/detail/RenderDraw.h"
 #include "engine/detail/RenderQueue.h"
 #include "engine/detail/RenderUi.h"
@@ -59,6 +61,24 @@ RenderView CameraView(const Camera& cam, int pw, int ph) {
     return v;
 }
 
+// A video player on the camera's own object in far-plane mode fills the
+// camera's view behind everything else it draws, once it has a frame.
+void DrawFarPlaneVideo(const Camera& cam, DrawContext& ctx) {
+    const VideoPlayer* video = cam.gameObject().GetComponent<VideoPlayer>();
+    if (!video || !video->isActiveAndEnabled() ||
+        video->renderMode != VideoRenderMode::CameraFarPlane || video->framesShown() == 0 ||
+        !video->texture())
+        return;
+    const Rect r = ctx.view.visibleWorld;
+    const Affine2D& m = ctx.view.worldToTarget;
+    Quad q;
+    q.corner[0] = m.Apply({r.x, r.y});
+    q.corner[1] = m.Apply({r.xMax(), r.y});
+    q.corner[2] = m.Apply({r.xMax(), r.yMax()});
+    q.corner[3] = m.Apply({r.x, r.yMax()});
+    EmitQuad(*ctx.batcher, q, nullptr, video->texture().get(), Color::white());
+}
+
 bool RenderCamera(const Camera& cam, const RenderTexture* screenTarget) {
     SDL_Renderer* dev = Device();
     if (!dev) return false;
@@ -81,6 +101,7 @@ bool RenderCamera(const Camera& cam, const RenderTexture* screenTarget) {
     ctx.view = CameraView(cam, target->width(), target->height());
     ctx.batcher = &batcher;
     ctx.camera = &cam;
+    DrawFarPlaneVideo(cam, ctx);
 
     static std::vector<Item> items;
     items.clear();

@@ -11,8 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Renderer.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/Texture2D.h"
 #include "engine/Time.h"
 #include "engine/VideoPlayer.h"
@@ -289,4 +293,40 @@ TEST_F(VideoPlayerTest, ClonesCopyTheSettings) {
     EXPECT_FALSE(clone.isPlaying());
 }
 
+// A player on the camera's object in far-plane mode fills the view behind the
+// world: red over blue as in the file, with a sprite drawn on top of it.
+TEST_F(VideoPlayerTest, FarPlaneVideoFillsTheCameraViewBehindTheWorld) {
+    if (!Renderer::instance()) Engine::AddModule(std::make_unique<Renderer>());
+    ASSERT_TRUE(Renderer::instance()->ok()) << "no headless graphics device";
+    auto& camObject = GameObject::Create("Main Camera");
+    camObject.SetTag("MainCamera");
+    camObject.transform().SetPosition({0, 0, -10});
+    auto& cam = camObject.AddComponent<Camera>();
+    cam.SetOrthographicSize(7.2f);
+    cam.SetBackgroundColor(Color(0, 1, 0, 1));
+    auto& player = camObject.AddComponent<VideoPlayer>();
+    player.playOnAwake = false;
+    player.renderMode = VideoRenderMode::CameraFarPlane;
+    player.SetUrl(MadeVideos().halves);
+    auto& front = GameObject::Create("Front");
+    front.AddComponent<SpriteRenderer>(Sprite::RoundedRect(100, 100, 1, Color::white()));
+
+    auto pixel = [&](int x, int y) {
+        auto frame = Renderer::instance()->CaptureFrame();
+        EXPECT_TRUE(frame);
+        return frame ? frame->GetPixel(x, y) : Color::clear();
+    };
+    Step();
+    EXPECT_NEAR(pixel(40, 700).g, 1, 0.05f) << "before it plays the camera clears as usual";
+    player.Play();
+    for (int i = 0; i < 3; ++i) Step();
+    const Color top = pixel(40, 700), bottom = pixel(40, 20), middle = pixel(640, 360);
+    EXPECT_GT(top.r, 0.8f);
+    EXPECT_LT(top.b, 0.2f);
+    EXPECT_GT(bottom.b, 0.8f);
+    EXPECT_LT(bottom.r, 0.2f);
+    EXPECT_GT(middle.r + middle.g + middle.b, 2.8f) << "the sprite is drawn over the video";
+}
+
 }  // namespace
+
