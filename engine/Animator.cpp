@@ -71,13 +71,19 @@ void Animator::Play(const std::string& state) {
     Enter(state);
 }
 
-void Animator::SetBool(const std::string& n, bool value) { _bools[n] = value; }
+void Animator::SetBool(const std::string& n, bool value) {
+    _bools[n] = value;
+}
 bool Animator::GetBool(const std::string& n) const {
     auto it = _bools.find(n);
     return it != _bools.end() && it->second;
 }
-void Animator::SetTrigger(const std::string& n) { _triggers[n] = true; }
-void Animator::ResetTrigger(const std::string& n) { _triggers.erase(n); }
+void Animator::SetTrigger(const std::string& n) {
+    _triggers[n] = true;
+}
+void Animator::ResetTrigger(const std::string& n) {
+    _triggers.erase(n);
+}
 
 float Animator::GetCurrentStateLength() const {
     const AnimationState* s = _controller ? _controller->Find(_state) : nullptr;

@@ -67,7 +67,7 @@ struct AnimatorTransition {
     std::string trigger;   ///< fires when this trigger is set (consumed)
     std::string boolName;  ///< fires when this bool equals boolValue
     bool boolValue = true;
-    bool atEnd = false;    ///< only once the state has played to its end
+    bool atEnd = false;  ///< only once the state has played to its end
 };
 
 /// The data of a state machine. Shared between animators (immutable once built).

@@ -67,34 +67,70 @@ std::function<bool(const std::string&)>& Opener() {
 
 }  // namespace
 
-RuntimePlatform Application::platform() { return g_platform; }
-void Application::SetPlatform(RuntimePlatform p) { g_platform = p; }
+RuntimePlatform Application::platform() {
+    return g_platform;
+}
+void Application::SetPlatform(RuntimePlatform p) {
+    g_platform = p;
+}
 bool Application::isMobilePlatform() {
     return g_platform == RuntimePlatform::Android || g_platform == RuntimePlatform::IPhonePlayer;
 }
 
-std::string Application::persistentDataPath() { return g_persistent; }
-std::string Application::streamingAssetsPath() { return g_streaming; }
-std::string Application::assetsPath() { return g_assets; }
+std::string Application::persistentDataPath() {
+    return g_persistent;
+}
+std::string Application::streamingAssetsPath() {
+    return g_streaming;
+}
+std::string Application::assetsPath() {
+    return g_assets;
+}
 static std::string StripSlash(std::string p) {
     while (p.size() > 1 && p.back() == '/') p.pop_back();
     return p;
 }
-void Application::SetPersistentDataPath(std::string path) { g_persistent = StripSlash(std::move(path)); }
-void Application::SetStreamingAssetsPath(std::string path) { g_streaming = StripSlash(std::move(path)); }
-void Application::SetAssetsPath(std::string path) { g_assets = StripSlash(std::move(path)); }
+void Application::SetPersistentDataPath(std::string path) {
+    g_persistent = StripSlash(std::move(path));
+}
+void Application::SetStreamingAssetsPath(std::string path) {
+    g_streaming = StripSlash(std::move(path));
+}
+void Application::SetAssetsPath(std::string path) {
+    g_assets = StripSlash(std::move(path));
+}
 
-std::string Application::version() { return "1.0.0"; }
-std::string Application::identifier() { return "com.alphabetgame.letters"; }
+std::string Application::version() {
+    return "1.0.0";
+}
+std::string Application::identifier() {
+    return "com.alphabetgame.letters";
+}
 
-int Application::targetFrameRate() { return g_targetFrameRate; }
-void Application::SetTargetFrameRate(int fps) { g_targetFrameRate = fps; }
-std::string Application::backgroundLoadingPriority() { return g_loadingPriority; }
-void Application::SetBackgroundLoadingPriority(std::string p) { g_loadingPriority = std::move(p); }
-bool Application::multiTouchEnabled() { return g_multiTouch; }
-void Application::SetMultiTouchEnabled(bool on) { g_multiTouch = on; }
-bool Application::screenNeverSleeps() { return g_neverSleep; }
-void Application::SetScreenNeverSleeps(bool on) { g_neverSleep = on; }
+int Application::targetFrameRate() {
+    return g_targetFrameRate;
+}
+void Application::SetTargetFrameRate(int fps) {
+    g_targetFrameRate = fps;
+}
+std::string Application::backgroundLoadingPriority() {
+    return g_loadingPriority;
+}
+void Application::SetBackgroundLoadingPriority(std::string p) {
+    g_loadingPriority = std::move(p);
+}
+bool Application::multiTouchEnabled() {
+    return g_multiTouch;
+}
+void Application::SetMultiTouchEnabled(bool on) {
+    g_multiTouch = on;
+}
+bool Application::screenNeverSleeps() {
+    return g_neverSleep;
+}
+void Application::SetScreenNeverSleeps(bool on) {
+    g_neverSleep = on;
+}
 
 bool Application::OpenURL(const std::string& url) {
     if (!IsAllowedScheme(url) || HasControlCharacters(url)) {
@@ -110,10 +146,18 @@ void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) {
     Opener() = opener ? std::move(opener) : std::function<bool(const std::string&)>(OpenWithXdg);
 }
 
-const std::vector<std::string>& Application::openedUrls() { return g_opened; }
+const std::vector<std::string>& Application::openedUrls() {
+    return g_opened;
+}
 
-void Application::Quit() { g_quit = true; }
-bool Application::quitRequested() { return g_quit; }
-void Application::ResetQuit() { g_quit = false; }
+void Application::Quit() {
+    g_quit = true;
+}
+bool Application::quitRequested() {
+    return g_quit;
+}
+void Application::ResetQuit() {
+    g_quit = false;
+}
 
 }  // namespace engine

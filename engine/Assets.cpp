@@ -36,8 +36,8 @@ Entry* FindEntry(const std::string& id, std::type_index type) {
 namespace detail {
 std::string DemangledTypeName(const std::type_info& t) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(t.name(), nullptr, nullptr, &status),
-                                             std::free);
+    std::unique_ptr<char, void (*)(void*)> d(
+        abi::__cxa_demangle(t.name(), nullptr, nullptr, &status), std::free);
     return status == 0 && d ? d.get() : t.name();
 }
 }  // namespace detail
@@ -101,7 +101,9 @@ std::shared_ptr<detail::LoadState> Assets::LoadErased(const ResourceLocation& lo
     return state;
 }
 
-void Assets::Defer(std::function<void()> job) { Pending().push_back(std::move(job)); }
+void Assets::Defer(std::function<void()> job) {
+    Pending().push_back(std::move(job));
+}
 
 bool Assets::Contains(const std::string& identifier) {
     for (const auto& e : Catalogue())

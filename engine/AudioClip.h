@@ -21,7 +21,7 @@ class AudioMixer;
 
 /// A decoded sound (OGG Vorbis, WAV, or any other format FFmpeg decodes).
 class AudioClip {
-  public:
+public:
     /// Longest sound a clip accepts, seconds (a guard against damaged files).
     static constexpr double MaxLengthSeconds = 30 * 60;
 
@@ -60,7 +60,7 @@ class AudioClip {
     /// The interleaved 16-bit samples (samples() × channels() values).
     const std::vector<int16_t>& data() const { return _pcm; }
 
-  private:
+private:
     friend class detail::AudioMixer;
     AudioClip(std::string name, std::vector<int16_t> pcm, int channels, int frequency);
 

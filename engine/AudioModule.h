@@ -23,7 +23,7 @@ class AudioMixer;
 
 /// Plays the sources' sounds on the audio device. One per engine.
 class AudioModule final : public EngineModule {
-  public:
+public:
     /// With openDevice, opens the default audio device (a failure is logged
     /// as a warning and leaves the module silent).
     explicit AudioModule(bool openDevice = true);
@@ -53,7 +53,7 @@ class AudioModule final : public EngineModule {
     void EndFrame() override;
     int Order() const override { return 100; }
 
-  private:
+private:
     std::unique_ptr<detail::AudioMixer> _mixer;
     float _volume = 1;
     bool _muted = false;

@@ -30,7 +30,7 @@ class AudioClip;
 
 /// Plays clips on its object. Main thread only.
 class AudioSource final : public ComponentOf<AudioSource> {
-  public:
+public:
     AudioSource();
     /// Copies the settings (clip, volume, loop, playOnAwake, mute); the copy plays nothing.
     AudioSource(const AudioSource& other);
@@ -88,7 +88,7 @@ class AudioSource final : public ComponentOf<AudioSource> {
     void OnDisable() override;
     void Update() override;
 
-  private:
+private:
     /// Drops the voices that have played to their end by game time now.
     void Prune(double now);
     const detail::AudioVoice* MainVoice() const;

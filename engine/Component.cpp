@@ -14,8 +14,12 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return _gameObject->transform(); }
-const std::string& Component::name() const { return _gameObject->name(); }
+Transform& Component::transform() const {
+    return _gameObject->transform();
+}
+const std::string& Component::name() const {
+    return _gameObject->name();
+}
 
 bool Component::isDestroyRequested() const {
     return _destroyRequested || (_gameObject && _gameObject->isDestroyRequested());
@@ -44,9 +48,13 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return RoutineScheduler::Start(this, std::move(routine));
 }
 
-void Component::StopRoutine(const RoutineHandle& handle) { RoutineScheduler::Stop(handle); }
+void Component::StopRoutine(const RoutineHandle& handle) {
+    RoutineScheduler::Stop(handle);
+}
 
-void Component::StopAllRoutines() { RoutineScheduler::StopOwnedBy(this); }
+void Component::StopAllRoutines() {
+    RoutineScheduler::StopOwnedBy(this);
+}
 
 namespace {
 Routine DelayedCall(std::function<void()> fn, float seconds) {

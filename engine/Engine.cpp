@@ -70,7 +70,9 @@ void Engine::Shutdown() {
     g_running = false;
 }
 
-bool Engine::isRunning() { return g_running; }
+bool Engine::isRunning() {
+    return g_running;
+}
 
 void Engine::AddModule(std::unique_ptr<EngineModule> module) {
     auto& m = Modules();
@@ -79,7 +81,9 @@ void Engine::AddModule(std::unique_ptr<EngineModule> module) {
                      [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
 }
 
-size_t Engine::objectCount() { return ObjectStore::Count(); }
+size_t Engine::objectCount() {
+    return ObjectStore::Count();
+}
 
 void Engine::Tick(float dt) {
     if (!g_running) Boot();

@@ -49,9 +49,8 @@ public:
     }
     /// Removes every subscriber owned by the component.
     void UnsubscribeAll(const Component* owner) {
-        std::erase_if(_subs, [owner](const Sub& s) {
-            return s.hasOwner && s.owner.get() == owner;
-        });
+        std::erase_if(_subs,
+                      [owner](const Sub& s) { return s.hasOwner && s.owner.get() == owner; });
     }
     /// Removes every subscriber.
     void Clear() { _subs.clear(); }
@@ -83,9 +82,8 @@ public:
             }
         }
         if (dropped) {
-            std::erase_if(_subs, [](const Sub& s) {
-                return !detail::SubscriberAlive(s.owner, s.hasOwner);
-            });
+            std::erase_if(
+                _subs, [](const Sub& s) { return !detail::SubscriberAlive(s.owner, s.hasOwner); });
         }
     }
     void operator()(Args... args) { Invoke(args...); }

@@ -65,7 +65,9 @@ void ObjectStore::Clear() {
 
 namespace {
 thread_local const std::unordered_map<uint64_t, ObjectId>* t_remap = nullptr;
-uint64_t Key(ObjectId id) { return (static_cast<uint64_t>(id.index) << 32) | id.generation; }
+uint64_t Key(ObjectId id) {
+    return (static_cast<uint64_t>(id.index) << 32) | id.generation;
+}
 uint64_t g_componentSequence = 0;
 
 std::array<std::string, 32>& LayerNames() {
@@ -83,7 +85,9 @@ std::array<std::string, 32>& LayerNames() {
 }  // namespace
 
 namespace detail {
-GameObject* ResolveObject(ObjectId id) { return ObjectStore::Get(id); }
+GameObject* ResolveObject(ObjectId id) {
+    return ObjectStore::Get(id);
+}
 
 Component* ResolveComponent(ObjectId id, uint32_t slot) {
     GameObject* go = ObjectStore::Get(id);
@@ -96,7 +100,9 @@ ObjectId RemapForClone(ObjectId id) {
     return it == t_remap->end() ? id : it->second;
 }
 
-ObjectId ObjectIdOf(const GameObject* go) { return go ? go->id() : ObjectId{}; }
+ObjectId ObjectIdOf(const GameObject* go) {
+    return go ? go->id() : ObjectId{};
+}
 
 ObjectId ObjectIdOfComponent(const Component* c, uint32_t* slot) {
     if (!c) return {};
@@ -194,8 +200,8 @@ void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     _activeSelf = active;
     if (_isTemplate) return;
-    bool parentActive = _transform._parent ? _transform._parent->gameObject()._activeInHierarchy
-                                           : true;
+    bool parentActive =
+        _transform._parent ? _transform._parent->gameObject()._activeInHierarchy : true;
     RefreshActive(parentActive);
 }
 
@@ -255,8 +261,8 @@ namespace {
 GameObject& CloneObjects(const GameObject& src, std::unordered_map<uint64_t, ObjectId>& map,
                          std::vector<std::pair<const GameObject*, GameObject*>>& pairs,
                          Transform* parent) {
-    GameObject& copy = parent ? GameObject::Create(src.name(), parent)
-                              : GameObject::CreateTemplate(src.name());
+    GameObject& copy =
+        parent ? GameObject::Create(src.name(), parent) : GameObject::CreateTemplate(src.name());
     copy.SetTag(src.tag());
     copy.SetLayer(src.layer());
     map[Key(src.id())] = copy.id();
@@ -265,8 +271,7 @@ GameObject& CloneObjects(const GameObject& src, std::unordered_map<uint64_t, Obj
     t.SetLocalPosition(src.transform().localPosition());
     t.SetLocalEulerAngles(src.transform().localEulerAngles());
     t.SetLocalScale(src.transform().localScale());
-    for (Transform* ch : src.transform().children())
-        CloneObjects(ch->gameObject(), map, pairs, &t);
+    for (Transform* ch : src.transform().children()) CloneObjects(ch->gameObject(), map, pairs, &t);
     return copy;
 }
 
@@ -351,7 +356,9 @@ void Destroy(GameObject* object) {
     if (!object) return;
     Lifecycle::QueueDestroy(object, -1);
 }
-void Destroy(GameObject& object) { Destroy(&object); }
+void Destroy(GameObject& object) {
+    Destroy(&object);
+}
 void Destroy(GameObject* object, float seconds) {
     if (!object) return;
     Lifecycle::QueueDestroy(object, Time::timeAsDouble() + seconds);

@@ -23,7 +23,7 @@ class HttpClient;
 
 /// Runs HTTP transfers. One per engine.
 class Http final : public EngineModule {
-  public:
+public:
     Http();
     /// Cancels every request still in flight (each is done with an error).
     ~Http() override;
@@ -43,7 +43,7 @@ class Http final : public EngineModule {
     void BeginFrame() override;
     int Order() const override { return -50; }
 
-  private:
+private:
     friend class HttpRequest;
     /// Adds a transfer (failing it at once when curl refuses it).
     void Start(const std::shared_ptr<detail::HttpTransfer>& transfer);

@@ -41,7 +41,7 @@ struct HttpOptions {
 
 /// A handle to one GET request. Main thread only. Copies share the request.
 class HttpRequest {
-  public:
+public:
     /// The empty handle: done at once, failed with the error "no request".
     HttpRequest();
 
@@ -69,7 +69,7 @@ class HttpRequest {
     /// Cancels a request in flight: it is done at once with the error "aborted".
     void Abort();
 
-  private:
+private:
     explicit HttpRequest(std::shared_ptr<detail::HttpTransfer> transfer);
     std::shared_ptr<detail::HttpTransfer> _transfer;
 };

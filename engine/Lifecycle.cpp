@@ -152,7 +152,8 @@ void Lifecycle::DestroyComponentNow(Component* c) {
     if (c->_awoken) Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
     Unlist(c);
     uint32_t slot = c->_slot;
-    if (slot < g->_components.size() && g->_components[slot].get() == c) g->_components[slot].reset();
+    if (slot < g->_components.size() && g->_components[slot].get() == c)
+        g->_components[slot].reset();
 }
 
 void Lifecycle::DestroyNow(GameObject* object) {

@@ -16,8 +16,12 @@ std::string ToString(Vector3 v) {
     return buf;
 }
 
-std::ostream& operator<<(std::ostream& os, Vector2 v) { return os << ToString(v); }
-std::ostream& operator<<(std::ostream& os, Vector3 v) { return os << ToString(v); }
+std::ostream& operator<<(std::ostream& os, Vector2 v) {
+    return os << ToString(v);
+}
+std::ostream& operator<<(std::ostream& os, Vector3 v) {
+    return os << ToString(v);
+}
 std::ostream& operator<<(std::ostream& os, Color c) {
     return os << "RGBA(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
 }

@@ -17,9 +17,9 @@ class GameObject;
 
 /// What the event system knows about one pointer event.
 struct PointerEventData {
-    Vector2 position;       ///< screen pixels, origin bottom-left, y up
-    Vector2 pressPosition;  ///< where the press began, screen pixels
-    Vector3 worldPosition;  ///< the hit point in world space (colliders)
+    Vector2 position;              ///< screen pixels, origin bottom-left, y up
+    Vector2 pressPosition;         ///< where the press began, screen pixels
+    Vector3 worldPosition;         ///< the hit point in world space (colliders)
     Ref<GameObject> pointerPress;  ///< object that got the down
     int pointerId = 0;             ///< -1 mouse, 0.. touches
 };

@@ -42,8 +42,7 @@ void MoveAside(const std::string& path) {
     std::string aside = path + ".damaged-" + std::to_string(stamp);
     std::error_code ec;
     fs::rename(path, aside, ec);
-    if (ec)
-        Debug::LogError("Preferences: could not move the damaged file aside: " + ec.message());
+    if (ec) Debug::LogError("Preferences: could not move the damaged file aside: " + ec.message());
 }
 
 void Load() {
@@ -134,9 +133,12 @@ bool Preferences::Save() {
     Load();
     nlohmann::json j = nlohmann::json::object();
     for (auto& [key, v] : S().values) {
-        if (auto* i = std::get_if<int>(&v)) j[key] = {{"type", "int"}, {"value", *i}};
-        else if (auto* f = std::get_if<float>(&v)) j[key] = {{"type", "float"}, {"value", *f}};
-        else j[key] = {{"type", "string"}, {"value", std::get<std::string>(v)}};
+        if (auto* i = std::get_if<int>(&v))
+            j[key] = {{"type", "int"}, {"value", *i}};
+        else if (auto* f = std::get_if<float>(&v))
+            j[key] = {{"type", "float"}, {"value", *f}};
+        else
+            j[key] = {{"type", "string"}, {"value", std::get<std::string>(v)}};
     }
     std::string path = PathOf();
     std::string tmp = path + ".tmp";
@@ -166,6 +168,8 @@ void Preferences::Reload() {
     Load();
 }
 
-std::string Preferences::FilePath() { return PathOf(); }
+std::string Preferences::FilePath() {
+    return PathOf();
+}
 
 }  // namespace engine

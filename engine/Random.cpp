@@ -7,7 +7,9 @@ namespace {
 std::mt19937 g_rng{12345u};
 }
 
-void Random::InitState(uint32_t seed) { g_rng.seed(seed); }
+void Random::InitState(uint32_t seed) {
+    g_rng.seed(seed);
+}
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
@@ -25,7 +27,9 @@ float Random::Range(float minInclusive, float maxInclusive) {
     return std::min(std::max(v, minInclusive), maxInclusive);
 }
 
-float Random::Value() { return Range(0.0f, 1.0f); }
+float Random::Value() {
+    return Range(0.0f, 1.0f);
+}
 
 Vector2 Random::InsideUnitCircle() {
     float angle = Range(0.0f, 2.0f * Mathf::PI);
@@ -33,6 +37,8 @@ Vector2 Random::InsideUnitCircle() {
     return {radius * std::cos(angle), radius * std::sin(angle)};
 }
 
-std::mt19937& Random::Generator() { return g_rng; }
+std::mt19937& Random::Generator() {
+    return g_rng;
+}
 
 }  // namespace engine

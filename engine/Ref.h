@@ -52,7 +52,7 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}  // NOLINT: reads like a pointer
     /// Refers to the given object or component (null gives an empty ref).
-    Ref(T* target) { Assign(target); }  // NOLINT
+    Ref(T* target) { Assign(target); }   // NOLINT
     Ref(T& target) { Assign(&target); }  // NOLINT
     Ref(const Ref& o) : _id(detail::RemapForClone(o._id)), _slot(o._slot) {}
     Ref& operator=(const Ref& o) {
@@ -62,8 +62,8 @@ public:
     }
     /// A ref to a derived component converts to a ref to its base.
     template <class U>
-        requires(std::is_base_of_v<T, U> && !std::is_same_v<T, U>)
-    Ref(const Ref<U>& o) : _id(detail::RemapForClone(o.id())), _slot(o.slot()) {}
+    requires(std::is_base_of_v<T, U> && !std::is_same_v<T, U>) Ref(const Ref<U>& o)
+        : _id(detail::RemapForClone(o.id())), _slot(o.slot()) {}
 
     /// The target, or null when it is absent.
     T* get() const {

@@ -34,7 +34,8 @@ void ReportFailure(RoutineState& s, std::exception_ptr error) {
     } catch (...) {
     }
     Component* c = s.owner.get();
-    std::string who = c ? c->TypeName() + " on '" + c->name() + "'" : std::string("a destroyed component");
+    std::string who =
+        c ? c->TypeName() + " on '" + c->name() + "'" : std::string("a destroyed component");
     Debug::LogError("Routine of " + who + " ended by an error: " + what);
 }
 
@@ -60,7 +61,7 @@ void Step(RoutineState& s) {
             continue;  // resume the parent at once
         }
         if (s.stack.size() > depth) continue;  // awaited a child routine: run it now
-        break;                                  // waiting
+        break;                                 // waiting
     }
     g_current = outer;
     s.running = false;
@@ -71,11 +72,16 @@ bool Due(RoutineState& s) {
     if (Time::frameCount() <= s.waitFrame) return false;  // never in the frame the wait began
     switch (s.wait) {
         case RoutineState::Wait::None:
-        case RoutineState::Wait::Frame: return true;
-        case RoutineState::Wait::Seconds: return Time::timeAsDouble() + 1e-7 >= s.wakeTime;
-        case RoutineState::Wait::Realtime: return Time::unscaledTime() + 1e-7 >= s.wakeTime;
-        case RoutineState::Wait::Until: return s.predicate && s.predicate();
-        case RoutineState::Wait::While: return !s.predicate || !s.predicate();
+        case RoutineState::Wait::Frame:
+            return true;
+        case RoutineState::Wait::Seconds:
+            return Time::timeAsDouble() + 1e-7 >= s.wakeTime;
+        case RoutineState::Wait::Realtime:
+            return Time::unscaledTime() + 1e-7 >= s.wakeTime;
+        case RoutineState::Wait::Until:
+            return s.predicate && s.predicate();
+        case RoutineState::Wait::While:
+            return !s.predicate || !s.predicate();
     }
     return true;
 }
@@ -136,7 +142,8 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     Routine::Handle h = routine.Release();
     if (!h) return {};
     if (!owner || !owner->gameObject().activeInHierarchy() || owner->isDestroyRequested()) {
-        std::string who = owner ? owner->TypeName() + " on '" + owner->name() + "'" : "no component";
+        std::string who =
+            owner ? owner->TypeName() + " on '" + owner->name() + "'" : "no component";
         Debug::LogError("Routine of " + who + " not started: its object is inactive or destroyed");
         h.destroy();
         return {};

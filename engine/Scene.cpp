@@ -105,9 +105,13 @@ void SceneManager::RegisterScene(int buildIndex, std::string name, Builder build
     Registry()[buildIndex] = {std::move(name), std::move(build)};
 }
 
-void SceneManager::ClearRegistrations() { Registry().clear(); }
+void SceneManager::ClearRegistrations() {
+    Registry().clear();
+}
 
-int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(Registry().size()); }
+int SceneManager::sceneCountInBuildSettings() {
+    return static_cast<int>(Registry().size());
+}
 
 std::string SceneManager::SceneName(int buildIndex) {
     auto it = Registry().find(buildIndex);
@@ -120,12 +124,20 @@ AsyncOperationHandle SceneManager::LoadSceneAsync(int buildIndex) {
     return {op};
 }
 
-void SceneManager::LoadScene(int buildIndex) { LoadSceneAsync(buildIndex); }
+void SceneManager::LoadScene(int buildIndex) {
+    LoadSceneAsync(buildIndex);
+}
 
-Scene SceneManager::GetActiveScene() { return g_active ? Scene(*g_active) : Scene{}; }
+Scene SceneManager::GetActiveScene() {
+    return g_active ? Scene(*g_active) : Scene{};
+}
 
-Event<Scene, LoadSceneMode>& SceneManager::sceneLoaded() { return g_sceneLoaded; }
-Event<Scene, Scene>& SceneManager::activeSceneChanged() { return g_activeSceneChanged; }
+Event<Scene, LoadSceneMode>& SceneManager::sceneLoaded() {
+    return g_sceneLoaded;
+}
+Event<Scene, Scene>& SceneManager::activeSceneChanged() {
+    return g_activeSceneChanged;
+}
 
 namespace scenes {
 

@@ -21,7 +21,9 @@ public:
     /// Duration of one fixed (physics) step, seconds. 0.02 by default.
     static float fixedDeltaTime() { return _fixedDeltaTime; }
     /// Sets the fixed step, seconds (> 0).
-    static void SetFixedDeltaTime(float s) { if (s > 0) _fixedDeltaTime = s; }
+    static void SetFixedDeltaTime(float s) {
+        if (s > 0) _fixedDeltaTime = s;
+    }
     /// Factor between real and game time; 0 pauses the game.
     static float timeScale() { return _timeScale; }
     /// Sets the time scale (>= 0).

@@ -10,8 +10,8 @@
 namespace engine {
 
 Affine2D Affine2D::operator*(const Affine2D& o) const {
-    return {a * o.a + c * o.b,         b * o.a + d * o.b,         a * o.c + c * o.d,
-            b * o.c + d * o.d,         a * o.tx + c * o.ty + tx,  b * o.tx + d * o.ty + ty};
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
 }
 
 Affine2D Affine2D::Inverse() const {
@@ -114,7 +114,9 @@ void Transform::RotateZ(float degrees) {
     Touch();
 }
 
-Transform& Transform::GetChild(int i) const { return *_children.at(static_cast<size_t>(i)); }
+Transform& Transform::GetChild(int i) const {
+    return *_children.at(static_cast<size_t>(i));
+}
 
 Transform* Transform::Find(std::string_view name) const {
     for (Transform* ch : _children)
@@ -165,7 +167,9 @@ void Transform::SetSiblingIndex(int index) {
     }
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 Transform& Transform::root() {
     Transform* t = this;
@@ -182,12 +186,14 @@ bool Transform::IsChildOf(const Transform& t) const {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == _parent) return;
     if (parent && parent->IsChildOf(*this)) {
-        Debug::LogError("SetParent: '" + _owner->name() + "' cannot become a child of its own descendant");
+        Debug::LogError("SetParent: '" + _owner->name() +
+                        "' cannot become a child of its own descendant");
         return;
     }
     if (parent && parent->gameObject().isTemplate() != _owner->isTemplate()) {
-        Debug::LogError("SetParent: '" + _owner->name() +
-                        "' cannot move between a template and a scene; Instantiate the template instead");
+        Debug::LogError(
+            "SetParent: '" + _owner->name() +
+            "' cannot move between a template and a scene; Instantiate the template instead");
         return;
     }
     Vector3 worldPos = position();

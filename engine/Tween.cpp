@@ -15,8 +15,8 @@ struct TweenCore {
     // What it animates.
     Ref<GameObject> target;
     bool hasTarget = false;
-    std::function<void()> begin;        // captures the start value
-    std::function<void(float)> apply;   // eased progress in [0, 1] (may overshoot)
+    std::function<void()> begin;       // captures the start value
+    std::function<void(float)> apply;  // eased progress in [0, 1] (may overshoot)
     float duration = 0;
     float delay = 0;
     Ease ease = DefaultEase;
@@ -187,8 +187,12 @@ Tween ValueTween(GameObject* target, std::function<V()> get, std::function<void(
     return Tween(c);
 }
 
-Vector3 LerpV(Vector3 a, Vector3 b, float t) { return Vector3::LerpUnclamped(a, b, t); }
-float LerpF(float a, float b, float t) { return a + (b - a) * t; }
+Vector3 LerpV(Vector3 a, Vector3 b, float t) {
+    return Vector3::LerpUnclamped(a, b, t);
+}
+float LerpF(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 // Shake offset at raw progress p: decays to 0 and swings back by elasticity.
 float PunchWave(float p, float oscillations, float elasticity) {
@@ -274,10 +278,18 @@ void Tween::Play() {
 bool Tween::IsActive() const {
     return _core && !_core->killed && !_core->complete && !_core->TargetGone();
 }
-bool Tween::IsPlaying() const { return IsActive() && !_core->paused; }
-bool Tween::IsComplete() const { return _core && _core->complete; }
-float Tween::Duration() const { return _core ? _core->duration : 0; }
-float Tween::Elapsed() const { return _core ? std::max(_core->elapsed - _core->delay, 0.0f) : 0; }
+bool Tween::IsPlaying() const {
+    return IsActive() && !_core->paused;
+}
+bool Tween::IsComplete() const {
+    return _core && _core->complete;
+}
+float Tween::Duration() const {
+    return _core ? _core->duration : 0;
+}
+float Tween::Elapsed() const {
+    return _core ? std::max(_core->elapsed - _core->delay, 0.0f) : 0;
+}
 
 // ------------------------------------------------------------ sequence
 
@@ -329,8 +341,8 @@ namespace Tweens {
 Tween Move(Transform& t, Vector3 end, float duration) {
     Transform* r = &t;
     return ValueTween<Vector3>(
-        &t.gameObject(), [r] { return r->position(); },
-        [r](Vector3 v) { r->SetPosition(v); }, end, duration, LerpV);
+        &t.gameObject(), [r] { return r->position(); }, [r](Vector3 v) { r->SetPosition(v); }, end,
+        duration, LerpV);
 }
 namespace {
 Tween MoveAxis(Transform& t, int axis, float end, float duration, bool local) {
@@ -350,9 +362,15 @@ Tween MoveAxis(Transform& t, int axis, float end, float duration, bool local) {
     return ValueTween<float>(&t.gameObject(), get, set, end, duration, LerpF);
 }
 }  // namespace
-Tween MoveX(Transform& t, float end, float duration) { return MoveAxis(t, 0, end, duration, false); }
-Tween MoveY(Transform& t, float end, float duration) { return MoveAxis(t, 1, end, duration, false); }
-Tween MoveZ(Transform& t, float end, float duration) { return MoveAxis(t, 2, end, duration, false); }
+Tween MoveX(Transform& t, float end, float duration) {
+    return MoveAxis(t, 0, end, duration, false);
+}
+Tween MoveY(Transform& t, float end, float duration) {
+    return MoveAxis(t, 1, end, duration, false);
+}
+Tween MoveZ(Transform& t, float end, float duration) {
+    return MoveAxis(t, 2, end, duration, false);
+}
 Tween LocalMoveX(Transform& t, float end, float duration) {
     return MoveAxis(t, 0, end, duration, true);
 }
@@ -368,8 +386,8 @@ Tween LocalMove(Transform& t, Vector3 end, float duration) {
 Tween Scale(Transform& t, Vector3 end, float duration) {
     Transform* r = &t;
     return ValueTween<Vector3>(
-        &t.gameObject(), [r] { return r->localScale(); },
-        [r](Vector3 v) { r->SetLocalScale(v); }, end, duration, LerpV);
+        &t.gameObject(), [r] { return r->localScale(); }, [r](Vector3 v) { r->SetLocalScale(v); },
+        end, duration, LerpV);
 }
 Tween Scale(Transform& t, float end, float duration) {
     return Scale(t, Vector3{end, end, end}, duration);
@@ -411,22 +429,24 @@ Tween PunchRotation(Transform& t, float punchDegrees, float duration, int vibrat
     Transform* r = &t;
     return PunchVector(
         t, {0, 0, punchDegrees}, duration, vibrato, elasticity,
-        [r] { return r->localEulerAngles(); },
-        [r](Vector3 v) { r->SetLocalEulerAngles(v); });
+        [r] { return r->localEulerAngles(); }, [r](Vector3 v) { r->SetLocalEulerAngles(v); });
 }
 Tween Float(GameObject* target, float start, float end, float duration,
             std::function<void(float)> set) {
     auto c = NewCore(target, duration);
-    c->apply = [set, start, end](float e) { if (set) set(start + (end - start) * e); };
+    c->apply = [set, start, end](float e) {
+        if (set) set(start + (end - start) * e);
+    };
     return Tween(c);
 }
 Tween ColorTo(GameObject& target, std::function<Color()> get, std::function<void(Color)> set,
               Color end, float duration) {
-    return ValueTween<Color>(&target, std::move(get), std::move(set), end, duration,
-                             [](Color a, Color b, float t) { return Color::LerpUnclamped(a, b, t); });
+    return ValueTween<Color>(
+        &target, std::move(get), std::move(set), end, duration,
+        [](Color a, Color b, float t) { return Color::LerpUnclamped(a, b, t); });
 }
-Tween VectorTo(GameObject& target, std::function<Vector3()> get,
-               std::function<void(Vector3)> set, Vector3 end, float duration) {
+Tween VectorTo(GameObject& target, std::function<Vector3()> get, std::function<void(Vector3)> set,
+               Vector3 end, float duration) {
     return ValueTween<Vector3>(&target, std::move(get), std::move(set), end, duration, LerpV);
 }
 Sequence NewSequence() {
@@ -434,7 +454,9 @@ Sequence NewSequence() {
     c->isSequence = true;
     return Sequence(c);
 }
-Tween Delay(float seconds) { return Tween(NewCore(nullptr, seconds)); }
+Tween Delay(float seconds) {
+    return Tween(NewCore(nullptr, seconds));
+}
 int Kill(GameObject& target, bool complete) {
     int n = 0;
     for (auto& c : g_tweens) {
@@ -480,6 +502,8 @@ size_t TweenManager::ActiveCount() {
     }));
 }
 
-void TweenManager::Reset() { g_tweens.clear(); }
+void TweenManager::Reset() {
+    g_tweens.clear();
+}
 
 }  // namespace engine

@@ -139,8 +139,8 @@ Tween Float(GameObject* target, float start, float end, float duration,
 Tween ColorTo(GameObject& target, std::function<Color()> get, std::function<void(Color)> set,
               Color end, float duration);
 /// A vector through a getter and setter.
-Tween VectorTo(GameObject& target, std::function<Vector3()> get,
-               std::function<void(Vector3)> set, Vector3 end, float duration);
+Tween VectorTo(GameObject& target, std::function<Vector3()> get, std::function<void(Vector3)> set,
+               Vector3 end, float duration);
 /// A new empty sequence.
 Sequence NewSequence();
 /// A tween that only waits (then fires its callbacks).

@@ -47,7 +47,7 @@ enum class VideoRenderMode {
 
 /// Plays a video file on its object. Main thread only.
 class VideoPlayer final : public ComponentOf<VideoPlayer> {
-  public:
+public:
     /// Most frames decoded in one engine frame (the rest are caught up later).
     static constexpr int MaxDecodesPerFrame = 4;
 
@@ -114,7 +114,7 @@ class VideoPlayer final : public ComponentOf<VideoPlayer> {
     void OnDisable() override;
     void LateUpdate() override;
 
-  private:
+private:
     /// Shows the frames due at playback time t; false at the end of the stream.
     void Advance(double t);
     void ReachEnd();

@@ -49,7 +49,8 @@ void BM_CoreInstantiate200x3(benchmark::State& state) {
     auto& root = GameObject::CreateTemplate("root");
     Transform* parent = &root.transform();
     for (int i = 0; i < 199; ++i) {
-        auto& go = GameObject::Create("n" + std::to_string(i), i % 10 == 0 ? &root.transform() : parent);
+        auto& go =
+            GameObject::Create("n" + std::to_string(i), i % 10 == 0 ? &root.transform() : parent);
         parent = &go.transform();
         if (i % 10 == 9) parent = &root.transform();
     }

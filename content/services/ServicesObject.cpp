@@ -201,7 +201,8 @@ void BuildSettings(engine::Transform& canvas, SettingsHandler& settings) {
     MakeButton("TermsButton", card->transform(), {150, -365}, {270, 90}, Leaf, "Terms", 36)
         .onClick.AddListener(&settings, [] {
             if (PluginManager* facade = PluginManager::Instance())
-                facade->OpenTermsOfService(/*showParentalGate=*/true, /*playButtonClickSound=*/true);
+                facade->OpenTermsOfService(/*showParentalGate=*/true,
+                                           /*playButtonClickSound=*/true);
         });
     MakeCloseButton(panel, cardSize);
 }

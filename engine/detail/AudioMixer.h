@@ -19,7 +19,7 @@ namespace engine::detail {
 
 /// The open audio device and the channels the sources' voices play on.
 class AudioMixer {
-  public:
+public:
     /// Opens the default device; null with `error` filled when there is none
     /// (or another mixer is already open).
     static std::unique_ptr<AudioMixer> Open(std::string& error);
@@ -35,7 +35,7 @@ class AudioMixer {
     /// Channels currently sounding or paused for voices.
     int channelsInUse() const;
 
-  private:
+private:
     struct Record;
     AudioMixer(int frequency, uint16_t format, int channels);
     /// The clip's samples in the device format (converted once, kept on the clip).

@@ -12,7 +12,7 @@ namespace engine::detail {
 
 /// The transfers in flight on one curl multi handle.
 class HttpClient {
-  public:
+public:
     HttpClient();
     /// Fails and removes every transfer still in flight.
     ~HttpClient();
@@ -29,7 +29,7 @@ class HttpClient {
     /// Transfers in flight.
     int active() const { return static_cast<int>(_transfers.size()); }
 
-  private:
+private:
     void Finish(HttpTransfer& transfer, int curlCode);
     void Remove(HttpTransfer& transfer);
 

@@ -10,7 +10,7 @@ namespace engine::detail {
 
 /// One open video file: its first video stream, decoded one frame at a time.
 class VideoDecoder {
-  public:
+public:
     /// Opens a local file (only the file protocol is allowed); null with
     /// `error` filled when it is missing or holds no decodable video.
     static std::unique_ptr<VideoDecoder> Open(const std::string& path, std::string& error);
@@ -38,7 +38,7 @@ class VideoDecoder {
     /// Goes back to the first frame; false when the file cannot seek.
     bool Rewind();
 
-  private:
+private:
     struct State;
     explicit VideoDecoder(std::unique_ptr<State> state);
     std::unique_ptr<State> _s;

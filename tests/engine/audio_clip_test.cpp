@@ -20,7 +20,7 @@ using testing_harness::WavFormat;
 namespace {
 
 class AudioClipTest : public HarnessTest {
-  protected:
+protected:
     std::string Path(const std::string& name) {
         return (std::filesystem::path(harness().dataDir()) / name).string();
     }

@@ -42,7 +42,7 @@ void ExpectEndsAfter(double ended, double start, double seconds) {
 }
 
 class AudioSourceTest : public HarnessTest {
-  protected:
+protected:
     AudioSource& MakeSource() { return GameObject::Create("Speaker").AddComponent<AudioSource>(); }
     // Steps frames while the predicate holds; returns the game time of the
     // first frame on which it no longer does (or -1 after `limit` seconds).
@@ -275,7 +275,7 @@ TEST_F(AudioSourceTest, NoClipPlaysNothing) {
 
 // The module mirrors the sources onto mixer channels of a real (dummy) device.
 class AudioModuleTest : public AudioSourceTest {
-  protected:
+protected:
     AudioModule& AddModule(bool device) {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         auto module = std::make_unique<AudioModule>(device);

@@ -65,14 +65,13 @@ TEST_F(ObjectsTest, LifecycleOrderFollowsExecutionOrderThenCreation) {
     Make("late", 10);
     Make("early", -5);
     Make("plain", 0);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"late:Awake", "late:OnEnable", "early:Awake",
-                                                 "early:OnEnable", "plain:Awake",
-                                                 "plain:OnEnable"}));
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"late:Awake", "late:OnEnable", "early:Awake",
+                                        "early:OnEnable", "plain:Awake", "plain:OnEnable"}));
     g_calls.clear();
     Step();
-    EXPECT_EQ(g_calls,
-              (std::vector<std::string>{"early:Start", "plain:Start", "late:Start", "early:Update",
-                                        "plain:Update", "late:Update"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"early:Start", "plain:Start", "late:Start",
+                                                 "early:Update", "plain:Update", "late:Update"}));
 }
 
 TEST_F(ObjectsTest, ComponentCreatedDuringFrameStartsNextFrame) {
@@ -177,7 +176,8 @@ TEST_F(ObjectsTest, WorldTransformsComposeAndSetParentKeepsWorldPose) {
     EXPECT_NEAR(c.transform().localPosition().x, 1, 1e-5);
     EXPECT_NEAR(c.transform().localPosition().y, 0, 1e-5);
     EXPECT_NEAR(c.transform().lossyScale().x, 1, 1e-5);
-    Vector3 back = c.transform().InverseTransformPoint(c.transform().TransformPoint({0.5f, 0.25f, 0}));
+    Vector3 back =
+        c.transform().InverseTransformPoint(c.transform().TransformPoint({0.5f, 0.25f, 0}));
     EXPECT_NEAR(back.x, 0.5f, 1e-5);
     EXPECT_NEAR(back.y, 0.25f, 1e-5);
 }

@@ -84,7 +84,10 @@ TEST_F(RoutinesTest, WaitUntilIsFirstCheckedNextFrame) {
         int checks = 0;
         bool done = false;
         Routine Go() {
-            co_await WaitUntil([this] { ++checks; return true; });
+            co_await WaitUntil([this] {
+                ++checks;
+                return true;
+            });
             done = true;
         }
     };

@@ -54,10 +54,10 @@ TEST_F(ScenesTest, AsyncLoadOrderAndNotifications) {
     EXPECT_EQ(SceneManager::GetActiveScene().name, "Scene1_MainScreen");
     Step();
     EXPECT_TRUE(op.IsDone());
-    EXPECT_EQ(g_order, (std::vector<std::string>{
-                           "OnDestroy Main", "Awake Scene2_SelectionScreen",
-                           "changed Scene1_MainScreen -> Scene2_SelectionScreen",
-                           "loaded Scene2_SelectionScreen", "Start"}));
+    EXPECT_EQ(g_order,
+              (std::vector<std::string>{"OnDestroy Main", "Awake Scene2_SelectionScreen",
+                                        "changed Scene1_MainScreen -> Scene2_SelectionScreen",
+                                        "loaded Scene2_SelectionScreen", "Start"}));
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 2);
 }
 

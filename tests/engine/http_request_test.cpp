@@ -20,7 +20,7 @@ using testing_harness::LocalHttpServer;
 namespace {
 
 class HttpRequestTest : public HarnessTest {
-  protected:
+protected:
     void SetUp() override {
         HarnessTest::SetUp();
         if (!Engine::GetModule<Http>()) Engine::AddModule(std::make_unique<Http>());
@@ -38,7 +38,7 @@ class HttpRequestTest : public HarnessTest {
 
     Http* http = nullptr;
 
-  private:
+private:
     std::unique_ptr<LocalHttpServer> _server;
 };
 

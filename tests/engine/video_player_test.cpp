@@ -67,7 +67,7 @@ Videos& MadeVideos() {
 }
 
 class VideoPlayerTest : public HarnessTest {
-  protected:
+protected:
     static void TearDownTestSuite() {
         std::error_code ec;
         if (!MadeVideos().dir.empty()) std::filesystem::remove_all(MadeVideos().dir, ec);
@@ -329,4 +329,3 @@ TEST_F(VideoPlayerTest, FarPlaneVideoFillsTheCameraViewBehindTheWorld) {
 }
 
 }  // namespace
-

@@ -7,11 +7,11 @@
 
 #include "engine/Application.h"
 #include "engine/AudioModule.h"
+#include "engine/Engine.h"
 #include "engine/EventSystem.h"
 #include "engine/Http.h"
 #include "engine/InputModule.h"
 #include "engine/Physics2D.h"
-#include "engine/Engine.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
@@ -21,7 +21,8 @@
 namespace testing_harness {
 
 Harness::Harness() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "alphabet-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "alphabet-test-XXXXXX").string();
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     char* made = mkdtemp(buf.data());
@@ -63,7 +64,9 @@ Harness::~Harness() {
     engine::Preferences::Reload();
 }
 
-void Harness::Step() { engine::Engine::Tick(FrameSeconds); }
+void Harness::Step() {
+    engine::Engine::Tick(FrameSeconds);
+}
 
 void Harness::RunFrames(int frames) {
     for (int i = 0; i < frames; ++i) Step();

@@ -62,7 +62,9 @@ protected:
     Harness& harness() { return *_h; }
     void Step() { _h->Step(); }
     void RunFor(float seconds) { _h->RunFor(seconds); }
-    bool RunUntil(const std::function<bool()>& p, float timeout) { return _h->RunUntil(p, timeout); }
+    bool RunUntil(const std::function<bool()>& p, float timeout) {
+        return _h->RunUntil(p, timeout);
+    }
     void RunFrames(int n) { _h->RunFrames(n); }
     engine::LogCapture& log() { return _h->log(); }
 

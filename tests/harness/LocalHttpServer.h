@@ -30,7 +30,7 @@ class Harness;
 
 /// One local HTTP server process for the duration of a test.
 class LocalHttpServer {
-  public:
+public:
     /// Starts the server on a free port; see available(). With tls it speaks
     /// https with a fresh self-signed certificate (which clients that verify
     /// peers must refuse); that needs the openssl command (Debian package openssl).
@@ -74,7 +74,7 @@ class LocalHttpServer {
     /// A local port on which nothing listens (for refused connections).
     static int UnusedPort();
 
-  private:
+private:
     void WriteRules() const;
     bool MakeCertificate(const std::string& cert, const std::string& key);
 

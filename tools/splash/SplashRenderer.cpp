@@ -31,8 +31,8 @@ using namespace engine;
 constexpr int Width = 1280, Height = 720, Fps = 30;
 constexpr float Seconds = 2.5f;
 
-GameObject& Picture(const std::string& name, std::shared_ptr<Sprite> sprite, Vector3 at,
-                    int order, float scale = 1) {
+GameObject& Picture(const std::string& name, std::shared_ptr<Sprite> sprite, Vector3 at, int order,
+                    float scale = 1) {
     auto& go = GameObject::Create(name);
     auto& r = go.AddComponent<SpriteRenderer>();
     r.SetSprite(std::move(sprite));
@@ -53,8 +53,8 @@ void BuildTitleScene() {
     Picture("Grass", Sprite::RoundedRect(2800, 400, 120, Color::FromBytes(120, 205, 90)),
             {0, -7.6f, 0}, 1);
     Picture("Sun", Sprite::FromEmoji("\xE2\x98\x80\xEF\xB8\x8F", 256), {-10.2f, 5.0f, 0}, 2);
-    auto& cloud = Picture("Cloud", Sprite::FromEmoji("\xE2\x98\x81\xEF\xB8\x8F", 256),
-                          {13, 4.6f, 0}, 2);
+    auto& cloud =
+        Picture("Cloud", Sprite::FromEmoji("\xE2\x98\x81\xEF\xB8\x8F", 256), {13, 4.6f, 0}, 2);
     Tweens::MoveX(cloud.transform(), 7.5f, Seconds).SetEase(Ease::Linear);
 
     // The title: each letter drops from above the view, then bounces.
@@ -65,13 +65,15 @@ void BuildTitleScene() {
         float x = -4.2f + 4.2f * static_cast<float>(i);
         auto& l = Picture(std::string("Letter") + letters[i],
                           Sprite::FromText(letters[i], 420, colours[i]), {x, 11, 0}, 5);
-        Tweens::MoveY(l.transform(), 1.2f, 0.6f).SetEase(Ease::OutBounce).SetDelay(0.15f + 0.3f * i);
+        Tweens::MoveY(l.transform(), 1.2f, 0.6f)
+            .SetEase(Ease::OutBounce)
+            .SetDelay(0.15f + 0.3f * i);
         Tweens::PunchScale(l.transform(), {0.15f, 0.15f, 0}, 0.4f, 2, 1).SetDelay(0.8f + 0.3f * i);
     }
 
     // The game's name grows in under the letters.
-    auto& name = Picture("Name", Sprite::FromText("Alphabet", 150, Color::white()), {0, -2.2f, 0},
-                         5, 0.01f);
+    auto& name =
+        Picture("Name", Sprite::FromText("Alphabet", 150, Color::white()), {0, -2.2f, 0}, 5, 0.01f);
     Tweens::Scale(name.transform(), 1, 0.5f).SetEase(Ease::OutBack).SetDelay(1.2f);
 
     // The dinosaur walks in from the left and the stars pop around the title.
@@ -91,10 +93,10 @@ void BuildTitleScene() {
 int Encode(const std::string& ffmpeg, const std::string& frames, const std::string& out) {
     std::string pattern = frames + "/frame_%03d.png";
     std::string rate = std::to_string(Fps);
-    std::vector<std::string> args = {ffmpeg, "-y", "-loglevel", "error", "-framerate", rate,
-                                     "-i", pattern, "-c:v", "libx264", "-pix_fmt", "yuv420p",
-                                     "-preset", "medium", "-crf", "20", "-movflags",
-                                     "+faststart", out};
+    std::vector<std::string> args = {ffmpeg,     "-y",        "-loglevel",  "error",  "-framerate",
+                                     rate,       "-i",        pattern,      "-c:v",   "libx264",
+                                     "-pix_fmt", "yuv420p",   "-preset",    "medium", "-crf",
+                                     "20",       "-movflags", "+faststart", out};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -115,9 +117,12 @@ int main(int argc, char** argv) {
     std::string out, frames, ffmpeg = "ffmpeg";
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
-        if (a == "--out") out = argv[i + 1];
-        else if (a == "--frames") frames = argv[i + 1];
-        else if (a == "--ffmpeg") ffmpeg = argv[i + 1];
+        if (a == "--out")
+            out = argv[i + 1];
+        else if (a == "--frames")
+            frames = argv[i + 1];
+        else if (a == "--ffmpeg")
+            ffmpeg = argv[i + 1];
     }
     if (out.empty() || frames.empty()) {
         std::fprintf(stderr, "usage: splash-render --out FILE.mp4 --frames DIR [--ffmpeg PATH]\n");
