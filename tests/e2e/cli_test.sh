@@ -1,10 +1,10 @@
 #!/bin/sh
 # End-to-end checks of the game binary's command line, headless.
-#   cli_test.sh GAME_BINARY WORK_DIR
+#   cli_test.sh GAME_BINARY
 set -u
 game="$1"
-work="$2"
-rm -rf "$work" && mkdir -p "$work"
+work="$(mktemp -d "${TMPDIR:-/tmp}/alphabet-e2e-XXXXXX")"
+trap 'rm -rf "$work"' EXIT
 fail() {
     echo "FAIL: $*"
     [ -f "$work/log.txt" ] && tail -n 20 "$work/log.txt"

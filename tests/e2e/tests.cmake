@@ -1,6 +1,5 @@
 # End-to-end runs of the game binary.
 add_test(NAME e2e.command_line
-         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/cli_test.sh $<TARGET_FILE:alphabet-game>
-                 ${CMAKE_BINARY_DIR}/e2e-cli)
+         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/cli_test.sh $<TARGET_FILE:alphabet-game>)
 set_tests_properties(e2e.command_line PROPERTIES LABELS e2e
                      ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
