@@ -158,6 +158,20 @@ struct Rect {
     }
 };
 
+/// The smallest rectangle holding the points (x and y; zero rectangle for none).
+template <class Point>
+Rect BoundingRect(const Point* points, int count) {
+    if (count <= 0) return {};
+    float x0 = points[0].x, x1 = points[0].x, y0 = points[0].y, y1 = points[0].y;
+    for (int i = 1; i < count; ++i) {
+        x0 = std::min(x0, points[i].x);
+        x1 = std::max(x1, points[i].x);
+        y0 = std::min(y0, points[i].y);
+        y1 = std::max(y1, points[i].y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 /// An axis-aligned box in world space.
 struct Bounds {
     Vector3 min, max;

@@ -50,14 +50,7 @@ RenderView CameraView(const Camera& cam, int pw, int ph) {
     v.targetHeight = ph;
     const Vector2 c[4] = {placement.Apply({-halfW, -size}), placement.Apply({halfW, -size}),
                           placement.Apply({halfW, size}), placement.Apply({-halfW, size})};
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (const Vector2& p : c) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    v.visibleWorld = {x0, y0, x1 - x0, y1 - y0};
+    v.visibleWorld = BoundingRect(c, 4);
     return v;
 }
 
