@@ -63,10 +63,7 @@ std::shared_ptr<Texture2D> Emoji::Render(const std::string& utf8, int pixelSize)
     }
     std::vector<Color32> pixels;
     int w = 0, h = 0;
-    std::string error;
-    bool ok = detail::SurfaceToPixels(s, pixels, w, h, error);
-    SDL_FreeSurface(s);
-    if (!ok) return nullptr;
+    if (!detail::TakeRenderedPixels(s, "emoji '" + utf8 + "'", pixels, w, h)) return nullptr;
     detail::PixelBox box = detail::OpaqueBounds(pixels, w, h, 0);
     if (box.width == 0) {
         Debug::LogError("Emoji '" + utf8 + "' draws nothing in the emoji font");

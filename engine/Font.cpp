@@ -149,10 +149,7 @@ std::shared_ptr<Texture2D> Font::Render(const std::string& text, int pixelSize, 
     }
     std::vector<Color32> pixels;
     int w = 0, h = 0;
-    std::string error;
-    bool ok = detail::SurfaceToPixels(s, pixels, w, h, error);
-    SDL_FreeSurface(s);
-    if (!ok) return nullptr;
+    if (!detail::TakeRenderedPixels(s, "text '" + text + "'", pixels, w, h)) return nullptr;
     auto t = Texture2D::FromPixels(w, h, pixels);
     t->SetName("text:" + text.substr(0, 16));
     return t;

@@ -1,5 +1,7 @@
 #include "engine/detail/SdlImage.h"
 
+#include "engine/Debug.h"
+
 #include <SDL_image.h>
 
 #include <cerrno>
@@ -39,6 +41,15 @@ bool SurfaceToPixels(SDL_Surface* surface, std::vector<Color32>& out, int& width
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     return true;
+}
+
+bool TakeRenderedPixels(SDL_Surface* surface, const std::string& what, std::vector<Color32>& out,
+                        int& width, int& height) {
+    std::string error;
+    bool ok = SurfaceToPixels(surface, out, width, height, error);
+    SDL_FreeSurface(surface);
+    if (!ok) Debug::LogError("Cannot convert the pixels of " + what + ": " + error);
+    return ok;
 }
 
 bool DecodeImageFile(const std::string& path, std::vector<Color32>& out, int& width, int& height,

@@ -19,6 +19,10 @@ void FlipRows(std::vector<Color32>& pixels, int width, int height);
 /// the surface cannot be converted.
 bool SurfaceToPixels(SDL_Surface* surface, std::vector<Color32>& out, int& width, int& height,
                      std::string& error);
+/// The pixels of a glyph surface that SDL2_ttf rendered, bottom row first; the
+/// surface is freed. A failed conversion is one error line naming `what`.
+bool TakeRenderedPixels(SDL_Surface* surface, const std::string& what, std::vector<Color32>& out,
+                        int& width, int& height);
 /// Decodes a PNG or JPEG file.
 bool DecodeImageFile(const std::string& path, std::vector<Color32>& out, int& width, int& height,
                      std::string& error);
