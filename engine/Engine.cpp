@@ -65,8 +65,10 @@ void Engine::Shutdown() {
     Assets::ReleaseLoaded();
     Lifecycle::ProcessDestroyQueue();
     Lifecycle::Reset();
-    Modules().clear();
+    // Templates go while the modules still exist, so a component's destructor
+    // may still reach the module it registered with.
     ObjectStore::Clear();
+    Modules().clear();
     g_running = false;
 }
 
