@@ -26,6 +26,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -48,14 +49,34 @@ struct WaitForSecondsRealtime {
     explicit WaitForSecondsRealtime(float s) : seconds(s) {}
     float seconds;
 };
+namespace detail {
+/// g++ 12 destroys a closure that is a temporary of a co_await operand one
+/// time too many, so a lambda whose captures own something (a shared_ptr, a
+/// string) must be named before it is awaited. Captures of this, of
+/// references and of Refs are fine inline.
+template <class F>
+constexpr bool SafeInCoAwait =
+    std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::decay_t<F>>;
+}  // namespace detail
+
 /// Waits until the predicate holds (checked once per frame from the next frame on).
 struct WaitUntil {
-    explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
+    template <class F>
+    explicit WaitUntil(F&& p) : predicate(std::forward<F>(p)) {
+        static_assert(detail::SafeInCoAwait<F>,
+                      "name a predicate that owns captures before awaiting it: "
+                      "auto ready = [p] { return *p; }; co_await WaitUntil(ready);");
+    }
     std::function<bool()> predicate;
 };
-/// Waits while the predicate holds.
+/// Waits while the predicate holds (same rule for owning captures).
 struct WaitWhile {
-    explicit WaitWhile(std::function<bool()> p) : predicate(std::move(p)) {}
+    template <class F>
+    explicit WaitWhile(F&& p) : predicate(std::forward<F>(p)) {
+        static_assert(detail::SafeInCoAwait<F>,
+                      "name a predicate that owns captures before awaiting it: "
+                      "auto busy = [p] { return *p; }; co_await WaitWhile(busy);");
+    }
     std::function<bool()> predicate;
 };
 /// Waits for the next frame.
@@ -84,14 +105,17 @@ public:
 
         std::suspend_always await_transform(WaitForSeconds w);
         std::suspend_always await_transform(WaitForSecondsRealtime w);
-        std::suspend_always await_transform(WaitUntil w);
-        std::suspend_always await_transform(WaitWhile w);
+        // Waits with a predicate are taken by reference and copied here: a
+        // by-value class parameter of await_transform is destroyed twice by
+        // g++ 12 when the operand is a temporary.
+        std::suspend_always await_transform(const WaitUntil& w);
+        std::suspend_always await_transform(const WaitWhile& w);
         std::suspend_always await_transform(NextFrame);
         std::suspend_always await_transform(Routine&& child);
         template <Awaitable Op>
         std::suspend_always await_transform(const Op& op) {
-            Op copy = op;
-            return await_transform(WaitUntil([copy] { return copy.IsDone(); }));
+            auto done = [copy = op] { return copy.IsDone(); };
+            return await_transform(WaitUntil(done));
         }
     };
     using Handle = std::coroutine_handle<promise_type>;

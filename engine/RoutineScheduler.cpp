@@ -107,12 +107,12 @@ std::suspend_always Routine::promise_type::await_transform(WaitForSecondsRealtim
     SetWait(detail::RoutineState::Wait::Realtime, Time::unscaledTime() + w.seconds, nullptr);
     return {};
 }
-std::suspend_always Routine::promise_type::await_transform(WaitUntil w) {
-    SetWait(detail::RoutineState::Wait::Until, 0, std::move(w.predicate));
+std::suspend_always Routine::promise_type::await_transform(const WaitUntil& w) {
+    SetWait(detail::RoutineState::Wait::Until, 0, w.predicate);
     return {};
 }
-std::suspend_always Routine::promise_type::await_transform(WaitWhile w) {
-    SetWait(detail::RoutineState::Wait::While, 0, std::move(w.predicate));
+std::suspend_always Routine::promise_type::await_transform(const WaitWhile& w) {
+    SetWait(detail::RoutineState::Wait::While, 0, w.predicate);
     return {};
 }
 std::suspend_always Routine::promise_type::await_transform(NextFrame) {

@@ -54,7 +54,8 @@ engine::Routine SceneHandler::LoadScene(int sceneNo, bool autoReveal) {
         load.op->OnCompleted([loaded] { *loaded = true; });
     else
         *loaded = true;
-    co_await engine::WaitUntil([loaded] { return *loaded; });
+    auto isLoaded = [loaded] { return *loaded; };
+    co_await engine::WaitUntil(isLoaded);
 
     Log::Print("Scene Loaded.");
     if (autoReveal) RevealScene();

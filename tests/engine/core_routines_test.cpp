@@ -164,6 +164,30 @@ TEST_F(RoutinesTest, RoutineOnInactiveObjectIsRefused) {
     EXPECT_EQ(log().Count(LogLevel::Error, "not started"), 1);
 }
 
+TEST_F(RoutinesTest, APredicateOwningItsCapturesKeepsThemAliveAndReleasesThemAfter) {
+    class Waiter final : public ComponentOf<Waiter> {
+    public:
+        bool done = false;
+        Routine Go(std::shared_ptr<bool> flag) {
+            auto ready = [flag] { return *flag; };
+            co_await WaitUntil(ready);
+            done = true;
+        }
+    };
+    auto flag = std::make_shared<bool>(false);
+    auto& w = GameObject::Create("W").AddComponent<Waiter>();
+    RoutineHandle h = w.StartRoutine(w.Go(flag));
+    RunFrames(2);
+    // Ours, the routine's parameter, the named predicate, the awaited
+    // WaitUntil (it lives until the routine resumes) and the stored wait.
+    EXPECT_EQ(flag.use_count(), 5);
+    *flag = true;
+    Step();
+    EXPECT_TRUE(w.done);
+    EXPECT_FALSE(h.IsRunning());
+    EXPECT_EQ(flag.use_count(), 1) << "everything the routine held is released once";
+}
+
 TEST_F(RoutinesTest, EventSkipsAndDropsDestroyedSubscribers) {
     Event<int> ev;
     auto& a = GameObject::Create("A").AddComponent<Host>();
