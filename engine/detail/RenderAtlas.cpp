@@ -20,9 +20,12 @@ struct Page {
     int nextY = 0;
     int live = 0;
 };
+// Never destroyed: sprite caches held in other statics release their atlas
+// slots while the program exits, after function-local statics of this file
+// could already be gone.
 std::vector<Page>& Pages() {
-    static std::vector<Page> pages;
-    return pages;
+    static auto* pages = new std::vector<Page>;
+    return *pages;
 }
 
 bool Place(Page& p, int w, int h, SDL_Rect& out) {
