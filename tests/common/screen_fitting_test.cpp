@@ -37,14 +37,6 @@ namespace {
 
 class ScreenFittingTest : public HarnessTest {
 protected:
-    void SetUp() override {
-        HarnessTest::SetUp();
-        Screen::Reset();
-    }
-    void TearDown() override {
-        Screen::Reset();
-        HarnessTest::TearDown();
-    }
 
     // A canvas template (reference resolution, match) holding a "Panel" child
     // with a RectTransform and the component T, which configure() sets up

@@ -49,7 +49,6 @@ class RenderTest : public testing_harness::HarnessTest {
 protected:
     void SetUp() override {
         HarnessTest::SetUp();
-        Screen::Reset();
         if (!Renderer::instance()) Engine::AddModule(std::make_unique<Renderer>());
         ASSERT_TRUE(Renderer::instance()->ok()) << "no headless graphics device";
         auto& go = GameObject::Create("Main Camera");
@@ -58,10 +57,6 @@ protected:
         camera = &go.AddComponent<Camera>();
         camera->SetOrthographicSize(7.2f);
         camera->SetBackgroundColor(Grey);
-    }
-    void TearDown() override {
-        Screen::Reset();
-        HarnessTest::TearDown();
     }
 
     SpriteRenderer& AddSprite(std::shared_ptr<Sprite> s, Vector3 pos) {

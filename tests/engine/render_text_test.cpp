@@ -150,7 +150,6 @@ class TextMeshTest : public TextTest {
 protected:
     void SetUp() override {
         TextTest::SetUp();
-        Screen::Reset();
         if (!Renderer::instance()) Engine::AddModule(std::make_unique<Renderer>());
         auto& go = GameObject::Create("Main Camera");
         go.SetTag("MainCamera");

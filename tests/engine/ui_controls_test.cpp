@@ -40,14 +40,9 @@ class ControlsTest : public testing_harness::HarnessTest {
 protected:
     void SetUp() override {
         HarnessTest::SetUp();
-        Screen::Reset();
         auto& go = GameObject::Create("Canvas");
         canvas = &go.AddComponent<Canvas>();
         canvas->UpdateLayout();
-    }
-    void TearDown() override {
-        Screen::Reset();
-        HarnessTest::TearDown();
     }
     template <class T>
     T& Control(const char* name, Vector2 size = {200, 100}, Transform* parent = nullptr) {

@@ -33,14 +33,6 @@ bool Near(Color a, Color b, float t = 0.02f) {
 
 class UiTest : public testing_harness::HarnessTest {
 protected:
-    void SetUp() override {
-        HarnessTest::SetUp();
-        Screen::Reset();
-    }
-    void TearDown() override {
-        Screen::Reset();
-        HarnessTest::TearDown();
-    }
     // An overlay canvas scaled for a reference resolution.
     Canvas& MakeCanvas(Vector2 reference = {1280, 720}, float match = 0.5f) {
         auto& go = GameObject::Create("Canvas");
