@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/Input.h"
-#include "engine/Screen.h"
-#include "engine/Time.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
 
 bool ParseScriptedTap(const std::string& text, ScriptedTap& out) {
     const char* s = text.c_str();

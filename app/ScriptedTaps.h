@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/Math.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
 
 /// One tap: where (pixels from the top-left corner, as in a screenshot) and when.
 struct ScriptedTap {

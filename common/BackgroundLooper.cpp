@@ -1,8 +1,8 @@
 #include "common/BackgroundLooper.h"
 
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/Time.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 
 void BackgroundLooper::Start() {
     engine::RendererComponent* renderer = gameObject().GetComponent<engine::RendererComponent>();

@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Material.h"
-#include "engine/Math.h"
-#include "engine/Ref.h"
-#include "engine/RendererComponent.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Material.h"
+#include "engine/render/RendererComponent.h"
 
 /// Scrolls a repeating background texture.
 class BackgroundLooper final : public engine::ComponentOf<BackgroundLooper> {

@@ -4,10 +4,10 @@
 // full width; its height follows its own proportions.
 #pragma once
 
-#include "engine/Camera.h"
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Camera.h"
 
 /// Fits a background sprite to the main camera's width.
 class BackgroundScale final : public engine::ComponentOf<BackgroundScale> {

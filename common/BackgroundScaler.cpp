@@ -1,9 +1,9 @@
 #include "common/BackgroundScaler.h"
 
-#include "engine/Camera.h"
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/Screen.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 
 void BackgroundScaler::Start() {
     engine::Camera* camera = engine::Camera::main();

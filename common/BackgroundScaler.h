@@ -3,7 +3,7 @@
 // aspect. The z scale becomes 0.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 /// Stretches a unit-square background over the camera's view.
 class BackgroundScaler final : public engine::ComponentOf<BackgroundScaler> {

@@ -4,8 +4,8 @@
 #include <map>
 
 #include "common/StorageManager.h"
-#include "engine/Application.h"
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
+#include "engine/platform/Application.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "common/ClickHandler.h"
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 
 void ClickHandler::Awake() {
     _collider2D = engine::Ref<engine::Collider2D>(gameObject().GetComponent<engine::Collider2D>());

@@ -6,12 +6,12 @@
 
 #include <functional>
 
-#include "engine/Collider2D.h"
-#include "engine/Component.h"
-#include "engine/Event.h"
-#include "engine/GameObject.h"
-#include "engine/PointerEvents.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/input/PointerEvents.h"
+#include "engine/physics/Collider2D.h"
 
 /// Tap input of one piece.
 class ClickHandler final : public engine::ComponentOf<ClickHandler>,

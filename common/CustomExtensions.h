@@ -10,7 +10,7 @@
 #include "common/Library/Extensions/CollectionsExtension.h"
 #include "common/Library/Extensions/DictionaryExtension.h"
 #include "common/detail/ObjectAccess.h"
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 
 namespace CustomExtensions {
 

@@ -1,8 +1,8 @@
 #include "common/DirectionalSafeArea.h"
 
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/Screen.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/CanvasScaler.h"
 
 void DirectionalSafeArea::Awake() {

@@ -7,9 +7,9 @@
 // on the template.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/RectTransform.h"
 
 /// Grows a panel over the unsafe margin of one screen edge.

@@ -1,8 +1,8 @@
 #include "common/DragDropHandler.h"
 
-#include "engine/Debug.h"
-#include "engine/Input.h"
-#include "engine/Time.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
 
 void DragDropHandler::Start() {
     _camera = engine::Ref<engine::Camera>(engine::Camera::main());

@@ -17,13 +17,13 @@
 // disabling it also forgets a press in progress (without callbacks).
 #pragma once
 
-#include "engine/Camera.h"
-#include "engine/Component.h"
-#include "engine/Event.h"
-#include "engine/GameObject.h"
-#include "engine/Math.h"
-#include "engine/PointerEvents.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/input/PointerEvents.h"
+#include "engine/render/Camera.h"
 
 /// Tap-or-drag input of one piece.
 class DragDropHandler final : public engine::ComponentOf<DragDropHandler>,

@@ -1,9 +1,9 @@
 #include "common/FlexibleSafeArea.h"
 
 #include "common/detail/SafeAreaFit.h"
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/Screen.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/Screen.h"
 
 void FlexibleSafeArea::Awake() {
     auto* panel = gameObject().GetComponent<engine::ui::RectTransform>();

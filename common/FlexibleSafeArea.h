@@ -7,9 +7,9 @@
 // it on the template.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/RectTransform.h"
 
 /// Fits a panel to the safe area horizontally or vertically.

@@ -1,10 +1,10 @@
 // One tutorial-hand demonstration made by HandInstruction.
 #pragma once
 
-#include "engine/Animator.h"
-#include "engine/GameObject.h"
-#include "engine/Ref.h"
-#include "engine/Routine.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 
 /// The record of one hand: its object, the routine running its loop and its animator.
 struct Hand {

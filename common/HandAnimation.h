@@ -12,7 +12,7 @@
 
 #include <memory>
 
-#include "engine/Animator.h"
+#include "engine/animation/Animator.h"
 
 /// Builds the hand's controller data.
 struct HandAnimation {

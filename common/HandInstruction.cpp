@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "engine/Debug.h"
-#include "engine/Tween.h"
+#include "engine/animation/Tween.h"
+#include "engine/core/Debug.h"
 
 using engine::Vector3;
 using engine::WaitForSeconds;

@@ -15,8 +15,8 @@
 #include <string>
 
 #include "common/Hand.h"
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 /// Creates, runs and hides tutorial hands. One per scene, reached through Instance().
 class HandInstruction final : public engine::ComponentOf<HandInstruction> {

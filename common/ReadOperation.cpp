@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "common/StorageManager.h"
-#include "engine/Component.h"
-#include "engine/Debug.h"
-#include "engine/HttpRequest.h"
+#include "engine/core/Component.h"
+#include "engine/core/Debug.h"
+#include "engine/net/HttpRequest.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/Routine.h"
+#include "engine/core/Routine.h"
 
 namespace engine {
 class Component;

@@ -13,9 +13,9 @@
 
 #include "common/BuiltInResources.h"
 #include "common/ReadOperation.h"
-#include "engine/Application.h"
-#include "engine/Debug.h"
-#include "engine/Preferences.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Preferences.h"
+#include "engine/platform/Application.h"
 
 namespace fs = std::filesystem;
 

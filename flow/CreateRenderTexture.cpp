@@ -1,7 +1,7 @@
 #include "flow/CreateRenderTexture.h"
 
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
 
 void CreateRenderTexture::Start() {
     _image = gameObject().GetComponent<engine::ui::RawImage>();

@@ -5,10 +5,10 @@
 
 #include <memory>
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/RenderTexture.h"
-#include "engine/VideoPlayer.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/media/VideoPlayer.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 

@@ -7,9 +7,9 @@
 #include <array>
 #include <string_view>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 
 /// The debug overlay of the game screen.
 class DebugUI final : public engine::ComponentOf<DebugUI> {

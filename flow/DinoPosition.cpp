@@ -1,8 +1,8 @@
 #include "flow/DinoPosition.h"
 
-#include "engine/Camera.h"
-#include "engine/Debug.h"
-#include "engine/Transform.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 
 float DinoPosition::PixelsToWorldUnits(float pixels, float orthographicSize, int pixelHeight) {

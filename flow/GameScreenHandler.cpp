@@ -3,8 +3,8 @@
 #include <cctype>
 #include <utility>
 
-#include "engine/Debug.h"
-#include "engine/Random.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Random.h"
 #include "flow/CategoryManager.h"
 #include "flow/DebugUI.h"
 #include "flow/FlowStartOptions.h"

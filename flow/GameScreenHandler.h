@@ -27,13 +27,13 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Assets.h"
-#include "engine/Component.h"
-#include "engine/Event.h"
-#include "engine/GameObject.h"
-#include "engine/Ref.h"
-#include "engine/Routine.h"
-#include "engine/Scene.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
 
 /// The game screen's sequencer (one per load of the game screen).
 class GameScreenHandler final : public engine::ComponentOf<GameScreenHandler> {

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "engine/AudioClip.h"
-#include "engine/Component.h"
+#include "engine/core/Component.h"
+#include "engine/media/AudioClip.h"
 
 /// The main screen's handler.
 class MainScreenHandler final : public engine::ComponentOf<MainScreenHandler> {

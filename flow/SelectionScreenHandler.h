@@ -16,12 +16,12 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Assets.h"
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Ref.h"
-#include "engine/Routine.h"
-#include "engine/TextAsset.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/TextAsset.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollSnap.h"
 #include "flow/CategoryButtons.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/AudioClip.h"
+#include "engine/media/AudioClip.h"
 
 /// A clip and the name the game asks for it by ("click", "victory_1", ...).
 struct SoundInfo {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 #include "flow/CategoryManager.h"
 #include "flow/SceneNames.h"
 #include "services/PluginManager.h"

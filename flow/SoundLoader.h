@@ -17,10 +17,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/AudioClip.h"
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/Scene.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/media/AudioClip.h"
 #include "flow/SoundInfo.h"
 #include "services/NamedClipSource.h"
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/Application.h"
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
+#include "engine/platform/Application.h"
 #include "flow/CategoryManager.h"
 #include "flow/FlowStartOptions.h"
 #include "services/GameScene.h"

@@ -7,10 +7,10 @@
 
 #include <string_view>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Ref.h"
-#include "engine/VideoPlayer.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/media/VideoPlayer.h"
 
 /// The splash screen's handler.
 class SplashScreenHandler final : public engine::ComponentOf<SplashScreenHandler> {

@@ -2,8 +2,8 @@
 // enabled, so that panels added or changed while it was off wrap correctly.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/InfiniteScroll.h"
 
 /// Re-initialises an endless scroll view on every enabling.

@@ -16,9 +16,9 @@
 #include <typeindex>
 #include <vector>
 
-#include "engine/Assets.h"
-#include "engine/Component.h"
-#include "engine/Routine.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
 #include "services/Log.h"
 
 /// One label of the loader's table and the asset type its assets are loaded as.

@@ -1,7 +1,7 @@
 #include "services/AdvertisingHandler.h"
 
-#include "engine/Scene.h"
-#include "engine/Time.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "services/DesktopAdvertisingProvider.h"
 
 AdvertisingHandler::AdvertisingHandler()

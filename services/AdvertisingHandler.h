@@ -9,8 +9,8 @@
 
 #include <memory>
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "services/AdvertisingProvider.h"
 
 /// The advertising handler of the services object (one live instance).

@@ -1,6 +1,6 @@
 #include "services/AppConstants.h"
 
-#include "engine/Application.h"
+#include "engine/platform/Application.h"
 
 const std::string AppConstants::PrivacyPolicy = "https://alphabet-game.example/privacy";
 const std::string AppConstants::TermsOfService = "https://alphabet-game.example/terms";

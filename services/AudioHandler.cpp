@@ -1,6 +1,6 @@
 #include "services/AudioHandler.h"
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "services/Log.h"
 #include "services/PlayerPrefsHandler.h"
 

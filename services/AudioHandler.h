@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
-#include "engine/AudioClip.h"
-#include "engine/AudioSource.h"
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/Routine.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/media/AudioClip.h"
+#include "engine/media/AudioSource.h"
 
 /// A list of clips that PlayInQueue consumes (shared so the caller sees it emptied).
 using AudioClipQueue = std::shared_ptr<std::vector<std::shared_ptr<engine::AudioClip>>>;

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "engine/AudioClip.h"
+#include "engine/media/AudioClip.h"
 #include "services/CommonSound.h"
 
 /// A shared sound and the clip it plays (null: the sound is silent).

@@ -1,6 +1,6 @@
 #include "services/DesktopAdvertisingProvider.h"
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 
 void DesktopAdvertisingProvider::ShowBanner() {
     engine::Debug::Log("Advertising: banner requested (no advert network on this platform)");

@@ -1,7 +1,7 @@
 #include "services/EmailHandler.h"
 
-#include "engine/Application.h"
-#include "engine/Http.h"
+#include "engine/net/Http.h"
+#include "engine/platform/Application.h"
 #include "services/AppConstants.h"
 
 std::string EmailHandler::MyEscapeUrl(std::string_view url) {

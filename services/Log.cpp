@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 #include "services/PluginManager.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/AudioClip.h"
+#include "engine/media/AudioClip.h"
 
 /// A component that gives named effect clips ("transition", "click", ...).
 class NamedClipSource {

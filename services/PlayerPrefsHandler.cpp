@@ -1,6 +1,6 @@
 #include "services/PlayerPrefsHandler.h"
 
-#include "engine/Preferences.h"
+#include "engine/core/Preferences.h"
 #include "services/AppConstants.h"
 
 const std::array<std::string, 2> PlayerPrefsHandler::attributes = {

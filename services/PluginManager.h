@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Assets.h"
-#include "engine/AudioClip.h"
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/media/AudioClip.h"
 #include "services/AddressableAssetHandler.h"
 #include "services/AudioHandler.h"
 #include "services/AudioPairs.h"

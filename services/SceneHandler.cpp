@@ -1,6 +1,6 @@
 #include "services/SceneHandler.h"
 
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 #include "services/Log.h"
 #include "services/PluginManager.h"
 #include "services/SceneTransitionEventHandler.h"

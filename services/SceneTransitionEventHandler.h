@@ -9,7 +9,7 @@
 
 #include <string_view>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 /// The transition panel's animation-event receiver.
 class SceneTransitionEventHandler final : public engine::ComponentOf<SceneTransitionEventHandler> {

@@ -1,6 +1,6 @@
 #include "services/SettingsHandler.h"
 
-#include "engine/Application.h"
+#include "engine/platform/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"  // Toggle.h uses Graphic inline
 #include "engine/ui/Toggle.h"

@@ -9,10 +9,10 @@
 // marked to survive scene loads. The cache empties when its T is destroyed.
 #pragma once
 
-#include "engine/Assets.h"
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Ref.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 
 /// Gives T a static Instance(); T derives as `class T final : public SingletonComponent<T>`.
 template <class T>

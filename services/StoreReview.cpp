@@ -1,6 +1,6 @@
 #include "services/StoreReview.h"
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // touches while it is shown. One shared on/off state; the last call wins.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 
 /// Shows and hides the blocking panel.
 class TouchBlockHandler final : public engine::ComponentOf<TouchBlockHandler> {

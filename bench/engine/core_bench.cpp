@@ -2,11 +2,11 @@
 // updates and routines. Run: build/engine_bench --benchmark_filter=Core
 #include <benchmark/benchmark.h>
 
-#include "engine/Debug.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Routine.h"
-#include "engine/Tween.h"
+#include "engine/animation/Tween.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
 
 using namespace engine;
 

@@ -2,10 +2,10 @@
 // top-level BackgroundScale (see there).
 #pragma once
 
-#include "engine/Camera.h"
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Camera.h"
 
 namespace RopeABC {
 

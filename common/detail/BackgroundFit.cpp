@@ -1,10 +1,10 @@
 #include "common/detail/BackgroundFit.h"
 
 #include "common/detail/NumberText.h"
-#include "engine/Debug.h"
-#include "engine/Screen.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/core/Debug.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace common_detail {
 

@@ -1,8 +1,8 @@
 // Internal: the background fitting shared by the two BackgroundScale components.
 #pragma once
 
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 
 namespace common_detail {
 

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "common/detail/SafeAreaFit.h"
-#include "engine/Component.h"
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/Math.h"
-#include "engine/Ref.h"
-#include "engine/Screen.h"
+#include "engine/core/Component.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/RectTransform.h"
 
 namespace common_detail {

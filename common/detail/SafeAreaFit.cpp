@@ -1,8 +1,8 @@
 #include "common/detail/SafeAreaFit.h"
 
 #include "common/detail/NumberText.h"
-#include "engine/Debug.h"
-#include "engine/Screen.h"
+#include "engine/core/Debug.h"
+#include "engine/platform/Screen.h"
 
 namespace common_detail {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 #include "engine/ui/RectTransform.h"
 
 namespace common_detail {

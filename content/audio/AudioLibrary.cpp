@@ -4,9 +4,9 @@
 #include <atomic>
 #include <thread>
 
-#include "engine/Application.h"
-#include "engine/Assets.h"
-#include "engine/Debug.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Debug.h"
+#include "engine/platform/Application.h"
 #include "flow/SoundLoader.h"
 
 namespace content {

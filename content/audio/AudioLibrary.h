@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "content/audio/AudioManifest.h"
-#include "engine/AudioClip.h"
+#include "engine/media/AudioClip.h"
 
 class SoundLoader;
 

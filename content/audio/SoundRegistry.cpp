@@ -1,6 +1,6 @@
 #include "content/audio/SoundRegistry.h"
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "flow/SoundLoader.h"
 
 namespace content {

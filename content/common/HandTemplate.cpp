@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "common/HandAnimation.h"
-#include "engine/Animator.h"
-#include "engine/Assets.h"
-#include "engine/GameObject.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Assets.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace content {
 namespace {

@@ -2,8 +2,8 @@
 // leads to the letter selection and a settings button in the corner.
 #include "content/scenes/SceneKit.h"
 #include "content/scenes/Scenes.h"
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"

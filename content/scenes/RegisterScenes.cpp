@@ -1,5 +1,5 @@
 #include "content/scenes/Scenes.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 #include "flow/SceneNames.h"
 
 namespace content {

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "content/scenes/Scenes.h"
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/Sprite.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"

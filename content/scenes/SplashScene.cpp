@@ -3,8 +3,8 @@
 #include "content/audio/SoundRegistry.h"
 #include "content/scenes/Scenes.h"
 #include "content/services/ServicesObject.h"
-#include "engine/GameObject.h"
-#include "engine/VideoPlayer.h"
+#include "engine/core/GameObject.h"
+#include "engine/media/VideoPlayer.h"
 #include "flow/SplashScreenHandler.h"
 
 namespace content {

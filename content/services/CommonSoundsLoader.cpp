@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "content/services/ServicesObject.h"
-#include "engine/AudioClip.h"
+#include "engine/media/AudioClip.h"
 #include "services/PluginManager.h"
 
 namespace content {

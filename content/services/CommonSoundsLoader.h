@@ -4,8 +4,8 @@
 // with no clip stays out of the table, and so stays silent.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Routine.h"
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
 
 namespace content {
 

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "content/services/CommonSoundsLoader.h"
-#include "engine/Animator.h"
-#include "engine/AudioSource.h"
-#include "engine/Font.h"
-#include "engine/GameObject.h"
-#include "engine/Sprite.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/media/AudioSource.h"
+#include "engine/render/Font.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/Camera.h"
-#include "engine/EventSystem.h"
-#include "engine/GameObject.h"
-#include "engine/Screen.h"
-#include "engine/detail/RenderDraw.h"
-#include "engine/detail/RenderQueue.h"
-#include "engine/detail/RenderUi.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/EventSystem.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/detail/RenderDraw.h"
+#include "engine/render/detail/RenderQueue.h"
+#include "engine/render/detail/RenderUi.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask2D.h"

@@ -5,8 +5,8 @@
 // With ConstantPixelSize the factor is fixed.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 namespace engine::ui {
 

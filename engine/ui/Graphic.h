@@ -8,8 +8,8 @@
 // the element is created on an object that has none.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 namespace detail {

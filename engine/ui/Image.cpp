@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/GameObject.h"
-#include "engine/Sprite.h"
-#include "engine/Texture.h"
-#include "engine/detail/RenderDraw.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/render/detail/RenderDraw.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "engine/Animator.h"
+#include "engine/animation/Animator.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {

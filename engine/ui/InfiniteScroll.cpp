@@ -1,6 +1,6 @@
 #include "engine/ui/InfiniteScroll.h"
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/ScrollSnap.h"
 
 namespace engine::ui {

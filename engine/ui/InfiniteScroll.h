@@ -3,7 +3,7 @@
 // whenever the panels change (or the element is enabled again).
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace engine::ui {
 

@@ -1,8 +1,8 @@
 #include "engine/ui/RawImage.h"
 
-#include "engine/GameObject.h"
-#include "engine/Texture.h"
-#include "engine/detail/RenderDraw.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Texture.h"
+#include "engine/render/detail/RenderDraw.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {

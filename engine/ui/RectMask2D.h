@@ -4,7 +4,7 @@
 // that are not rotated.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace engine::ui {
 

@@ -15,8 +15,8 @@
 // an overlay canvas, world units under a camera or world-space canvas.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 namespace engine::ui {
 

@@ -19,11 +19,11 @@
 
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Ease.h"
-#include "engine/PointerEvents.h"
-#include "engine/Ref.h"
-#include "engine/Tween.h"
+#include "engine/animation/Ease.h"
+#include "engine/animation/Tween.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/input/PointerEvents.h"
 #include "engine/ui/UIEvent.h"
 
 namespace engine::ui {

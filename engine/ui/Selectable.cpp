@@ -1,6 +1,6 @@
 #include "engine/ui/Selectable.h"
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine::ui {

@@ -9,10 +9,10 @@
 // scroll view scroll it.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/PointerEvents.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/input/PointerEvents.h"
 
 namespace engine::ui {
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "engine/GameObject.h"
-#include "engine/Texture2D.h"
-#include "engine/detail/RenderDraw.h"
-#include "engine/detail/RenderText.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/detail/RenderDraw.h"
+#include "engine/render/detail/RenderText.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {

@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/Animator.h"
-#include "engine/Font.h"
+#include "engine/animation/Animator.h"
+#include "engine/render/Font.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine::ui {

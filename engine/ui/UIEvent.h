@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "engine/Event.h"
+#include "engine/core/Event.h"
 
 namespace engine::ui {
 

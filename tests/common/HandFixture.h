@@ -5,8 +5,8 @@
 #include <string>
 
 #include "common/HandAnimation.h"
-#include "engine/Animator.h"
-#include "engine/GameObject.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/GameObject.h"
 
 namespace common_tests {
 

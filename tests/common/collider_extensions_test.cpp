@@ -9,10 +9,10 @@
 #include "common/CustomExtensions.h"
 #include "common/Library/Extensions/CollectionsExtension.h"
 #include "common/Library/Extensions/Collider2DExtension.h"
-#include "engine/BoxCollider2D.h"
-#include "engine/CircleCollider2D.h"
-#include "engine/GameObject.h"
-#include "engine/PolygonCollider2D.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/PolygonCollider2D.h"
 #include "harness/Harness.h"
 
 using engine::BoxCollider2D;

@@ -17,8 +17,8 @@
 #include "common/Library/Extensions/TransformExtension.h"
 #include "common/Library/Extensions/Vector3Extension.h"
 #include "common/OrderedDictionary.h"
-#include "engine/GameObject.h"
-#include "engine/Random.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "harness/Harness.h"
 
 using engine::GameObject;

@@ -9,9 +9,9 @@
 #include "HandFixture.h"
 #include "common/HandAnimation.h"
 #include "common/HandInstruction.h"
-#include "engine/Animator.h"
-#include "engine/GameObject.h"
-#include "engine/Time.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "harness/Harness.h"
 
 using engine::GameObject;

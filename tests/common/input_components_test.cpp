@@ -9,11 +9,11 @@
 
 #include "common/ClickHandler.h"
 #include "common/DragDropHandler.h"
-#include "engine/BoxCollider2D.h"
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/Physics2DRaycaster.h"
-#include "engine/Time.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/Physics2DRaycaster.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/render/Camera.h"
 #include "harness/Harness.h"
 #include "harness/Pointer.h"
 

@@ -14,13 +14,13 @@
 #include "common/RopeABC/BackgroundScale.h"
 #include "common/SafeHeightArea.h"
 #include "common/SafeWidthArea.h"
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/Material.h"
-#include "engine/Screen.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Texture2D.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
@@ -37,7 +37,6 @@ namespace {
 
 class ScreenFittingTest : public HarnessTest {
 protected:
-
     // A canvas template (reference resolution, match) holding a "Panel" child
     // with a RectTransform and the component T, which configure() sets up
     // before the panel is instantiated (and so created).

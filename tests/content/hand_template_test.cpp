@@ -4,9 +4,9 @@
 #include "common/HandAnimation.h"
 #include "common/HandInstruction.h"
 #include "content/common/HandTemplate.h"
-#include "engine/Animator.h"
-#include "engine/GameObject.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/SpriteRenderer.h"
 #include "harness/Harness.h"
 
 using namespace engine;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/AudioClip.h"
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
+#include "engine/media/AudioClip.h"
 #include "harness/Harness.h"
 #include "harness/Wav.h"
 

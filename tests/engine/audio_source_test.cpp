@@ -8,12 +8,12 @@
 #include <memory>
 #include <vector>
 
-#include "engine/AudioClip.h"
-#include "engine/AudioModule.h"
-#include "engine/AudioSource.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Time.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/media/AudioClip.h"
+#include "engine/media/AudioModule.h"
+#include "engine/media/AudioSource.h"
 #include "harness/Harness.h"
 #include "harness/Wav.h"
 

@@ -1,10 +1,10 @@
 // Timed routines, delayed calls and events on the virtual clock.
 #include <gtest/gtest.h>
 
-#include "engine/Event.h"
-#include "engine/GameObject.h"
-#include "engine/Routine.h"
-#include "engine/Time.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Time.h"
 #include "harness/Harness.h"
 
 using namespace engine;

@@ -4,14 +4,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/Animator.h"
-#include "engine/Application.h"
-#include "engine/Assets.h"
-#include "engine/GameObject.h"
-#include "engine/Preferences.h"
-#include "engine/Random.h"
-#include "engine/Scene.h"
-#include "engine/TextAsset.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Assets.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Preferences.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/TextAsset.h"
+#include "engine/platform/Application.h"
 #include "harness/Harness.h"
 
 using namespace engine;

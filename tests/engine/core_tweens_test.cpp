@@ -1,9 +1,9 @@
 // Tweens and sequences on the virtual clock.
 #include <gtest/gtest.h>
 
-#include "engine/GameObject.h"
-#include "engine/Time.h"
-#include "engine/Tween.h"
+#include "engine/animation/Tween.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "harness/Harness.h"
 
 using namespace engine;

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/Http.h"
-#include "engine/HttpRequest.h"
-#include "engine/Time.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/net/Http.h"
+#include "engine/net/HttpRequest.h"
 #include "harness/Harness.h"
 #include "harness/LocalHttpServer.h"
 

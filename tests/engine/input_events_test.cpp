@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/Application.h"
-#include "engine/BoxCollider2D.h"
-#include "engine/Camera.h"
-#include "engine/CircleCollider2D.h"
-#include "engine/EventSystem.h"
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/Physics2DRaycaster.h"
-#include "engine/PointerEvents.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/EventSystem.h"
+#include "engine/input/Input.h"
+#include "engine/input/Physics2DRaycaster.h"
+#include "engine/input/PointerEvents.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/platform/Application.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "harness/Harness.h"
 #include "harness/Pointer.h"
 

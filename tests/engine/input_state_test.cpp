@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Application.h"
-#include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/InputModule.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputModule.h"
+#include "engine/platform/Application.h"
 #include "harness/Harness.h"
 
 using namespace engine;

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/CircleCollider2D.h"
-#include "engine/GameObject.h"
-#include "engine/Physics2D.h"
-#include "engine/PolygonCollider2D.h"
-#include "engine/Rigidbody2D.h"
-#include "engine/detail/PhysicsGeometry.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/PolygonCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/detail/PhysicsGeometry.h"
 #include "harness/Harness.h"
 
 using namespace engine;

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <memory>
 
-#include "engine/Sprite.h"
-#include "engine/SpriteAtlas.h"
-#include "engine/Texture2D.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/render/Texture2D.h"
 #include "harness/Harness.h"
 
 using namespace engine;

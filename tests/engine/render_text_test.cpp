@@ -4,17 +4,17 @@
 #include <memory>
 #include <set>
 
-#include "engine/Camera.h"
-#include "engine/Emoji.h"
-#include "engine/Engine.h"
-#include "engine/Font.h"
-#include "engine/GameObject.h"
-#include "engine/Renderer.h"
-#include "engine/Screen.h"
-#include "engine/Sprite.h"
-#include "engine/TextMesh.h"
-#include "engine/Texture2D.h"
-#include "engine/detail/RenderText.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Emoji.h"
+#include "engine/render/Font.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/detail/RenderText.h"
 #include "harness/Harness.h"
 
 using namespace engine;

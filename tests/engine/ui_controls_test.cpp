@@ -6,14 +6,14 @@
 #include <memory>
 #include <vector>
 
-#include "engine/ColorTweens.h"
-#include "engine/EventSystem.h"
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/InputModule.h"
-#include "engine/Screen.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Tween.h"
+#include "engine/animation/ColorTweens.h"
+#include "engine/animation/Tween.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/EventSystem.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputModule.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

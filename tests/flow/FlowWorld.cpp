@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Animator.h"
-#include "engine/Assets.h"
-#include "engine/AudioSource.h"
-#include "engine/Camera.h"
-#include "engine/Engine.h"
-#include "engine/Time.h"
-#include "engine/detail/RenderUi.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/media/AudioSource.h"
+#include "engine/render/Camera.h"
+#include "engine/render/detail/RenderUi.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

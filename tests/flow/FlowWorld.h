@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/AudioClip.h"
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
+#include "engine/media/AudioClip.h"
 #include "services/AdvertisingProvider.h"
 
 namespace flow_test {

@@ -4,11 +4,11 @@
 #include <sstream>
 
 #include "content/scenes/Scenes.h"
-#include "engine/Assets.h"
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "engine/TextAsset.h"
+#include "engine/core/Assets.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/TextAsset.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "services/PluginManager.h"
 

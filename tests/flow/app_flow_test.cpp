@@ -7,9 +7,9 @@
 #include "FlowWorld.h"
 #include "content/audio/AudioLibrary.h"
 #include "content/scenes/Scenes.h"
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
 
 #include "flow/CategoryManager.h"
 #include "flow/SoundLoader.h"

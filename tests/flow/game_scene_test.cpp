@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "ScreensWorld.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "flow/CategoryManager.h"
 #include "flow/FlowStartOptions.h"
 #include "services/PluginManager.h"

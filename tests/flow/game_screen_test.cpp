@@ -8,9 +8,9 @@
 #include <set>
 
 #include "FlowWorld.h"
-#include "engine/Animator.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "flow/CategoryManager.h"
 #include "flow/DebugUI.h"
 #include "flow/FlowStartOptions.h"

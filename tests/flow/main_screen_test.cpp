@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ScreensWorld.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 #include "flow/MainScreenHandler.h"
 #include "flow/SelectionScreenHandler.h"
 

@@ -3,10 +3,10 @@
 // conversion.
 #include <gtest/gtest.h>
 
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/RenderTexture.h"
-#include "engine/VideoPlayer.h"
+#include "engine/core/GameObject.h"
+#include "engine/media/VideoPlayer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InfiniteScroll.h"
 #include "engine/ui/RawImage.h"

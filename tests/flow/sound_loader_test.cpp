@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "FlowWorld.h"
-#include "engine/AudioSource.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
+#include "engine/media/AudioSource.h"
 #include "flow/CategoryManager.h"
 #include "flow/SoundLoader.h"
 #include "harness/Harness.h"

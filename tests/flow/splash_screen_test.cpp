@@ -10,11 +10,11 @@
 #include <fstream>
 
 #include "FlowWorld.h"
-#include "engine/Application.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
-#include "engine/VideoPlayer.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/media/VideoPlayer.h"
+#include "engine/platform/Application.h"
 #include "flow/CategoryManager.h"
 #include "flow/FlowStartOptions.h"
 #include "flow/GameScreenHandler.h"

@@ -5,18 +5,18 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/Application.h"
-#include "engine/AudioModule.h"
-#include "engine/Engine.h"
-#include "engine/EventSystem.h"
-#include "engine/Http.h"
-#include "engine/InputModule.h"
-#include "engine/Physics2D.h"
-#include "engine/Preferences.h"
-#include "engine/Random.h"
-#include "engine/Scene.h"
-#include "engine/Screen.h"
-#include "engine/Time.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Preferences.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/input/EventSystem.h"
+#include "engine/input/InputModule.h"
+#include "engine/media/AudioModule.h"
+#include "engine/net/Http.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Screen.h"
 
 namespace testing_harness {
 

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Camera.h"
-#include "engine/EventSystem.h"
-#include "engine/Input.h"
-#include "engine/InputModule.h"
+#include "engine/input/EventSystem.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputModule.h"
+#include "engine/render/Camera.h"
 
 namespace testing_harness {
 

@@ -11,7 +11,7 @@
 // handlers have run.
 #pragma once
 
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 #include "harness/Harness.h"
 
 namespace testing_harness {

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "content/services/ServicesObject.h"
-#include "engine/AudioClip.h"
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/media/AudioClip.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "harness/Harness.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "harness/Harness.h"
 #include "services/AdvertisingHandler.h"
 #include "services/DesktopAdvertisingProvider.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Assets.h"
-#include "engine/Material.h"
-#include "engine/TextAsset.h"
+#include "engine/core/Assets.h"
+#include "engine/core/TextAsset.h"
+#include "engine/render/Material.h"
 #include "services/AddressableAssetHandler.h"
 #include "tests/services/ServicesFixture.h"
 

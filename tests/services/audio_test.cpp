@@ -7,8 +7,8 @@
 #include <sstream>
 #include <vector>
 
-#include "engine/AudioSource.h"
-#include "engine/Preferences.h"
+#include "engine/core/Preferences.h"
+#include "engine/media/AudioSource.h"
 #include "services/AudioHandler.h"
 #include "services/PlayerPrefsHandler.h"
 #include "tests/services/ServicesFixture.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Application.h"
+#include "engine/platform/Application.h"
 #include "harness/Harness.h"
 #include "services/AppConstants.h"
 #include "services/EmailHandler.h"

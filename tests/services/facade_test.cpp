@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Application.h"
-#include "engine/AudioClip.h"
-#include "engine/Input.h"
-#include "engine/InputModule.h"
-#include "engine/Time.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputModule.h"
+#include "engine/media/AudioClip.h"
+#include "engine/platform/Application.h"
 #include "services/AppConstants.h"
 #include "services/Log.h"
 #include "services/SceneHandler.h"

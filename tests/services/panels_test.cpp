@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Application.h"
-#include "engine/AudioSource.h"
-#include "engine/Preferences.h"
+#include "engine/core/Preferences.h"
+#include "engine/media/AudioSource.h"
+#include "engine/platform/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

@@ -7,7 +7,7 @@
 
 #include "common/Library/Extensions/CustomExtensions.h"
 #include "common/Library/Extensions/TransformExtension.h"
-#include "engine/AudioSource.h"
+#include "engine/media/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "services/AppConstants.h"

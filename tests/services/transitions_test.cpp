@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Animator.h"
+#include "engine/animation/Animator.h"
 #include "services/AudioHandler.h"
 #include "services/NamedClipSource.h"
 #include "services/SceneHandler.h"

@@ -1,7 +1,7 @@
 #include "common/Library/Extensions/CollectionsExtension.h"
 
-#include "engine/Collider2D.h"
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
+#include "engine/physics/Collider2D.h"
 
 namespace common_detail {
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "common/detail/ObjectAccess.h"
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 
 namespace common_detail {
 /// Switches the first 2D collider of the object; on failure (absent object,

@@ -5,9 +5,9 @@
 #include <typeinfo>
 #include <vector>
 
-#include "engine/BoxCollider2D.h"
-#include "engine/CircleCollider2D.h"
-#include "engine/PolygonCollider2D.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/PolygonCollider2D.h"
 
 namespace Library::Extensions::Collider2DExtension {
 namespace {

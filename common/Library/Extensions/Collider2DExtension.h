@@ -2,7 +2,7 @@
 // 2D overlap test of their world boxes.
 #pragma once
 
-#include "engine/Collider2D.h"
+#include "engine/physics/Collider2D.h"
 
 namespace Library::Extensions::Collider2DExtension {
 

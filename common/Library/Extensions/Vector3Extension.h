@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 namespace Library::Extensions::Vector3Extension {
 

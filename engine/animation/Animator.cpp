@@ -1,0 +1,202 @@
+#include "engine/animation/Animator.h"
+
+#include <algorithm>
+
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+
+namespace engine {
+namespace {
+
+std::vector<Ref<Animator>>& Active() {
+    static std::vector<Ref<Animator>> list;
+    return list;
+}
+
+template <class T, class Lerp>
+T Sample(const std::vector<Keyframe<T>>& keys, float t, Lerp lerp) {
+    if (t <= keys.front().time) return keys.front().value;
+    for (size_t i = 1; i < keys.size(); ++i) {
+        if (t <= keys[i].time) {
+            float span = keys[i].time - keys[i - 1].time;
+            float u = span > 0 ? (t - keys[i - 1].time) / span : 1;
+            return lerp(keys[i - 1].value, keys[i].value, u);
+        }
+    }
+    return keys.back().value;
+}
+
+}  // namespace
+
+const AnimationState* AnimatorController::Find(const std::string& state) const {
+    for (const auto& s : states)
+        if (s.name == state) return &s;
+    return nullptr;
+}
+
+void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+    _controller = std::move(controller);
+    _state.clear();
+    if (_controller && gameObject().activeInHierarchy()) {
+        Enter(_controller->defaultState.empty() && !_controller->states.empty()
+                  ? _controller->states.front().name
+                  : _controller->defaultState);
+    }
+}
+
+void Animator::Awake() {
+    _basePosition = transform().localPosition();
+    _baseScale = transform().localScale();
+    _baseRotation = transform().localEulerAngles().z;
+}
+
+void Animator::OnEnable() {
+    Active().push_back(Ref<Animator>(this));
+    if (_state.empty() && _controller) {
+        Enter(_controller->defaultState.empty() && !_controller->states.empty()
+                  ? _controller->states.front().name
+                  : _controller->defaultState);
+    }
+}
+
+void Animator::OnDisable() {
+    std::erase_if(Active(), [this](const Ref<Animator>& r) { return !r || r.get() == this; });
+}
+
+void Animator::Play(const std::string& state) {
+    if (!_controller || !_controller->Find(state)) {
+        Debug::LogError("Animator on '" + name() + "': no state named '" + state + "'");
+        return;
+    }
+    Enter(state);
+}
+
+void Animator::SetBool(const std::string& n, bool value) {
+    _bools[n] = value;
+}
+bool Animator::GetBool(const std::string& n) const {
+    auto it = _bools.find(n);
+    return it != _bools.end() && it->second;
+}
+void Animator::SetTrigger(const std::string& n) {
+    _triggers[n] = true;
+}
+void Animator::ResetTrigger(const std::string& n) {
+    _triggers.erase(n);
+}
+
+float Animator::GetCurrentStateLength() const {
+    const AnimationState* s = _controller ? _controller->Find(_state) : nullptr;
+    return s ? s->length : 0;
+}
+
+void Animator::Enter(const std::string& state) {
+    _state = state;
+    _time = 0;
+    _entered = true;
+    ApplyPose();
+}
+
+void Animator::ApplyPose() {
+    const AnimationState* s = _controller ? _controller->Find(_state) : nullptr;
+    if (!s) return;
+    float t = _time;
+    Transform& tr = transform();
+    if (!s->position.empty())
+        tr.SetLocalPosition(_basePosition + Sample(s->position, t, Vector3::LerpUnclamped));
+    if (!s->rotation.empty()) {
+        Vector3 e = tr.localEulerAngles();
+        float z = Sample(s->rotation, t, [](float a, float b, float u) { return a + (b - a) * u; });
+        tr.SetLocalEulerAngles({e.x, e.y, _baseRotation + z});
+    }
+    if (!s->scale.empty())
+        tr.SetLocalScale(Vector3::Scale(_baseScale, Sample(s->scale, t, Vector3::LerpUnclamped)));
+    if (!s->color.empty() || !s->sprite.empty()) {
+        for (Component* c : gameObject().components()) {
+            auto* g = dynamic_cast<IAnimatedGraphic*>(c);
+            if (!g) continue;
+            if (!s->color.empty()) g->SetAnimatedColor(Sample(s->color, t, Color::LerpUnclamped));
+            if (!s->sprite.empty()) {
+                std::shared_ptr<Sprite> sp = s->sprite.front().value;
+                for (const auto& k : s->sprite)
+                    if (k.time <= t) sp = k.value;
+                g->SetAnimatedSprite(sp);
+            }
+            break;
+        }
+    }
+}
+
+void Animator::FireEvents(float from, float to) {
+    const AnimationState* s = _controller ? _controller->Find(_state) : nullptr;
+    if (!s) return;
+    std::string state = _state;
+    for (const auto& e : s->events) {
+        if (e.time > from && e.time <= to) {
+            gameObject().SendMessage(e.operation);
+            if (_state != state) return;  // an event changed the state
+        }
+    }
+}
+
+bool Animator::TryTransitions(bool atEnd) {
+    if (!_controller) return false;
+    for (const auto& tr : _controller->transitions) {
+        if (!tr.from.empty() && tr.from != _state) continue;
+        if (tr.from.empty() && tr.to == _state) continue;
+        if (tr.atEnd && !atEnd) continue;
+        if (!tr.trigger.empty()) {
+            auto it = _triggers.find(tr.trigger);
+            if (it == _triggers.end() || !it->second) continue;
+            _triggers.erase(it);
+        } else if (!tr.boolName.empty()) {
+            if (GetBool(tr.boolName) != tr.boolValue) continue;
+        } else if (!tr.atEnd) {
+            continue;  // a transition with no condition happens at the end only
+        }
+        Enter(tr.to);
+        return true;
+    }
+    return false;
+}
+
+void Animator::Advance(float dt) {
+    const AnimationState* s = _controller ? _controller->Find(_state) : nullptr;
+    if (!s) return;
+    if (_entered) {
+        _entered = false;
+        FireEvents(-1, 0);
+        s = _controller->Find(_state);
+        if (!s || _entered) return;
+    }
+    if (TryTransitions(false)) return;
+    float before = _time;
+    _time += dt * speed;
+    if (_time >= s->length) {
+        if (s->loop && s->length > 0) {
+            FireEvents(before, s->length);
+            if (_state != s->name) return;
+            while (_time >= s->length) _time -= s->length;
+            FireEvents(-1, _time);
+            ApplyPose();
+            return;
+        }
+        _time = s->length;
+        FireEvents(before, _time);
+        if (_state != s->name) return;
+        ApplyPose();
+        TryTransitions(true);
+        return;
+    }
+    FireEvents(before, _time);
+    ApplyPose();
+}
+
+void Animator::AdvanceAll(float dt) {
+    std::vector<Ref<Animator>> list = Active();
+    for (auto& a : list)
+        if (a && a->isActiveAndEnabled() && !a->isDestroyRequested()) a->Advance(dt);
+    std::erase_if(Active(), [](const Ref<Animator>& r) { return !r; });
+}
+
+}  // namespace engine

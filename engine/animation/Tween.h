@@ -1,0 +1,162 @@
+// Tweens: animations of a value over a duration with an easing curve, and
+// sequences of them.
+//
+//     Tweens::Move(t, {0, 2, 0}, 0.5f).SetEase(Ease::OutBack).OnComplete([] { ... });
+//     Sequence s = Tweens::NewSequence();
+//     s.Append(Tweens::AnchorPos(panel, {0, 0}, 0.5f));   // starts after what is before
+//     s.Join(Tweens::Fade(image, 0.75f, 0.5f));           // starts with the last appended
+//     s.AppendCallback([] { ... });
+//     s.OnComplete([] { ... });
+//
+// Tweens run on scaled game time, advance once per frame after Update and
+// timed routines, and begin on the frame after the one that created them,
+// capturing their start value then (a 0.5 s tween made at game time T ends
+// on the frame at T + 0.5). A tween dies with its target object: once the
+// target is destroyed it is dropped without its completion callback. An
+// exception from a callback ends that callback with one error line naming
+// the target; the tween goes on. Ease defaults to OutQuad; sequences run
+// linearly in time.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/animation/Ease.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+namespace detail {
+struct TweenCore;
+}
+
+/// How repeated loops play.
+enum class LoopType { Restart, Yoyo };
+
+/// Handle to a tween or a sequence. Copies share the tween. Empty handles are inert.
+class Tween {
+public:
+    Tween() = default;
+    /// Sets the easing curve (default OutQuad).
+    Tween& SetEase(Ease ease);
+    /// Waits this many seconds before starting.
+    Tween& SetDelay(float seconds);
+    /// Plays loops times (-1: for ever).
+    Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
+    /// Treats the end value as an offset from the start value.
+    Tween& SetRelative(bool relative = true);
+    /// Called once when the tween (all its loops) has finished.
+    Tween& OnComplete(std::function<void()> fn);
+    /// Called after every advance.
+    Tween& OnUpdate(std::function<void()> fn);
+    /// Called when the tween starts (after its delay).
+    Tween& OnStart(std::function<void()> fn);
+    /// Called when the tween is killed or completes.
+    Tween& OnKill(std::function<void()> fn);
+    /// Stops the tween; with complete, jumps to the end first (callbacks fire).
+    void Kill(bool complete = false);
+    /// Jumps to the end and fires OnComplete.
+    void Complete();
+    /// Pauses and resumes.
+    void Pause();
+    void Play();
+    /// True until the tween has finished or been killed.
+    bool IsActive() const;
+    /// True while active and not paused.
+    bool IsPlaying() const;
+    /// True once it has completed all its loops.
+    bool IsComplete() const;
+    /// Length of one loop, seconds (sequences: their span).
+    float Duration() const;
+    /// Seconds advanced so far (delay excluded).
+    float Elapsed() const;
+    explicit operator bool() const { return static_cast<bool>(_core); }
+
+    std::shared_ptr<detail::TweenCore> core() const { return _core; }
+    explicit Tween(std::shared_ptr<detail::TweenCore> core) : _core(std::move(core)) {}
+
+protected:
+    std::shared_ptr<detail::TweenCore> _core;
+};
+
+/// A timeline of tweens and callbacks, itself a tween.
+class Sequence : public Tween {
+public:
+    Sequence() = default;
+    explicit Sequence(std::shared_ptr<detail::TweenCore> core) : Tween(std::move(core)) {}
+    /// Adds a tween after everything already in the sequence.
+    Sequence& Append(Tween t);
+    /// Adds a tween that starts with the last appended (or joined) one.
+    Sequence& Join(Tween t);
+    /// Adds a tween at a time from the sequence start, seconds.
+    Sequence& Insert(float atSeconds, Tween t);
+    /// Adds a pause at the end.
+    Sequence& AppendInterval(float seconds);
+    /// Adds a callback at the end.
+    Sequence& AppendCallback(std::function<void()> fn);
+    /// Adds a callback at a time, seconds.
+    Sequence& InsertCallback(float atSeconds, std::function<void()> fn);
+};
+
+/// Tween constructors. Each targets an object and dies with it.
+namespace Tweens {
+/// World position to end over duration seconds.
+Tween Move(Transform& t, Vector3 end, float duration);
+Tween MoveX(Transform& t, float end, float duration);
+Tween MoveY(Transform& t, float end, float duration);
+Tween MoveZ(Transform& t, float end, float duration);
+/// Local position.
+Tween LocalMove(Transform& t, Vector3 end, float duration);
+Tween LocalMoveX(Transform& t, float end, float duration);
+Tween LocalMoveY(Transform& t, float end, float duration);
+/// Local scale.
+Tween Scale(Transform& t, Vector3 end, float duration);
+Tween Scale(Transform& t, float end, float duration);
+/// World rotation about z to end degrees.
+Tween RotateZ(Transform& t, float endDegrees, float duration);
+/// Local rotation about z.
+Tween LocalRotateZ(Transform& t, float endDegrees, float duration);
+/// Shakes the local position around its start by punch, vibrato times per
+/// second, swinging back by elasticity (0-1); ends exactly on the start.
+Tween PunchPosition(Transform& t, Vector3 punch, float duration, int vibrato = 10,
+                    float elasticity = 1);
+/// Shakes the local scale likewise.
+Tween PunchScale(Transform& t, Vector3 punch, float duration, int vibrato = 10,
+                 float elasticity = 1);
+/// Shakes the local z rotation (degrees) likewise.
+Tween PunchRotation(Transform& t, float punchDegrees, float duration, int vibrato = 10,
+                    float elasticity = 1);
+/// A float from start to end, fed to set each frame; dies with target when given.
+Tween Float(GameObject* target, float start, float end, float duration,
+            std::function<void(float)> set);
+/// A colour through a getter and setter (renderers, images and labels build on this).
+Tween ColorTo(GameObject& target, std::function<Color()> get, std::function<void(Color)> set,
+              Color end, float duration);
+/// A vector through a getter and setter.
+Tween VectorTo(GameObject& target, std::function<Vector3()> get, std::function<void(Vector3)> set,
+               Vector3 end, float duration);
+/// A new empty sequence.
+Sequence NewSequence();
+/// A tween that only waits (then fires its callbacks).
+Tween Delay(float seconds);
+/// Kills every tween whose target is the object.
+int Kill(GameObject& target, bool complete = false);
+}  // namespace Tweens
+
+/// Drives every tween. The engine calls Update once per frame.
+class TweenManager {
+public:
+    static void Update(float dt);
+    /// Number of live top-level tweens.
+    static size_t ActiveCount();
+    /// Kills everything (shutdown).
+    static void Reset();
+};
+
+}  // namespace engine

@@ -1,0 +1,132 @@
+#include "engine/core/Assets.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <map>
+
+#include "engine/core/Debug.h"
+
+namespace engine {
+namespace {
+
+struct Entry {
+    ResourceLocation location;
+    Assets::Loader load;
+    std::shared_ptr<void> loaded;
+};
+
+std::vector<Entry>& Catalogue() {
+    static std::vector<Entry> c;
+    return c;
+}
+std::vector<std::function<void()>>& Pending() {
+    static std::vector<std::function<void()>> p;
+    return p;
+}
+
+Entry* FindEntry(const std::string& id, std::type_index type) {
+    for (auto& e : Catalogue())
+        if (e.location.primaryKey == id && e.location.type == type) return &e;
+    return nullptr;
+}
+
+}  // namespace
+
+namespace detail {
+std::string DemangledTypeName(const std::type_info& t) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> d(
+        abi::__cxa_demangle(t.name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && d ? d.get() : t.name();
+}
+}  // namespace detail
+
+void Assets::RegisterErased(std::string identifier, std::type_index type,
+                            std::vector<std::string> labels, Loader load) {
+    if (Entry* e = FindEntry(identifier, type)) {
+        e->location.labels = std::move(labels);
+        e->load = std::move(load);
+        e->loaded.reset();
+        return;
+    }
+    Catalogue().push_back({{std::move(identifier), type, std::move(labels)}, std::move(load), {}});
+}
+
+AssetHandle<std::vector<ResourceLocation>> Assets::LoadResourceLocationsAsync(
+    const std::string& label, std::type_index type) {
+    auto state = std::make_shared<detail::LoadState>();
+    Defer([state, label, type] {
+        auto list = std::make_shared<std::vector<ResourceLocation>>();
+        for (const auto& e : Catalogue()) {
+            if (e.location.type != type) continue;
+            for (const auto& l : e.location.labels)
+                if (l == label) {
+                    list->push_back(e.location);
+                    break;
+                }
+        }
+        state->result = list;
+        state->done = true;
+    });
+    return AssetHandle<std::vector<ResourceLocation>>(state);
+}
+
+std::shared_ptr<detail::LoadState> Assets::LoadErased(const ResourceLocation& location,
+                                                      std::type_index type) {
+    auto state = std::make_shared<detail::LoadState>();
+    std::string id = location.primaryKey;
+    Defer([state, id, type] {
+        Entry* e = FindEntry(id, type);
+        if (!e) {
+            state->failed = true;
+            state->error = "no asset '" + id + "' of the requested type";
+            Debug::LogError("Asset load failed: " + state->error);
+        } else {
+            if (!e->loaded) {
+                try {
+                    e->loaded = e->load ? e->load() : nullptr;
+                } catch (const std::exception& ex) {
+                    Debug::LogError("Asset '" + id + "' failed to load: " + ex.what());
+                }
+            }
+            state->result = e->loaded;
+            if (!state->result) {
+                state->failed = true;
+                state->error = "asset '" + id + "' could not be loaded";
+            }
+        }
+        state->done = true;
+    });
+    return state;
+}
+
+void Assets::Defer(std::function<void()> job) {
+    Pending().push_back(std::move(job));
+}
+
+bool Assets::Contains(const std::string& identifier) {
+    for (const auto& e : Catalogue())
+        if (e.location.primaryKey == identifier) return true;
+    return false;
+}
+
+void Assets::ProcessPending() {
+    // Jobs queued while these run (a loader asking for another asset) wait
+    // for the next frame.
+    auto jobs = std::move(Pending());
+    Pending().clear();
+    for (auto& j : jobs) j();
+}
+
+void Assets::ReleaseLoaded() {
+    for (auto& e : Catalogue()) e.loaded.reset();
+    Pending().clear();
+}
+
+void Assets::ClearCatalogue() {
+    Catalogue().clear();
+    Pending().clear();
+}
+
+}  // namespace engine

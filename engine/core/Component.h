@@ -1,0 +1,160 @@
+// Components: the behaviour attached to scene objects.
+//
+// Lifecycle, in the order the engine calls it (enforced in Engine.cpp and
+// GameObject.cpp):
+//   1. Awake()        once, when the component is created on an active object,
+//                     or when its object first becomes active (templates
+//                     never awake; their clones do, right after Instantiate
+//                     has copied the whole tree, so refs are already
+//                     re-pointed). May create and find objects.
+//   2. OnEnable()     after Awake and whenever the component or its object
+//                     becomes enabled/active again.
+//   3. Start()        once, before the component's first Update. A component
+//                     created during a frame starts in the next frame. Start
+//                     calls run in execution order (ExecutionOrder(), lower
+//                     first; ties by creation order), so a service that must be
+//                     ready before others give itself a lower order.
+//   4. FixedUpdate()  on every fixed step (Time::fixedDeltaTime(), 0.02 s by
+//                     default), zero or more times per frame, before Update.
+//                     Physics steps right after each FixedUpdate pass.
+//   5. Update()       once per frame. Then timed routines resume, tweens and
+//                     animators advance.
+//   6. LateUpdate()   once per frame after all of the above.
+//   7. OnDisable()    when the component or its object becomes inactive, and
+//                     before destruction. Routines of the component stop when
+//                     its object is deactivated.
+//   8. OnDestroy()    when the component is destroyed. Destroy() only queues;
+//                     destruction happens at the end of the frame, children
+//                     with their parent. Nothing runs on a component after its
+//                     destruction was requested except OnDisable/OnDestroy.
+// No callback may delete the component itself; use Destroy().
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collision2D;
+struct Vector3;
+class Collider2D;
+struct PointerEventData;
+
+/// Base of every component. Components are copied (Clone) by Instantiate;
+/// derive from ComponentOf<T> to get Clone for free.
+class Component {
+public:
+    Component() = default;
+    virtual ~Component();
+
+    /// A copy of this component for a cloned object (used by Instantiate).
+    virtual Component* Clone() const = 0;
+
+    /// The object this component is attached to (never null while alive).
+    GameObject& gameObject() const { return *_gameObject; }
+    /// The object's transform.
+    Transform& transform() const;
+    /// The object's name.
+    const std::string& name() const;
+
+    /// Whether the component takes part in the frame (its own switch).
+    bool enabled() const { return _enabled; }
+    /// Turns the component on or off; calls OnEnable/OnDisable as needed.
+    void SetEnabled(bool on);
+    /// True when the component is enabled and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    /// Lower runs earlier (Start, Update, FixedUpdate, LateUpdate). Default 0.
+    virtual int ExecutionOrder() const { return 0; }
+    /// Readable class name for log lines (defaults to the C++ type name).
+    virtual std::string TypeName() const;
+
+    /// Called by animation events and SendMessage: runs the operation of that
+    /// name if the component has one; returns whether it did.
+    virtual bool HandleMessage(std::string_view /*operation*/) { return false; }
+
+    // --- lifecycle (see the numbered list above) ---
+    /// 1. Once, on creation or first activation.
+    virtual void Awake() {}
+    /// 2. On every enabling.
+    virtual void OnEnable() {}
+    /// 3. Once, before the first Update.
+    virtual void Start() {}
+    /// 4. On every fixed step.
+    virtual void FixedUpdate() {}
+    /// 5. Every frame.
+    virtual void Update() {}
+    /// 6. Every frame, after Update, routines, tweens and animators.
+    virtual void LateUpdate() {}
+    /// 7. On every disabling and before destruction.
+    virtual void OnDisable() {}
+    /// 8. Once, at destruction.
+    virtual void OnDestroy() {}
+
+    // --- physics callbacks (called during the fixed step; must not destroy bodies directly) ---
+    /// A collider of this object started touching another one.
+    virtual void OnCollisionEnter2D(Collision2D& /*collision*/) {}
+    /// The contact ended.
+    virtual void OnCollisionExit2D(Collision2D& /*collision*/) {}
+    /// A trigger collider of this or the other object was entered.
+    virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+    /// The trigger was left.
+    virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
+
+    // --- timed routines (owned by this component; they end with it) ---
+    /// Starts a routine owned by this component; it runs at once until its
+    /// first wait. Returns a handle for StopRoutine.
+    RoutineHandle StartRoutine(Routine routine);
+    /// Stops one routine of this component (no-op for a finished one).
+    void StopRoutine(const RoutineHandle& handle);
+    /// Stops every routine this component owns.
+    void StopAllRoutines();
+    /// Calls fn after `seconds` of game time (a routine owned by this component).
+    RoutineHandle Invoke(std::function<void()> fn, float seconds);
+    /// Calls the named operation (HandleMessage) after `seconds` of game time.
+    RoutineHandle Invoke(std::string operation, float seconds);
+
+    /// Creation sequence number (ties of the execution order).
+    uint64_t sequence() const { return _sequence; }
+    /// Index of this component in its object's list (refs use it).
+    uint32_t slot() const { return _slot; }
+    /// True once Destroy was requested for it or its object.
+    bool isDestroyRequested() const;
+
+protected:
+    Component(const Component& o) : _enabled(o._enabled) {}
+    Component& operator=(const Component&) = delete;
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    friend struct Lifecycle;
+    friend GameObject& InstantiateAt(const GameObject&, Transform*, const Vector3*, float);
+    GameObject* _gameObject = nullptr;
+    uint32_t _slot = 0;
+    uint64_t _sequence = 0;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _started = false;
+    bool _enabledCalled = false;  // OnEnable ran and OnDisable has not
+    bool _destroyRequested = false;
+    bool _inUpdateList = false;
+};
+
+/// CRTP helper: gives a component its Clone() through its copy constructor.
+template <class Derived, class Base = Component>
+class ComponentOf : public Base {
+public:
+    using Base::Base;
+    Component* Clone() const override { return new Derived(static_cast<const Derived&>(*this)); }
+};
+
+}  // namespace engine

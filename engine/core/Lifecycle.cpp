@@ -1,0 +1,251 @@
+// The component lifecycle: activation, the frame phases and destruction.
+// See the numbered list at the top of Component.h.
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/core/detail/ObjectStore.h"
+#include "engine/core/detail/RoutineScheduler.h"
+
+namespace engine {
+namespace {
+
+// Awoken components in (execution order, creation) order, and those that
+// joined during the current frame (merged at the next Start pass).
+std::vector<Component*> g_list;
+std::vector<Component*> g_pending;
+bool g_listDirty = false;
+
+struct QueuedObject {
+    ObjectId id;
+    double atTime;
+};
+std::vector<QueuedObject> g_destroyObjects;
+std::vector<std::pair<ObjectId, uint32_t>> g_destroyComponents;
+
+bool Runs(const Component* c) {
+    return c && c->enabled() && !c->isDestroyRequested() && c->gameObject().activeInHierarchy();
+}
+
+bool Before(const Component* a, const Component* b) {
+    int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
+    return oa != ob ? oa < ob : a->sequence() < b->sequence();
+}
+
+}  // namespace
+
+void Lifecycle::ReportError(Component* c, const char* phase, const char* what) {
+    std::string who = c ? c->TypeName() + " on '" + c->name() + "'" : std::string("engine");
+    Debug::LogError(who + ": " + phase + " failed: " + what);
+}
+
+void Lifecycle::Activate(Component* c) {
+    if (!c->_awoken) {
+        c->_awoken = true;
+        if (!c->_inUpdateList) {
+            c->_inUpdateList = true;
+            g_pending.push_back(c);
+        }
+        Guard(c, "Awake", [c] { c->Awake(); });
+    }
+    if (c->_destroyRequested || !c->_gameObject->activeInHierarchy()) return;
+    if (c->_enabled && !c->_enabledCalled) {
+        c->_enabledCalled = true;
+        Guard(c, "OnEnable", [c] { c->OnEnable(); });
+    }
+}
+
+void Lifecycle::Deactivate(Component* c) {
+    if (c->_enabledCalled) {
+        c->_enabledCalled = false;
+        Guard(c, "OnDisable", [c] { c->OnDisable(); });
+    }
+    RoutineScheduler::StopOwnedBy(c);
+}
+
+void Lifecycle::SetEnabled(Component* c, bool on) {
+    if (c->_enabled == on) return;
+    c->_enabled = on;
+    if (!c->_gameObject->activeInHierarchy()) return;
+    if (on) {
+        Activate(c);
+    } else if (c->_enabledCalled) {
+        c->_enabledCalled = false;
+        Guard(c, "OnDisable", [c] { c->OnDisable(); });
+    }
+}
+
+void Lifecycle::RunStartPass() {
+    if (g_listDirty) {
+        std::erase(g_list, nullptr);
+        g_listDirty = false;
+    }
+    if (!g_pending.empty()) {
+        std::vector<Component*> joining;
+        joining.swap(g_pending);
+        std::stable_sort(joining.begin(), joining.end(), Before);
+        size_t mid = g_list.size();
+        g_list.insert(g_list.end(), joining.begin(), joining.end());
+        std::inplace_merge(g_list.begin(), g_list.begin() + static_cast<long>(mid), g_list.end(),
+                           Before);
+    }
+    // Index loop: Start may create components (they land in g_pending).
+    for (size_t i = 0; i < g_list.size(); ++i) {
+        Component* c = g_list[i];
+        if (c && !c->_started && Runs(c)) {
+            c->_started = true;
+            Guard(c, "Start", [c] { c->Start(); });
+        }
+    }
+}
+
+void Lifecycle::RunFixedUpdate() {
+    for (size_t i = 0; i < g_list.size(); ++i) {
+        Component* c = g_list[i];
+        if (c && c->_started && Runs(c)) Guard(c, "FixedUpdate", [c] { c->FixedUpdate(); });
+    }
+}
+
+void Lifecycle::RunUpdate() {
+    for (size_t i = 0; i < g_list.size(); ++i) {
+        Component* c = g_list[i];
+        if (c && c->_started && Runs(c)) Guard(c, "Update", [c] { c->Update(); });
+    }
+}
+
+void Lifecycle::RunLateUpdate() {
+    for (size_t i = 0; i < g_list.size(); ++i) {
+        Component* c = g_list[i];
+        if (c && c->_started && Runs(c)) Guard(c, "LateUpdate", [c] { c->LateUpdate(); });
+    }
+}
+
+void Lifecycle::Unlist(Component* c) {
+    if (!c->_inUpdateList) return;
+    auto it = std::find(g_pending.begin(), g_pending.end(), c);
+    if (it != g_pending.end()) {
+        g_pending.erase(it);
+    } else {
+        auto lt = std::find(g_list.begin(), g_list.end(), c);
+        if (lt != g_list.end()) {
+            *lt = nullptr;
+            g_listDirty = true;
+        }
+    }
+    c->_inUpdateList = false;
+}
+
+void Lifecycle::MarkDestroyRequested(GameObject* g) {
+    g->_destroyRequested = true;
+    for (Transform* ch : g->transform().children()) MarkDestroyRequested(&ch->gameObject());
+}
+
+void Lifecycle::DestroyComponentNow(Component* c) {
+    GameObject* g = c->_gameObject;
+    if (c->_enabledCalled) {
+        c->_enabledCalled = false;
+        Guard(c, "OnDisable", [c] { c->OnDisable(); });
+    }
+    RoutineScheduler::StopOwnedBy(c);
+    if (c->_awoken) Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
+    Unlist(c);
+    uint32_t slot = c->_slot;
+    if (slot < g->_components.size() && g->_components[slot].get() == c)
+        g->_components[slot].reset();
+}
+
+void Lifecycle::DestroyNow(GameObject* object) {
+    ObjectId id = object->id();
+    if (!ObjectStore::Get(id)) return;
+    MarkDestroyRequested(object);
+    // Children first, so that an object's OnDestroy still sees its parent.
+    for (Transform* ch : object->transform().children()) DestroyNow(&ch->gameObject());
+    if (!ObjectStore::Get(id)) return;
+    for (auto& c : object->_components) {
+        if (!c) continue;
+        Component* comp = c.get();
+        if (comp->_enabledCalled) {
+            comp->_enabledCalled = false;
+            Guard(comp, "OnDisable", [comp] { comp->OnDisable(); });
+        }
+        RoutineScheduler::StopOwnedBy(comp);
+    }
+    for (auto& c : object->_components) {
+        if (!c) continue;
+        Component* comp = c.get();
+        comp->_destroyRequested = true;
+        if (comp->_awoken) Guard(comp, "OnDestroy", [comp] { comp->OnDestroy(); });
+        Unlist(comp);
+    }
+    for (auto* m : Engine::modules()) m->OnObjectDestroyed(*object);
+    // Detach from the hierarchy.
+    if (Transform* p = object->_transform._parent) {
+        std::erase(p->_children, &object->_transform);
+        p->Touch();
+    } else if (object->_scene) {
+        std::erase(static_cast<SceneData*>(object->_scene)->roots, object);
+    }
+    ObjectStore::Remove(id);
+}
+
+void Lifecycle::QueueDestroy(GameObject* object, double atTime) {
+    if (atTime < 0) {
+        if (object->_destroyRequested) return;
+        MarkDestroyRequested(object);
+    }
+    g_destroyObjects.push_back({object->id(), atTime});
+}
+
+void Lifecycle::QueueDestroy(Component* c) {
+    if (c->_destroyRequested) return;
+    c->_destroyRequested = true;
+    g_destroyComponents.emplace_back(c->gameObject().id(), c->_slot);
+}
+
+void Lifecycle::ProcessDestroyQueue() {
+    // Destruction callbacks may queue more; loop until nothing due is left.
+    for (int guard = 0; guard < 64; ++guard) {
+        bool any = false;
+        std::vector<std::pair<ObjectId, uint32_t>> comps;
+        comps.swap(g_destroyComponents);
+        for (auto& [id, slot] : comps) {
+            GameObject* g = ObjectStore::Get(id);
+            if (!g) continue;
+            if (Component* c = g->ComponentAtSlot(slot)) {
+                DestroyComponentNow(c);
+                any = true;
+            }
+        }
+        std::vector<QueuedObject> due, later;
+        for (auto& q : g_destroyObjects) {
+            if (q.atTime < 0 || q.atTime <= Time::timeAsDouble() + 1e-9)
+                due.push_back(q);
+            else
+                later.push_back(q);
+        }
+        g_destroyObjects.swap(later);
+        for (auto& q : due) {
+            if (GameObject* g = ObjectStore::Get(q.id)) {
+                DestroyNow(g);
+                any = true;
+            }
+        }
+        if (!any && g_destroyComponents.empty()) break;
+    }
+    if (g_listDirty) {
+        std::erase(g_list, nullptr);
+        g_listDirty = false;
+    }
+}
+
+void Lifecycle::Reset() {
+    g_list.clear();
+    g_pending.clear();
+    g_destroyObjects.clear();
+    g_destroyComponents.clear();
+    g_listDirty = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,261 @@
+#include "engine/media/detail/AudioDecoder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/avutil.h>
+#include <libavutil/channel_layout.h>
+}
+
+namespace engine::detail {
+namespace {
+
+constexpr int IoBufferSize = 16 * 1024;
+
+std::string AvError(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return text;
+}
+
+// Reads the sound from memory instead of a file, so that nothing about the
+// name or the bytes can make FFmpeg open another resource.
+struct MemoryReader {
+    std::span<const uint8_t> bytes;
+    size_t position = 0;
+
+    static int Read(void* opaque, uint8_t* buffer, int size) {
+        auto* self = static_cast<MemoryReader*>(opaque);
+        size_t left = self->bytes.size() - self->position;
+        if (left == 0) return AVERROR_EOF;
+        size_t n = std::min(left, static_cast<size_t>(size));
+        std::memcpy(buffer, self->bytes.data() + self->position, n);
+        self->position += n;
+        return static_cast<int>(n);
+    }
+
+    static int64_t Seek(void* opaque, int64_t offset, int whence) {
+        auto* self = static_cast<MemoryReader*>(opaque);
+        const auto size = static_cast<int64_t>(self->bytes.size());
+        whence &= ~AVSEEK_FORCE;
+        int64_t target;
+        switch (whence) {
+            case AVSEEK_SIZE:
+                return size;
+            case SEEK_SET:
+                target = offset;
+                break;
+            case SEEK_CUR:
+                target = static_cast<int64_t>(self->position) + offset;
+                break;
+            case SEEK_END:
+                target = size + offset;
+                break;
+            default:
+                return AVERROR(EINVAL);
+        }
+        if (target < 0 || target > size) return AVERROR(EINVAL);
+        self->position = static_cast<size_t>(target);
+        return target;
+    }
+};
+
+struct IoContextDeleter {
+    void operator()(AVIOContext* io) const {
+        if (!io) return;
+        av_freep(&io->buffer);
+        avio_context_free(&io);
+    }
+};
+struct FormatDeleter {
+    void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
+};
+struct CodecDeleter {
+    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+};
+struct PacketDeleter {
+    void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+struct FrameDeleter {
+    void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+
+int16_t FromFloat(double v) {
+    v = std::clamp(v, -1.0, 1.0);
+    return static_cast<int16_t>(std::lround(v * 32767.0));
+}
+
+// One sample of channel c, frame i, as a 16-bit value.
+int16_t SampleAt(const AVFrame& frame, AVSampleFormat format, int channels, int c, int i) {
+    const bool planar = av_sample_fmt_is_planar(format);
+    const uint8_t* base = planar ? frame.extended_data[c] : frame.extended_data[0];
+    const size_t index = planar ? static_cast<size_t>(i) : static_cast<size_t>(i) * channels + c;
+    switch (av_get_packed_sample_fmt(format)) {
+        case AV_SAMPLE_FMT_U8:
+            return static_cast<int16_t>((static_cast<int>(base[index]) - 128) * 256);
+        case AV_SAMPLE_FMT_S16:
+            return reinterpret_cast<const int16_t*>(base)[index];
+        case AV_SAMPLE_FMT_S32:
+            return static_cast<int16_t>(reinterpret_cast<const int32_t*>(base)[index] >> 16);
+        case AV_SAMPLE_FMT_S64:
+            return static_cast<int16_t>(reinterpret_cast<const int64_t*>(base)[index] >> 48);
+        case AV_SAMPLE_FMT_FLT:
+            return FromFloat(reinterpret_cast<const float*>(base)[index]);
+        case AV_SAMPLE_FMT_DBL:
+            return FromFloat(reinterpret_cast<const double*>(base)[index]);
+        default:
+            return 0;
+    }
+}
+
+bool Supported(AVSampleFormat format) {
+    switch (av_get_packed_sample_fmt(format)) {
+        case AV_SAMPLE_FMT_U8:
+        case AV_SAMPLE_FMT_S16:
+        case AV_SAMPLE_FMT_S32:
+        case AV_SAMPLE_FMT_S64:
+        case AV_SAMPLE_FMT_FLT:
+        case AV_SAMPLE_FMT_DBL:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+bool DecodeAudio(std::span<const uint8_t> bytes, double maxSeconds, DecodedAudio& out,
+                 std::string& error) {
+    out = {};
+    if (bytes.empty()) {
+        error = "the data is empty";
+        return false;
+    }
+    av_log_set_level(AV_LOG_FATAL);  // failures are reported by the engine, once
+
+    MemoryReader reader{bytes};
+    auto* ioBuffer = static_cast<uint8_t*>(av_malloc(IoBufferSize));
+    if (!ioBuffer) {
+        error = "out of memory";
+        return false;
+    }
+    std::unique_ptr<AVIOContext, IoContextDeleter> io(avio_alloc_context(
+        ioBuffer, IoBufferSize, 0, &reader, &MemoryReader::Read, nullptr, &MemoryReader::Seek));
+    if (!io) {
+        av_free(ioBuffer);
+        error = "out of memory";
+        return false;
+    }
+
+    AVFormatContext* rawFormat = avformat_alloc_context();
+    if (!rawFormat) {
+        error = "out of memory";
+        return false;
+    }
+    rawFormat->pb = io.get();
+    rawFormat->flags |= AVFMT_FLAG_CUSTOM_IO;
+    // avformat_open_input frees the context itself when it fails.
+    if (int rc = avformat_open_input(&rawFormat, nullptr, nullptr, nullptr); rc < 0) {
+        error = "not a sound file (" + AvError(rc) + ")";
+        return false;
+    }
+    std::unique_ptr<AVFormatContext, FormatDeleter> format(rawFormat);
+    if (int rc = avformat_find_stream_info(format.get(), nullptr); rc < 0) {
+        error = "unreadable stream (" + AvError(rc) + ")";
+        return false;
+    }
+    const AVCodec* codec = nullptr;
+    int stream = av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    if (stream < 0 || !codec) {
+        error = "no audio stream";
+        return false;
+    }
+    std::unique_ptr<AVCodecContext, CodecDeleter> decoder(avcodec_alloc_context3(codec));
+    if (!decoder ||
+        avcodec_parameters_to_context(decoder.get(), format->streams[stream]->codecpar) < 0) {
+        error = "cannot set up the decoder";
+        return false;
+    }
+    if (int rc = avcodec_open2(decoder.get(), codec, nullptr); rc < 0) {
+        error = "cannot open the " + std::string(codec->name) + " decoder (" + AvError(rc) + ")";
+        return false;
+    }
+
+    std::unique_ptr<AVPacket, PacketDeleter> packet(av_packet_alloc());
+    std::unique_ptr<AVFrame, FrameDeleter> frame(av_frame_alloc());
+    if (!packet || !frame) {
+        error = "out of memory";
+        return false;
+    }
+
+    // Takes every frame the decoder has ready; false on a decoding error.
+    auto drain = [&]() -> bool {
+        for (;;) {
+            int rc = avcodec_receive_frame(decoder.get(), frame.get());
+            if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return true;
+            if (rc < 0) {
+                error = "decoding failed (" + AvError(rc) + ")";
+                return false;
+            }
+            const auto fmt = static_cast<AVSampleFormat>(frame->format);
+            const int channels = frame->ch_layout.nb_channels;
+            if (!Supported(fmt) || channels <= 0 || frame->sample_rate <= 0) {
+                error = "unsupported sample format";
+                return false;
+            }
+            if (out.channels == 0) {
+                out.channels = channels;
+                out.frequency = frame->sample_rate;
+            } else if (channels != out.channels || frame->sample_rate != out.frequency) {
+                error = "the sample rate or channel count changes inside the file";
+                return false;
+            }
+            const size_t frames = out.pcm.size() / out.channels + frame->nb_samples;
+            if (static_cast<double>(frames) / out.frequency > maxSeconds ||
+                frames > static_cast<size_t>(std::numeric_limits<int>::max())) {
+                error = "longer than the longest clip allowed";
+                return false;
+            }
+            for (int i = 0; i < frame->nb_samples; ++i)
+                for (int c = 0; c < channels; ++c)
+                    out.pcm.push_back(SampleAt(*frame, fmt, channels, c, i));
+            av_frame_unref(frame.get());
+        }
+    };
+
+    for (;;) {
+        int rc = av_read_frame(format.get(), packet.get());
+        if (rc == AVERROR_EOF) break;
+        if (rc < 0) {
+            // A damaged tail: keep what decoded cleanly before it.
+            break;
+        }
+        if (packet->stream_index == stream) {
+            int sent = avcodec_send_packet(decoder.get(), packet.get());
+            av_packet_unref(packet.get());
+            if (sent < 0 && sent != AVERROR(EAGAIN) && sent != AVERROR_INVALIDDATA) {
+                error = "decoding failed (" + AvError(sent) + ")";
+                return false;
+            }
+            if (!drain()) return false;
+        } else {
+            av_packet_unref(packet.get());
+        }
+    }
+    avcodec_send_packet(decoder.get(), nullptr);
+    if (!drain()) return false;
+
+    if (out.channels == 0 || out.pcm.empty()) {
+        error = "the file holds no samples";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine::detail

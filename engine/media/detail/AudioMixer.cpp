@@ -1,0 +1,224 @@
+#include "engine/media/detail/AudioMixer.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/media/AudioClip.h"
+#include "engine/media/AudioSource.h"
+
+namespace engine::detail {
+namespace {
+
+constexpr int RequestedFrequency = 44100;
+constexpr int RequestedChannels = 2;
+constexpr int BufferFrames = 1024;
+constexpr int InitialMixerChannels = 32;
+constexpr int MaxMixerChannels = 256;
+
+bool g_open = false;
+
+}  // namespace
+
+struct AudioMixer::Record {
+    uint64_t voice = 0;
+    int channel = -1;  // -1: not started yet
+    std::shared_ptr<const std::vector<uint8_t>> pcm;
+    Mix_Chunk chunk{};  // points into pcm; the mixer reads it while the channel plays
+    bool tail = false;  // chunk starts part-way into the clip
+    bool pausedOnMixer = false;
+    int volume = -1;
+    bool finished = false;  // the sound card has played it out; nothing more to do
+};
+
+std::unique_ptr<AudioMixer> AudioMixer::Open(std::string& error) {
+    if (g_open) {
+        error = "another audio module already holds the device";
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    if (Mix_OpenAudioDevice(
+            RequestedFrequency, AUDIO_S16SYS, RequestedChannels, BufferFrames, nullptr,
+            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) < 0) {
+        error = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    int frequency = 0;
+    int channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || frequency <= 0 || channels <= 0) {
+        error = Mix_GetError();
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    g_open = true;
+    return std::unique_ptr<AudioMixer>(new AudioMixer(frequency, format, channels));
+}
+
+AudioMixer::AudioMixer(int frequency, uint16_t format, int channels)
+    : _frequency(frequency),
+      _format(format),
+      _channels(channels),
+      _frameBytes(static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * channels),
+      _formatKey((static_cast<uint64_t>(frequency) << 24) | (static_cast<uint64_t>(format) << 8) |
+                 static_cast<uint64_t>(channels)) {
+    int allocated = Mix_AllocateChannels(InitialMixerChannels);
+    _channelOwner.assign(static_cast<size_t>(std::max(allocated, 0)), 0);
+}
+
+AudioMixer::~AudioMixer() {
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    _records.clear();  // only now: the mixer thread no longer reads the chunks
+    g_open = false;
+}
+
+std::shared_ptr<const std::vector<uint8_t>> AudioMixer::DevicePcm(const AudioClip& clip) {
+    if (clip._devicePcm && clip._devicePcmKey == _formatKey) return clip._devicePcm;
+    auto out = std::make_shared<std::vector<uint8_t>>();
+    SDL_AudioStream* stream =
+        SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(clip.channels()), clip.frequency(),
+                           _format, static_cast<Uint8>(_channels), _frequency);
+    if (stream) {
+        const auto& pcm = clip.data();
+        const int bytes = static_cast<int>(pcm.size() * sizeof(int16_t));
+        if (SDL_AudioStreamPut(stream, pcm.data(), bytes) == 0 &&
+            SDL_AudioStreamFlush(stream) == 0) {
+            int available = SDL_AudioStreamAvailable(stream);
+            out->resize(static_cast<size_t>(std::max(available, 0)));
+            int got = out->empty() ? 0 : SDL_AudioStreamGet(stream, out->data(), available);
+            out->resize(static_cast<size_t>(std::max(got, 0)));
+        }
+        SDL_FreeAudioStream(stream);
+    }
+    out->resize(out->size() - out->size() % static_cast<size_t>(_frameBytes));
+    clip._devicePcm = out;
+    clip._devicePcmKey = _formatKey;
+    return out;
+}
+
+bool AudioMixer::Owns(const Record& record) const {
+    return record.channel >= 0 && static_cast<size_t>(record.channel) < _channelOwner.size() &&
+           _channelOwner[static_cast<size_t>(record.channel)] == record.voice &&
+           Mix_Playing(record.channel) != 0;
+}
+
+bool AudioMixer::StartOnChannel(Record& record, int loops) {
+    int channel = Mix_PlayChannel(-1, &record.chunk, loops);
+    while (channel < 0 && static_cast<int>(_channelOwner.size()) < MaxMixerChannels) {
+        int wanted = std::min(MaxMixerChannels, static_cast<int>(_channelOwner.size()) * 2);
+        int allocated = Mix_AllocateChannels(std::max(wanted, 1));
+        _channelOwner.resize(static_cast<size_t>(std::max(allocated, 0)), 0);
+        if (allocated < wanted) break;
+        channel = Mix_PlayChannel(-1, &record.chunk, loops);
+    }
+    if (channel < 0 || static_cast<size_t>(channel) >= _channelOwner.size()) return false;
+    _channelOwner[static_cast<size_t>(channel)] = record.voice;
+    record.channel = channel;
+    record.pausedOnMixer = false;
+    record.volume = -1;
+    return true;
+}
+
+void AudioMixer::Halt(Record& record) {
+    if (Owns(record)) Mix_HaltChannel(record.channel);
+    if (record.channel >= 0 && static_cast<size_t>(record.channel) < _channelOwner.size() &&
+        _channelOwner[static_cast<size_t>(record.channel)] == record.voice)
+        _channelOwner[static_cast<size_t>(record.channel)] = 0;
+    record.channel = -1;
+}
+
+void AudioMixer::Sync(const std::vector<AudioSource*>& sources, float master, bool hold,
+                      double now) {
+    std::unordered_set<uint64_t> seen;
+    for (AudioSource* source : sources) {
+        const float gain = source->mute ? 0.0f : std::clamp(source->volume, 0.0f, 1.0f);
+        for (const AudioVoice& v : source->voices()) {
+            seen.insert(v.id);
+            auto& slot = _records[v.id];
+            if (!slot) {
+                slot = std::make_unique<Record>();
+                slot->voice = v.id;
+            }
+            Record& r = *slot;
+            if (r.finished) continue;
+            const bool wantPaused = v.paused || hold;
+
+            if (r.channel < 0) {
+                if (wantPaused) continue;  // starts where it is once it runs
+                r.pcm = DevicePcm(*v.clip);
+                const double length = v.clip->lengthAsDouble();
+                double position = v.PositionAt(now);
+                if (v.loop && length > 0) position = std::fmod(position, length);
+                const size_t frame =
+                    static_cast<size_t>(std::max(0.0, std::floor(position * _frequency)));
+                const size_t offset =
+                    std::min(frame * static_cast<size_t>(_frameBytes), r.pcm->size());
+                r.tail = offset > 0;
+                r.chunk.allocated = 0;
+                r.chunk.abuf = const_cast<Uint8*>(r.pcm->data()) + offset;
+                r.chunk.alen = static_cast<Uint32>(r.pcm->size() - offset);
+                r.chunk.volume = MIX_MAX_VOLUME;
+                if (r.chunk.alen == 0 || !StartOnChannel(r, v.loop && !r.tail ? -1 : 0)) {
+                    r.finished = true;
+                    continue;
+                }
+            } else if (!Owns(r)) {
+                // The card played the chunk out. A looping voice that began
+                // part-way goes on with the whole clip; anything else is done.
+                if (v.loop && r.tail && !r.pcm->empty()) {
+                    r.tail = false;
+                    r.chunk.abuf = const_cast<Uint8*>(r.pcm->data());
+                    r.chunk.alen = static_cast<Uint32>(r.pcm->size());
+                    if (!StartOnChannel(r, -1)) {
+                        r.finished = true;
+                        continue;
+                    }
+                } else {
+                    r.channel = -1;
+                    r.finished = true;
+                    continue;
+                }
+            }
+
+            if (wantPaused != r.pausedOnMixer) {
+                if (wantPaused)
+                    Mix_Pause(r.channel);
+                else
+                    Mix_Resume(r.channel);
+                r.pausedOnMixer = wantPaused;
+            }
+            const int volume = static_cast<int>(std::lround(
+                MIX_MAX_VOLUME * std::clamp(master * gain * v.volumeScale, 0.0f, 1.0f)));
+            if (volume != r.volume) {
+                Mix_Volume(r.channel, volume);
+                r.volume = volume;
+            }
+        }
+    }
+    for (auto it = _records.begin(); it != _records.end();) {
+        if (seen.count(it->first)) {
+            ++it;
+            continue;
+        }
+        Halt(*it->second);
+        it = _records.erase(it);
+    }
+}
+
+int AudioMixer::channelsInUse() const {
+    int n = 0;
+    for (const auto& [id, record] : _records)
+        if (!record->finished && Owns(*record)) ++n;
+    return n;
+}
+
+}  // namespace engine::detail

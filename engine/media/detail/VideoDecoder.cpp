@@ -1,0 +1,186 @@
+#include "engine/media/detail/VideoDecoder.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/avutil.h>
+#include <libavutil/dict.h>
+#include <libswscale/swscale.h>
+}
+
+namespace engine::detail {
+namespace {
+
+std::string AvError(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return text;
+}
+
+}  // namespace
+
+struct VideoDecoder::State {
+    AVFormatContext* format = nullptr;
+    AVCodecContext* codec = nullptr;
+    AVPacket* packet = nullptr;
+    AVFrame* next = nullptr;   // look-ahead
+    AVFrame* shown = nullptr;  // the frame on screen
+    SwsContext* scaler = nullptr;
+    int stream = -1;
+    double timeBase = 0;
+    int64_t startPts = 0;
+    bool flushing = false;  // the demuxer ended; draining the decoder
+    bool ended = false;
+
+    ~State() {
+        sws_freeContext(scaler);
+        av_frame_free(&next);
+        av_frame_free(&shown);
+        av_packet_free(&packet);
+        avcodec_free_context(&codec);
+        avformat_close_input(&format);
+    }
+};
+
+std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::string& path, std::string& error) {
+    av_log_set_level(AV_LOG_FATAL);  // failures are reported by the engine, once
+    auto s = std::make_unique<State>();
+    // The "file:" prefix and the whitelist keep FFmpeg to the local file, so
+    // that no part of the name can make it open a network or device resource.
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    const std::string source = "file:" + path;
+    int rc = avformat_open_input(&s->format, source.c_str(), nullptr, &options);
+    av_dict_free(&options);
+    if (rc < 0) {
+        error = AvError(rc);
+        return nullptr;
+    }
+    if ((rc = avformat_find_stream_info(s->format, nullptr)) < 0) {
+        error = "unreadable stream (" + AvError(rc) + ")";
+        return nullptr;
+    }
+    const AVCodec* codec = nullptr;
+    s->stream = av_find_best_stream(s->format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    if (s->stream < 0 || !codec) {
+        error = "no video stream";
+        return nullptr;
+    }
+    AVStream* stream = s->format->streams[s->stream];
+    s->codec = avcodec_alloc_context3(codec);
+    if (!s->codec || avcodec_parameters_to_context(s->codec, stream->codecpar) < 0) {
+        error = "cannot set up the decoder";
+        return nullptr;
+    }
+    if ((rc = avcodec_open2(s->codec, codec, nullptr)) < 0) {
+        error = "cannot open the " + std::string(codec->name) + " decoder (" + AvError(rc) + ")";
+        return nullptr;
+    }
+    if (s->codec->width <= 0 || s->codec->height <= 0 || s->codec->width > 8192 ||
+        s->codec->height > 8192) {
+        error = "unsupported frame size";
+        return nullptr;
+    }
+    s->packet = av_packet_alloc();
+    s->next = av_frame_alloc();
+    s->shown = av_frame_alloc();
+    if (!s->packet || !s->next || !s->shown) {
+        error = "out of memory";
+        return nullptr;
+    }
+    s->timeBase = av_q2d(stream->time_base);
+    s->startPts = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+
+    double duration = 0;
+    if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
+        duration = stream->duration * s->timeBase;
+    else if (s->format->duration != AV_NOPTS_VALUE && s->format->duration > 0)
+        duration = static_cast<double>(s->format->duration) / AV_TIME_BASE;
+    AVRational rate = av_guess_frame_rate(s->format, stream, nullptr);
+
+    std::unique_ptr<VideoDecoder> decoder(new VideoDecoder(std::move(s)));
+    decoder->_width = decoder->_s->codec->width;
+    decoder->_height = decoder->_s->codec->height;
+    decoder->_duration = duration;
+    decoder->_frameRate = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0;
+    return decoder;
+}
+
+VideoDecoder::VideoDecoder(std::unique_ptr<State> state) : _s(std::move(state)) {}
+
+VideoDecoder::~VideoDecoder() = default;
+
+bool VideoDecoder::DecodeNext(double& pts) {
+    State& s = *_s;
+    if (s.ended) return false;
+    for (;;) {
+        int rc = avcodec_receive_frame(s.codec, s.next);
+        if (rc == 0) {
+            int64_t stamp = s.next->best_effort_timestamp;
+            if (stamp == AV_NOPTS_VALUE) stamp = s.next->pts;
+            pts = stamp == AV_NOPTS_VALUE ? 0.0 : (stamp - s.startPts) * s.timeBase;
+            return true;
+        }
+        if (rc == AVERROR_EOF || (rc < 0 && rc != AVERROR(EAGAIN))) {
+            s.ended = true;
+            return false;
+        }
+        if (s.flushing) {
+            s.ended = true;
+            return false;
+        }
+        // The decoder wants more data.
+        for (;;) {
+            rc = av_read_frame(s.format, s.packet);
+            if (rc < 0) {
+                // End of file, or a damaged rest of the file: drain what is decoded.
+                s.flushing = true;
+                avcodec_send_packet(s.codec, nullptr);
+                break;
+            }
+            if (s.packet->stream_index != s.stream) {
+                av_packet_unref(s.packet);
+                continue;
+            }
+            rc = avcodec_send_packet(s.codec, s.packet);
+            av_packet_unref(s.packet);
+            if (rc < 0 && rc != AVERROR(EAGAIN) && rc != AVERROR_INVALIDDATA) {
+                s.flushing = true;
+                avcodec_send_packet(s.codec, nullptr);
+            }
+            break;
+        }
+    }
+}
+
+void VideoDecoder::PromoteNext() {
+    av_frame_unref(_s->shown);
+    av_frame_move_ref(_s->shown, _s->next);
+}
+
+bool VideoDecoder::ConvertShown(uint8_t* rgba) {
+    State& s = *_s;
+    AVFrame* f = s.shown;
+    if (!f->data[0] || f->width != _width || f->height != _height) return false;
+    s.scaler = sws_getCachedContext(s.scaler, f->width, f->height,
+                                    static_cast<AVPixelFormat>(f->format), _width, _height,
+                                    AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!s.scaler) return false;
+    // A negative stride from the last row writes the picture bottom row first.
+    uint8_t* dst[4] = {rgba + static_cast<size_t>(_height - 1) * _width * 4, nullptr, nullptr,
+                       nullptr};
+    int dstStride[4] = {-_width * 4, 0, 0, 0};
+    return sws_scale(s.scaler, f->data, f->linesize, 0, f->height, dst, dstStride) == _height;
+}
+
+bool VideoDecoder::Rewind() {
+    State& s = *_s;
+    int rc = av_seek_frame(s.format, s.stream, s.startPts, AVSEEK_FLAG_BACKWARD);
+    if (rc < 0) rc = avformat_seek_file(s.format, -1, INT64_MIN, 0, 0, 0);
+    avcodec_flush_buffers(s.codec);
+    s.flushing = false;
+    s.ended = false;
+    return rc >= 0;
+}
+
+}  // namespace engine::detail

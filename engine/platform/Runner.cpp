@@ -1,0 +1,72 @@
+#include "engine/platform/Runner.h"
+
+#include <SDL.h>
+
+#include <memory>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+namespace {
+constexpr double HeadlessFrame = 1.0 / 60.0;
+constexpr double LongestFrame = 0.1;  // a stall never advances the game more than this
+}  // namespace
+
+int RunGame(const RunOptions& o) {
+    Engine::Boot();
+    Renderer* renderer = Renderer::instance();
+    if (!renderer) {
+        RendererOptions ro;
+        ro.window.title = o.title;
+        ro.window.width = o.width;
+        ro.window.height = o.height;
+        ro.window.headless = o.headless;
+        ro.window.fullscreen = o.fullscreen;
+        ro.window.vsync = true;
+        if (o.headless) Screen::SetResolution(o.width, o.height);
+        auto module = std::make_unique<Renderer>(ro);
+        renderer = module.get();
+        Engine::AddModule(std::move(module));
+    }
+    if (!renderer->ok()) {
+        Debug::LogError("No window or graphics device; cannot run the game");
+        return 1;
+    }
+    int code = 0;
+    bool shot = o.screenshotPath.empty();
+    const double start = Time::timeAsDouble();
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (!Application::quitRequested()) {
+        SDL_PumpEvents();  // window events reach the renderer's watch; input reads the queue
+        double dt = HeadlessFrame;
+        if (!o.headless) {
+            const Uint64 now = SDL_GetPerformanceCounter();
+            dt = static_cast<double>(now - last) / frequency;
+            last = now;
+            if (dt > LongestFrame) dt = LongestFrame;
+        }
+        Engine::Tick(static_cast<float>(dt));
+        const double elapsed = Time::timeAsDouble() - start;
+        if (!shot && elapsed + 1e-9 >= o.screenshotAt) {
+            shot = true;
+            if (!renderer->SaveScreenshotPNG(o.screenshotPath)) code = 1;
+        }
+        if (o.seconds >= 0 && elapsed + 1e-9 >= o.seconds) break;
+    }
+    if (!shot) {
+        // The run ended before the requested time: save what is on screen.
+        if (!renderer->SaveScreenshotPNG(o.screenshotPath)) code = 1;
+    }
+    if (!o.headless) Window::Close();
+    return code;
+}
+
+}  // namespace engine

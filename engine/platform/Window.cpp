@@ -1,0 +1,172 @@
+#include "engine/platform/Window.h"
+
+#include <SDL.h>
+
+#include <atomic>
+
+#include "engine/core/Debug.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/detail/RenderDevice.h"
+
+namespace engine {
+
+namespace {
+SDL_Window* g_window = nullptr;
+SDL_Renderer* g_renderer = nullptr;
+bool g_headless = false;
+bool g_fullscreen = false;
+// Written by the event watch (which may run on a platform thread on phones),
+// read on the main thread.
+std::atomic<bool> g_quit{false};
+std::atomic<bool> g_resized{false};
+
+int SDLCALL WatchEvents(void*, SDL_Event* e) {
+    if (e->type == SDL_QUIT) g_quit = true;
+    if (e->type == SDL_WINDOWEVENT && (e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                       e->window.event == SDL_WINDOWEVENT_RESIZED))
+        g_resized = true;
+    return 0;
+}
+
+void ReportOutputSize() {
+    if (!g_renderer) return;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(g_renderer, &w, &h) == 0) Screen::ReportSize(w, h);
+}
+
+bool VideoReady(bool headless) {
+    const char* current = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
+    const bool isOffscreen = current && std::string(current) == "offscreen";
+    if (current && isOffscreen != headless) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Debug::LogError(std::string("No video: ") + SDL_GetError() +
+                        (headless ? "" : " (use --headless where there is no display)"));
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool Window::Open(const WindowOptions& o) {
+    if (g_window && g_headless != o.headless) Close();
+    const int w = o.width < 1 ? 1 : o.width;
+    const int h = o.height < 1 ? 1 : o.height;
+    if (g_window) {
+        if (g_headless) Screen::ReportSize(w, h);
+        return true;
+    }
+    if (!VideoReady(o.headless)) return false;
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, Application::isMobilePlatform() ? "opengles2" : "opengl");
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+    flags |= o.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    if (o.fullscreen && !o.headless) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    g_window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                                h, flags);
+    if (!g_window) {
+        Debug::LogError(std::string("Cannot open a window: ") + SDL_GetError());
+        return false;
+    }
+    Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+    if (o.vsync && !o.headless) rflags |= SDL_RENDERER_PRESENTVSYNC;
+    g_renderer = SDL_CreateRenderer(g_window, -1, rflags);
+    if (!g_renderer) {
+        Debug::LogWarning(std::string("No accelerated renderer (") + SDL_GetError() +
+                          "); using the software renderer");
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        g_renderer =
+            SDL_CreateRenderer(g_window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (!g_renderer) {
+        Debug::LogError(std::string("Cannot create a renderer: ") + SDL_GetError());
+        SDL_DestroyWindow(g_window);
+        g_window = nullptr;
+        return false;
+    }
+    g_headless = o.headless;
+    if (!o.headless && std::string(SDL_GetCurrentVideoDriver()) == "offscreen") {
+        // SDL falls back to the offscreen driver when no display answers.
+        Debug::LogWarning("No display found: the window is not shown (runs as headless)");
+        g_headless = true;
+    }
+    g_fullscreen = o.fullscreen && !g_headless;
+    g_quit = false;
+    g_resized = false;
+    SDL_AddEventWatch(WatchEvents, nullptr);
+    detail::SetDevice(g_renderer);
+    if (g_headless) {
+        Screen::ReportSize(w, h);
+    } else {
+        ReportOutputSize();
+        float ddpi = 0;
+        if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(g_window), &ddpi, nullptr, nullptr) == 0 &&
+            ddpi > 0)
+            Screen::SetDpi(ddpi);
+    }
+    Debug::Log("Window " + std::to_string(Screen::width()) + "x" +
+               std::to_string(Screen::height()) + " on video driver " +
+               SDL_GetCurrentVideoDriver() + ", renderer " + rendererName());
+    return true;
+}
+
+void Window::Close() {
+    if (!g_window) return;
+    SDL_DelEventWatch(WatchEvents, nullptr);
+    detail::SharedBatcher().Flush();
+    detail::SetDevice(nullptr);
+    SDL_DestroyRenderer(g_renderer);
+    SDL_DestroyWindow(g_window);
+    g_renderer = nullptr;
+    g_window = nullptr;
+    g_fullscreen = false;
+}
+
+bool Window::isOpen() {
+    return g_window != nullptr;
+}
+bool Window::headless() {
+    return g_window && g_headless;
+}
+
+std::string Window::rendererName() {
+    SDL_RendererInfo info;
+    if (!g_renderer || SDL_GetRendererInfo(g_renderer, &info) != 0) return "";
+    return info.name ? info.name : "";
+}
+
+void Window::SetFullScreen(bool on) {
+    if (!g_window || g_headless) return;
+    if (SDL_SetWindowFullscreen(g_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Debug::LogWarning(std::string("Full screen switch failed: ") + SDL_GetError());
+        return;
+    }
+    g_fullscreen = on;
+    ReportOutputSize();
+}
+
+bool Window::fullScreen() {
+    return g_window && g_fullscreen;
+}
+
+void Window::SetSize(int width, int height) {
+    if (!g_window) return;
+    SDL_SetWindowSize(g_window, width < 1 ? 1 : width, height < 1 ? 1 : height);
+    if (g_headless)
+        Screen::ReportSize(width, height);
+    else
+        ReportOutputSize();
+}
+
+void Window::SetTitle(const std::string& title) {
+    if (g_window) SDL_SetWindowTitle(g_window, title.c_str());
+}
+
+void Window::ProcessPlatformEvents() {
+    if (!g_window) return;
+    if (g_quit.exchange(false)) Application::Quit();
+    if (g_resized.exchange(false) && !g_headless) ReportOutputSize();
+}
+
+}  // namespace engine

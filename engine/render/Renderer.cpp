@@ -1,0 +1,138 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "engine/core/Debug.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/detail/RenderDevice.h"
+#include "engine/render/detail/RenderPipeline.h"
+#include "engine/render/detail/RenderUi.h"
+
+namespace engine {
+
+Renderer::Renderer(RendererOptions options) : _options(std::move(options)) {
+    WindowOptions w = _options.window;
+    if (w.headless) {
+        // Headless frames have the size the screen was given (tests set phone sizes).
+        w.width = Screen::width();
+        w.height = Screen::height();
+    }
+    Window::Open(w);
+    // Canvases install the interface hit test themselves when they wake.
+}
+
+Renderer::~Renderer() {
+    if (detail::ScreenTarget() == _frame.get()) detail::SetScreenTarget(nullptr);
+    detail::SharedBatcher().Flush();
+    _frame.reset();
+    // The window stays open for the next engine boot (tests boot many times);
+    // RunGame closes it when the game ends.
+}
+
+Renderer* Renderer::instance() {
+    return Engine::GetModule<Renderer>();
+}
+
+bool Renderer::ok() const {
+    return detail::Device() != nullptr;
+}
+
+void Renderer::BeginFrame() {
+    Window::ProcessPlatformEvents();
+}
+
+void Renderer::RenderFrame() {
+    detail::LayoutCanvases();
+    SDL_Renderer* dev = detail::Device();
+    if (!dev) return;
+    const int w = Screen::width(), h = Screen::height();
+    if (!_frame || _frame->width() != w || _frame->height() != h) {
+        _frame = RenderTexture::Create(w, h);
+        _frame->SetName("Frame");
+    }
+    detail::SetScreenTarget(_frame.get());
+    detail::RenderCounters& counters = detail::Counters();
+    counters = {};
+    SDL_Texture* handle = detail::Bind(*_frame);
+    if (!handle) return;
+    // The frame starts black unless the first camera drawing on it clears it anyway.
+    const std::vector<Camera*> all = Camera::allCameras();
+    const Camera* first = nullptr;
+    for (const Camera* cam : all)
+        if (!cam->targetTexture()) {
+            first = cam;
+            break;
+        }
+    SDL_SetRenderTarget(dev, handle);
+    if (!first || first->clearFlags() != CameraClearFlags::SolidColor) {
+        SDL_SetRenderDrawBlendMode(dev, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(dev, 0, 0, 0, 255);
+        SDL_RenderClear(dev);
+    }
+    int cameras = 0;
+    for (Camera* cam : all)
+        if (detail::RenderCamera(*cam, _frame.get())) ++cameras;
+    detail::RenderOverlay(*_frame);
+    SDL_SetRenderTarget(dev, handle);
+    _stats.drawCalls = counters.drawCalls;
+    _stats.triangles = counters.triangles;
+    _stats.uploads = counters.uploads;
+    _stats.cameras = cameras;
+    _drawn = true;
+}
+
+void Renderer::Present() {
+    SDL_Renderer* dev = detail::Device();
+    if (!dev || !_frame) return;
+    if (Window::headless()) {
+        // Nothing is shown, so nothing paces the frames as a swap would: wait
+        // until this frame is drawn (reading one pixel waits for it), or a
+        // fast headless loop queues frames faster than they are drawn.
+        SDL_Texture* handle = detail::Bind(*_frame);
+        SDL_SetRenderTarget(dev, handle);
+        Uint32 pixel = 0;
+        const SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(dev, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+        return;
+    }
+    SDL_Texture* handle = detail::Bind(*_frame);
+    SDL_SetRenderTarget(dev, nullptr);
+    SDL_SetRenderDrawColor(dev, 0, 0, 0, 255);
+    SDL_RenderClear(dev);
+    SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(dev, handle, nullptr, nullptr);
+    SDL_RenderPresent(dev);
+}
+
+void Renderer::EndFrame() {
+    RenderFrame();
+    Present();
+}
+
+std::shared_ptr<Texture2D> Renderer::CaptureFrame() {
+    if (!ok()) return nullptr;
+    if (!_drawn) RenderFrame();
+    if (!_frame) return nullptr;
+    auto pixels = Texture2D::Create(1, 1);
+    if (!pixels->ReadPixels(*_frame)) return nullptr;
+    pixels->SetName("Screenshot");
+    return pixels;
+}
+
+bool Renderer::SaveScreenshotPNG(const std::string& path) {
+    std::shared_ptr<Texture2D> pixels = CaptureFrame();
+    if (!pixels) {
+        Debug::LogError("Screenshot '" + path + "' not saved: no graphics device");
+        return false;
+    }
+    if (!pixels->SavePNG(path)) return false;
+    Debug::Log("Screenshot saved: " + path);
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,168 @@
+#include "engine/render/Texture2D.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/core/Debug.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/detail/RenderDevice.h"
+#include "engine/render/detail/SdlImage.h"
+
+namespace engine {
+
+Color32 Color32::From(Color c) {
+    SDL_Color s = detail::ToSdlColor(c);
+    return Color32{s.r, s.g, s.b, s.a};
+}
+
+Texture2D::Texture2D(int width, int height, Color fill)
+    : Texture(width, height),
+      _pixels(static_cast<size_t>(_width) * static_cast<size_t>(_height), Color32::From(fill)) {
+    SetName("Texture2D");
+}
+
+std::shared_ptr<Texture2D> Texture2D::Create(int width, int height, Color fill) {
+    return std::make_shared<Texture2D>(width, height, fill);
+}
+
+std::shared_ptr<Texture2D> Texture2D::FromPixels(int width, int height,
+                                                 const std::vector<Color32>& pixels) {
+    auto t = Create(width, height);
+    if (!t->SetPixels32(pixels))
+        Debug::LogError("Texture2D::FromPixels: " + std::to_string(pixels.size()) +
+                        " pixels given for " + std::to_string(width) + "x" +
+                        std::to_string(height));
+    return t;
+}
+
+std::shared_ptr<Texture2D> Texture2D::LoadFromFile(const std::string& path) {
+    std::vector<Color32> pixels;
+    int w = 0, h = 0;
+    std::string error;
+    if (!detail::DecodeImageFile(path, pixels, w, h, error)) {
+        Debug::LogError("Cannot load image '" + path + "': " + error);
+        return nullptr;
+    }
+    auto t = std::make_shared<Texture2D>(w, h);
+    t->_pixels = std::move(pixels);
+    t->SetName(std::filesystem::path(path).stem().string());
+    return t;
+}
+
+const std::shared_ptr<Texture2D>& Texture2D::White() {
+    static const std::shared_ptr<Texture2D> white = [] {
+        auto t = Create(1, 1, Color::white());
+        t->SetName("White");
+        t->SetFilterMode(FilterMode::Point);
+        return t;
+    }();
+    return white;
+}
+
+Color Texture2D::GetPixel(int x, int y) const {
+    return GetPixel32(x, y).ToColor();
+}
+
+Color32 Texture2D::GetPixel32(int x, int y) const {
+    if (x < 0 || y < 0 || x >= _width || y >= _height) return {};
+    return _pixels[static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)];
+}
+
+void Texture2D::SetPixel(int x, int y, Color c) {
+    SetPixel32(x, y, Color32::From(c));
+}
+
+void Texture2D::SetPixel32(int x, int y, Color32 c) {
+    if (x < 0 || y < 0 || x >= _width || y >= _height) return;
+    _pixels[static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)] = c;
+    Apply();
+}
+
+bool Texture2D::SetPixels32(const std::vector<Color32>& pixels) {
+    if (pixels.size() != _pixels.size()) return false;
+    _pixels = pixels;
+    Apply();
+    return true;
+}
+
+void Texture2D::Fill(Color c) {
+    std::fill(_pixels.begin(), _pixels.end(), Color32::From(c));
+    Apply();
+}
+
+void Texture2D::Reinitialize(int width, int height) {
+    _width = width < 1 ? 1 : width;
+    _height = height < 1 ? 1 : height;
+    _pixels.assign(static_cast<size_t>(_width) * static_cast<size_t>(_height), Color32{});
+    Apply();
+}
+
+void Texture2D::Apply() {
+    gpu().dirty = true;
+}
+
+bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes) {
+    std::vector<Color32> pixels;
+    int w = 0, h = 0;
+    std::string error;
+    if (!detail::DecodeImageBytes(bytes, pixels, w, h, error)) {
+        Debug::LogError("Cannot decode image of " + std::to_string(bytes.size()) +
+                        " bytes: " + error);
+        return false;
+    }
+    _width = w;
+    _height = h;
+    _pixels = std::move(pixels);
+    Apply();
+    return true;
+}
+
+std::vector<uint8_t> Texture2D::EncodeToPNG() const {
+    std::vector<uint8_t> out;
+    std::string error;
+    if (!detail::EncodePng(_pixels, _width, _height, out, error))
+        Debug::LogError("PNG encoding of '" + name() + "' failed: " + error);
+    return out;
+}
+
+bool Texture2D::SavePNG(const std::string& path) const {
+    std::vector<uint8_t> bytes = EncodeToPNG();
+    if (bytes.empty()) return false;
+    std::string error;
+    if (!detail::WriteFileReplacing(path, bytes, error)) {
+        Debug::LogError("Cannot write '" + path + "': " + error);
+        return false;
+    }
+    return true;
+}
+
+bool Texture2D::ReadPixels(const RenderTexture& source) {
+    SDL_Renderer* dev = detail::Device();
+    if (!dev) return false;
+    SDL_Texture* handle = detail::Bind(source);
+    if (!handle) return false;
+    detail::SharedBatcher().Flush();
+    SDL_Texture* previous = SDL_GetRenderTarget(dev);
+    SDL_SetRenderTarget(dev, handle);
+    std::vector<Color32> topDown(static_cast<size_t>(source.width()) *
+                                 static_cast<size_t>(source.height()));
+    int rc = SDL_RenderReadPixels(dev, nullptr, SDL_PIXELFORMAT_RGBA32, topDown.data(),
+                                  source.width() * 4);
+    SDL_SetRenderTarget(dev, previous);
+    if (rc != 0) {
+        Debug::LogError(std::string("Reading a render target failed: ") + SDL_GetError());
+        return false;
+    }
+    _width = source.width();
+    _height = source.height();
+    detail::FlipRows(topDown, _width, _height);
+    _pixels = std::move(topDown);
+    Apply();
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+// A texture whose pixels live in memory: decoded from image files, rendered
+// from text and emoji, drawn by code, or read back from a render target.
+// Changing pixels marks the GPU copy stale; it is uploaded on the next draw.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class RenderTexture;
+
+/// One pixel with four 8-bit channels, in memory order red, green, blue, alpha.
+struct Color32 {
+    uint8_t r = 0, g = 0, b = 0, a = 0;
+    constexpr bool operator==(const Color32&) const = default;
+    /// The pixel of a float colour (clamped, rounded).
+    static Color32 From(Color c);
+    /// The float colour of the pixel.
+    Color ToColor() const { return Color::FromBytes(r, g, b, a); }
+};
+
+/// A texture with CPU-side pixels (RGBA, 8 bits per channel).
+class Texture2D final : public Texture {
+public:
+    /// A texture of width x height pixels filled with fill (transparent by default).
+    Texture2D(int width, int height, Color fill = Color::clear());
+
+    /// A new texture (sizes below 1 become 1).
+    static std::shared_ptr<Texture2D> Create(int width, int height, Color fill = Color::clear());
+    /// A texture from pixels given bottom row first (width * height of them).
+    static std::shared_ptr<Texture2D> FromPixels(int width, int height,
+                                                 const std::vector<Color32>& pixels);
+    /// Decodes a PNG or JPEG file; logs an error naming the file and returns null on failure.
+    static std::shared_ptr<Texture2D> LoadFromFile(const std::string& path);
+    /// A shared 1x1 opaque white texture (plain-colour drawing).
+    static const std::shared_ptr<Texture2D>& White();
+
+    /// Colour of the pixel at (x, y), origin bottom-left; clear outside the texture.
+    Color GetPixel(int x, int y) const;
+    /// The 8-bit pixel at (x, y); zero outside the texture.
+    Color32 GetPixel32(int x, int y) const;
+    /// Sets one pixel (ignored outside the texture).
+    void SetPixel(int x, int y, Color c);
+    void SetPixel32(int x, int y, Color32 c);
+    /// Every pixel, bottom row first, left to right.
+    const std::vector<Color32>& GetPixels32() const { return _pixels; }
+    /// Replaces every pixel (bottom row first); the size must match, else it is refused and false.
+    bool SetPixels32(const std::vector<Color32>& pixels);
+    /// Fills the whole texture with one colour.
+    void Fill(Color c);
+    /// Changes the size; the pixels become transparent.
+    void Reinitialize(int width, int height);
+    /// Uploads the changed pixels on the next draw (changes mark it already;
+    /// kept for the familiar "set pixels, then Apply" flow).
+    void Apply();
+
+    /// Decodes PNG or JPEG bytes into this texture, taking the image's size.
+    /// Returns false (texture unchanged, error logged) when the bytes are not an image.
+    bool LoadImage(const std::vector<uint8_t>& bytes);
+    /// The pixels encoded as a PNG file (empty on failure).
+    std::vector<uint8_t> EncodeToPNG() const;
+    /// Writes the pixels as a PNG file, replacing it; false (and an error line) on failure.
+    bool SavePNG(const std::string& path) const;
+
+    /// Copies the render target's pixels into this texture, taking its size.
+    /// False when there is no graphics device or the target holds nothing.
+    bool ReadPixels(const RenderTexture& source);
+
+    /// Pixels, bottom row first (engine internals: text and emoji rendering).
+    std::vector<Color32>& mutablePixels() {
+        Apply();
+        return _pixels;
+    }
+
+private:
+    std::vector<Color32> _pixels;  // bottom row first
+};
+
+}  // namespace engine

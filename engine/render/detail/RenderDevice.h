@@ -1,0 +1,148 @@
+// The graphics device behind every texture and draw: the SDL renderer of the
+// open window, the GPU copies of textures, and the triangle batcher that
+// turns the engine's draws into as few SDL_RenderGeometry calls as possible.
+// Engine internals; game code never includes this header.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Transform.h"
+#include "engine/render/detail/RenderAtlas.h"
+
+namespace engine {
+class Texture;
+enum class BlendMode;
+}  // namespace engine
+
+namespace engine::detail {
+
+/// A texture's copy on the device. Owned by its Texture; the device keeps a
+/// list of all of them so that it can drop every SDL texture before the SDL
+/// renderer goes away (SDL frees them with it, which would leave dangling
+/// handles behind).
+struct GpuTexture {
+    GpuTexture();
+    ~GpuTexture();
+    GpuTexture(const GpuTexture&) = delete;
+    GpuTexture& operator=(const GpuTexture&) = delete;
+
+    /// Frees the SDL texture (it is made again on next use).
+    void Release();
+
+    SDL_Texture* handle = nullptr;
+    int width = 0, height = 0;
+    bool target = false;     ///< a render target (rows top-down, as SDL draws them)
+    bool dirty = true;       ///< the CPU pixels changed since the last upload
+    uint64_t device = 0;     ///< generation of the device the handle belongs to
+    AtlasSlot slot;          ///< where it lives in an atlas page (page -1: its own texture)
+    bool atlasFull = false;  ///< no atlas room was found: keeps a texture of its own
+};
+
+/// Where a texture's pixels are on the device: a texture and the part of
+/// it that holds them (the whole of it, or a rectangle of an atlas page).
+struct GpuRegion {
+    SDL_Texture* handle = nullptr;
+    float u0 = 0, v0 = 0, du = 1, dv = 1;  ///< device coordinates = u0 + u * du, v0 + v' * dv
+    bool bottomUp = true;                  ///< rows bottom row first (v' = v), else v' = 1 - v
+    /// Device texture coordinates of a texture coordinate (bottom-left origin).
+    SDL_FPoint Map(float u, float v) const {
+        return SDL_FPoint{u0 + u * du, v0 + (bottomUp ? v : 1.0f - v) * dv};
+    }
+};
+
+/// The SDL renderer everything draws with, or null when no window is open.
+SDL_Renderer* Device();
+/// Generation of the current device (changes whenever a device is set).
+uint64_t DeviceGeneration();
+/// Installs the renderer of a newly opened window (null: the window closed;
+/// every GPU texture is released first).
+void SetDevice(SDL_Renderer* renderer);
+/// Releases every GPU texture (before the renderer is destroyed).
+void ReleaseAllGpuTextures();
+
+/// The SDL texture of a texture of its own on the current device (render
+/// targets, large pictures), uploading its pixels when they changed; null
+/// when there is no device or the upload failed. Pictures that may live in
+/// an atlas are bound with BindRegion, and are moved out of it here.
+SDL_Texture* Bind(const Texture& texture);
+/// Whether the texture's rows are stored bottom row first on the device.
+bool BottomUp(const Texture& texture);
+/// The device texture and region of a texture, uploading when needed (small
+/// pictures go to an atlas page); handle null without a device.
+GpuRegion BindRegion(const Texture& texture);
+
+/// The SDL blend mode of an engine blend mode (custom modes are composed once).
+SDL_BlendMode ToSdl(BlendMode mode);
+
+/// An SDL colour from an engine colour (clamped, rounded).
+inline SDL_Color ToSdlColor(Color c) {
+    auto q = [](float v) { return static_cast<Uint8>(Mathf::Clamp01(v) * 255.0f + 0.5f); };
+    return SDL_Color{q(c.r), q(c.g), q(c.b), q(c.a)};
+}
+
+/// Componentwise product of two colours.
+inline Color Multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+/// Counters of the last frames (tests and benchmarks read them).
+struct RenderCounters {
+    int drawCalls = 0;  ///< SDL_RenderGeometry calls
+    int triangles = 0;
+    int uploads = 0;  ///< texture uploads
+};
+RenderCounters& Counters();
+
+/// Collects triangles that share a texture and blend mode and sends them in
+/// one SDL_RenderGeometry call. Flush before anything that changes the
+/// device state (target, clip rectangle) and at the end of a pass.
+class Batcher {
+public:
+    /// Adds triangles: vertices in target pixels (origin top-left) and
+    /// indices into them. texture may be null (plain colour).
+    void Add(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex* vertices, int vertexCount,
+             const int* indices, int indexCount);
+    /// Adds one quad (corners in order: 0 bottom-left, 1 bottom-right,
+    /// 2 top-right, 3 top-left in the picture's own orientation).
+    void AddQuad(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex quad[4]);
+    /// Sends what is collected.
+    void Flush();
+
+private:
+    void Switch(SDL_Texture* texture, SDL_BlendMode blend);
+    SDL_Texture* _texture = nullptr;
+    SDL_BlendMode _blend = SDL_BLENDMODE_BLEND;
+    std::vector<SDL_Vertex> _vertices;
+    std::vector<int> _indices;
+};
+
+/// The batcher shared by every pass of the frame.
+Batcher& SharedBatcher();
+
+/// Maps world (or canvas) points to pixels of the render target, origin
+/// top-left, plus what the culling test needs.
+struct RenderView {
+    Affine2D worldToTarget;  ///< world x-y to target pixels
+    Rect visibleWorld;       ///< world-space box that covers the target
+    int targetWidth = 0, targetHeight = 0;
+    /// True when the world box intersects the visible area.
+    bool Visible(Vector2 min, Vector2 max) const {
+        return max.x >= visibleWorld.x && min.x <= visibleWorld.xMax() && max.y >= visibleWorld.y &&
+               min.y <= visibleWorld.yMax();
+    }
+};
+
+/// Pixels per world unit along the local axes of a transform seen through a
+/// view (the square root of the area scale; used to pick text resolutions).
+float PixelScale(const Affine2D& localToTarget);
+
+/// Builds an SDL vertex.
+inline SDL_Vertex MakeVertex(Vector2 p, SDL_Color c, float u, float v) {
+    return SDL_Vertex{SDL_FPoint{p.x, p.y}, c, SDL_FPoint{u, v}};
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,29 @@
+// The frame's drawing passes: a camera's world pass (clear, sorted
+// drawables, camera-mode canvases) and the overlay pass of screen canvases.
+// Used by the renderer module and Camera::Render. Engine internals.
+#pragma once
+
+#include <SDL.h>
+
+#include "engine/render/detail/RenderDevice.h"
+
+namespace engine {
+class Camera;
+class RenderTexture;
+}  // namespace engine
+
+namespace engine::detail {
+
+/// The view of a camera drawing into a target of the size.
+RenderView CameraView(const Camera& camera, int targetWidth, int targetHeight);
+/// Draws the camera into its own target, or into screenTarget (the frame)
+/// when it has none. False without a device or target.
+bool RenderCamera(const Camera& camera, const RenderTexture* screenTarget);
+/// Draws the overlay canvases into the frame.
+void RenderOverlay(const RenderTexture& screenTarget);
+/// The target a camera without its own target draws into (the renderer's
+/// frame; null when no renderer module runs).
+const RenderTexture* ScreenTarget();
+void SetScreenTarget(const RenderTexture* target);
+
+}  // namespace engine::detail
