@@ -144,6 +144,7 @@ void MoreAppsHandler::Start() {
 }
 
 engine::Routine MoreAppsHandler::CheckMoreAppsVersion() {
+    RunningRoutine running(_runningRoutines);
     engine::HttpRequest request = engine::HttpRequest::Get(VersionLink(), Limit(MaxVersionBytes));
     co_await request;
     if (!request.succeeded()) {
@@ -178,6 +179,7 @@ void MoreAppsHandler::FailDownload(const std::string& why) {
 }
 
 engine::Routine MoreAppsHandler::DownloadFiles() {
+    RunningRoutine running(_runningRoutines);
     engine::HttpRequest catalogueRequest =
         engine::HttpRequest::Get(JsonLink(), Limit(MaxCatalogueBytes));
     co_await catalogueRequest;

@@ -64,6 +64,8 @@ public:
     /// True once the list is built; false at creation and after a failed download.
     bool CanShowMoreApps = false;
 
+    /// True while the version check or the download is running.
+    bool IsChecking() const { return _runningRoutines > 0; }
     /// The built list (null before it is built; wait for CanShowMoreApps).
     const std::vector<MoreApp>* GetMoreApps() const;
     /// The text after the last "/" of the link (the whole link when it has none).
@@ -104,6 +106,18 @@ private:
     bool CommitDownload(const std::vector<std::string>& iconNames, const std::string& catalogue);
     void FailDownload(const std::string& why);
 
+    /// Counts itself in a running routine for as long as the routine lives.
+    struct RunningRoutine {
+        explicit RunningRoutine(int& count) : _count(count) { ++_count; }
+        ~RunningRoutine() { --_count; }
+        RunningRoutine(const RunningRoutine&) = delete;
+        RunningRoutine& operator=(const RunningRoutine&) = delete;
+
+    private:
+        int& _count;
+    };
+
+    int _runningRoutines = 0;
     std::optional<std::vector<MoreApp>> _moreApps;
     std::string _latestVersion;
     std::string _jsonLocalPath;

@@ -12,8 +12,13 @@
 #include "services/PluginManager.h"
 
 void MoreAppsScrollHandler::Start() {
+    _started = true;
     if (moreAppPanel) moreAppPanel->SetActive(false);
     StartRoutine(LoadMoreApps());
+}
+
+void MoreAppsScrollHandler::OnEnable() {
+    if (_started && !_built) StartRoutine(LoadMoreApps());
 }
 
 bool MoreAppsScrollHandler::HandleMessage(std::string_view operation) {
@@ -43,6 +48,7 @@ engine::Routine MoreAppsScrollHandler::LoadMoreApps() {
             }
         }
     }
+    _built = true;
     if (moreAppPanel) moreAppPanel->SetActive(true);
     if (snapScroll) {
         snapScroll->SetEnabled(true);

@@ -45,8 +45,13 @@ public:
     static void OpenStoreLink(const std::string& storeLink);
 
     void Start() override;
+    /// A panel hidden before its content was built waits again when shown
+    /// (the routine ends whenever the panel's object is switched off).
+    void OnEnable() override;
     bool HandleMessage(std::string_view operation) override;
 
 private:
     bool _firstTime = true;
+    bool _started = false;
+    bool _built = false;
 };

@@ -180,7 +180,7 @@ ui::Toggle& MakeToggle(const std::string& name, engine::Transform& parent, Vecto
 
 // The icon button of the more-apps strip: a template the panel clones per entry.
 GameObject& MoreAppIconTemplate() {
-    static GameObject* made = nullptr;
+    static engine::Ref<GameObject> made;  // absent again after an engine shutdown
     if (made) return *made;
     GameObject& icon = GameObject::CreateTemplate("MoreAppIcon");
     ui::RectTransform& rect = icon.AddComponent<ui::RectTransform>();
