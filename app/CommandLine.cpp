@@ -47,6 +47,7 @@ std::string UsageText() {
            "  --autoplay [LETTERS] bots play the letters (A, A-Z, M-P; default A-Z) from\n"
            "                      the game screen, then exit (1 when a game makes no progress)\n"
            "  --fullscreen        start full screen\n"
+           "  --version           print the version and exit\n"
            "  --help              show this text\n";
 }
 
@@ -114,6 +115,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.fullscreen = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else {
             return fail("unknown option: " + a);
         }

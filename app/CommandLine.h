@@ -23,6 +23,7 @@ struct CommandLine {
     std::vector<ScriptedTap> taps;  ///< --tap X,Y@SECONDS, in order given
     std::string autoplay;           ///< --autoplay letters ("A", "A-Z", "M-P"); "" : off
     bool help = false;
+    bool version = false;  ///< print the version and exit
 };
 
 /// Result of parsing: the options, or an error message for exit code 2.
