@@ -1,10 +1,14 @@
 #include "autoplay/BotRegistry.h"
 
+#include "autoplay/EggBot.h"
+#include "minigames/egg/Manager.h"
+
 namespace autoplay {
 
 const std::vector<BotEntry>& BotRegistry() {
     static const std::vector<BotEntry> table = {
         // one line per game: BotFor<Manager, Bot>("name"),
+        BotFor<egg::Manager, EggBot>("egg tapping"),
     };
     return table;
 }
