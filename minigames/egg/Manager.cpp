@@ -53,6 +53,7 @@ void Manager::Start() {
     // The perches are class-wide; a game left midway must not leave them
     // half used for this one.
     Bird::ResetPerches();
+    if (engine::GameObject* s = scroll.get()) _scrollTargetY = s->transform().position().y;
     const int index = minigames::LetterIndex();
     if (engine::GameObject* letter = ChildObject(scroll.get(), 2)) {
         auto* renderer = letter->GetComponent<engine::SpriteRenderer>();
@@ -170,8 +171,11 @@ void Manager::SpawnBird(engine::Vector3 eggPosition) {
 
 engine::Routine Manager::ScrollProcess(float pos) {
     minigames::PlayClip("taptheeggs_scroll");
-    if (engine::GameObject* s = scroll.get())
-        engine::Tweens::MoveY(s->transform(), s->transform().position().y + pos, scrollSpeed);
+    if (engine::GameObject* s = scroll.get()) {
+        _scrollTargetY += pos;
+        engine::Tweens::Kill(*s);
+        engine::Tweens::MoveY(s->transform(), _scrollTargetY, scrollSpeed);
+    }
     co_await engine::WaitForSeconds(0.4f);
 }
 

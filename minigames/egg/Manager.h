@@ -92,7 +92,9 @@ public:
     engine::Routine SpawnBrokenEgg(int eggNumber, engine::Ref<engine::GameObject> egg);
     /// Hatches a bird above the egg's position (world units).
     void SpawnBird(engine::Vector3 eggPosition);
-    /// Lifts the scroll by pos over scrollSpeed seconds (timed routine).
+    /// Lifts the scroll by pos over scrollSpeed seconds (timed routine). A
+    /// lift that starts while the last one still runs adds to where that one
+    /// ends, so every contact lifts the scroll by its full amount.
     engine::Routine ScrollProcess(float pos);
     /// The ending: fade and remove, the letter to the middle, its name, victory.
     engine::Routine DestroyCurrentObjects();
@@ -116,6 +118,7 @@ private:
     void LabelEggs();
 
     engine::Ref<engine::GameObject> _eggForTutorial;
+    float _scrollTargetY = 0;  // where the scroll's moves so far end
     bool _instructionShown = false;
     bool _ending = false;
     int _completions = 0;
