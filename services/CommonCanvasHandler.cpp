@@ -16,8 +16,10 @@ const std::array<VisibilityState, 2> CommonCanvasHandler::VisibilityStates = {{
 
 namespace {
 
-void BlockTouch(bool value) {
-    if (PluginManager* facade = PluginManager::Instance()) facade->BlockTouch(value);
+// Each panel's animation blocks touch under a holder of its own, so one
+// panel's animation ending cannot free touch that another still blocks.
+void BlockTouch(const std::string& holder, bool value) {
+    if (PluginManager* facade = PluginManager::Instance()) facade->BlockTouch(holder, value);
 }
 
 const VisibilityState& StateOf(PanelVisibility v) {
@@ -61,6 +63,10 @@ void CommonCanvasHandler::InitPanel(engine::GameObject& targetPanel) {
     targetPanel.SetActive(false);
 }
 
+std::string CommonCanvasHandler::HolderOf(const engine::GameObject& panel) {
+    return "Panel:" + panel.name();
+}
+
 bool CommonCanvasHandler::IsAnimating() const {
     return std::any_of(_running.begin(), _running.end(),
                        [](const RunningAnimation& a) { return a.panel && a.sequence.IsActive(); });
@@ -89,7 +95,8 @@ void CommonCanvasHandler::SetVisibility(PanelVisibility panelVisibility,
         return;
     }
 
-    BlockTouch(true);
+    const std::string holder = HolderOf(targetPanel);
+    BlockTouch(holder, true);
     targetPanel.SetActive(true);
     engine::GameObject* background = backgroundPanel.get();
     engine::ui::Image* backgroundImage =
@@ -129,6 +136,6 @@ void CommonCanvasHandler::SetVisibility(PanelVisibility panelVisibility,
             if (panelRef) panelRef->SetActive(false);
         });
     }
-    sequence.OnComplete([] { BlockTouch(false); });
+    sequence.OnComplete([holder] { BlockTouch(holder, false); });
     _running.push_back({&targetPanel, sequence, panelVisibility});
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "engine/animation/Tween.h"
@@ -55,6 +56,8 @@ public:
     /// panel animates, a request for the same pose is ignored and one for the
     /// other pose takes over from the running animation.
     void SetVisibility(PanelVisibility panelVisibility, engine::GameObject& targetPanel);
+    /// The touch-blocker holder of a panel's animations.
+    static std::string HolderOf(const engine::GameObject& panel);
     /// True while a panel animation of this handler runs.
     bool IsAnimating() const;
 

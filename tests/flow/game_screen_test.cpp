@@ -118,6 +118,31 @@ TEST_F(GameScreenTest, SlotsFromTwoOnLoadBehindThePanelAfterTheCompletionWait) {
     EXPECT_LT(firstClose->time, p[0].time);
 }
 
+TEST_F(GameScreenTest, TouchIsBlockedWhileThePanelCoversTheSwapBetweenSlots) {
+    flow_test::fixture().completeAfter = 0.2f;
+    StartLetter("C");
+    ASSERT_TRUE(RunUntilPlayed(1, 10.0f));
+    ASSERT_TRUE(RunUntil([] { return flow_test::PanelCloses() == 2; }, 10.0f));
+    PluginManager* facade = PluginManager::Instance();
+    // From the close before slot 2 until the panel has opened again (the
+    // fixture's reveal lasts 0.3 s), every frame swallows taps.
+    int freeFrames = 0;
+    while (record().played.size() < 2 && Time::time() < 30.0f) {
+        freeFrames += !facade->IsTouchEnabled();
+        Step();
+    }
+    ASSERT_EQ(record().played.size(), 2u);
+    const float openedAt = record().panel.back().time;
+    EXPECT_FALSE(record().panel.back().closing);
+    while (Time::time() < openedAt + 0.3f - 0.02f) {
+        freeFrames += !facade->IsTouchEnabled();
+        Step();
+    }
+    EXPECT_EQ(freeFrames, 0) << "a tap could reach the screen behind the panel";
+    EXPECT_TRUE(RunUntil([&] { return !facade->IsTouchEnabled(); }, 0.2f))
+        << "touch comes back once the panel has opened";
+}
+
 struct LetterEnd {
     const char* letter;
     const char* next;        // SelectedCategory afterwards
