@@ -16,7 +16,9 @@
 // is loaded through the facade, instantiated, and reports its end by
 // starting OnGameComplete on one of its own components; 3.5 s later the
 // next slot loads behind the transition panel (slot 1 needs no panel: the
-// scene transition still covers the screen).
+// scene transition still covers the screen). A template that cannot be
+// loaded is logged and its slot skipped behind the same cover; when no slot
+// is left the letter ends as usual.
 //
 // Once the screen has started to leave (its back button, or the switch at
 // the end of the letter) no further slot is loaded, so a completion that
@@ -24,6 +26,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -124,6 +127,11 @@ public:
 
 private:
     engine::Routine LoadGame(std::string gameType);
+    // Moves the counter to the next slot and draws its template name;
+    // nothing once the seventh slot is done.
+    std::optional<std::string> AdvanceSlot();
+    // The letter is done: the next letter, or the selection screen after "z".
+    void FinishLetter();
     void StartLoad(std::string gameType);
     void DestroyCurrentGamePrefab();
     void Leave();
