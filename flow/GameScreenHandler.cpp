@@ -116,7 +116,11 @@ void GameScreenHandler::StartLoad(std::string gameType) {
 
 engine::Routine GameScreenHandler::LoadGame(std::string gameType) {
     // Leave() stops this routine, so nothing below runs once the screen leaves.
-    const bool usePanel = _currentGame != 1;
+    // The screen's first load (slot 1, or the game asked for on the command
+    // line) happens behind the scene transition that still covers the
+    // screen; every later one behind the transition panel.
+    const bool usePanel = _hasLoaded;
+    _hasLoaded = true;
     if (usePanel) {
         if (PluginManager* facade = PluginManager::Instance()) facade->ShowTransitionPanel();
         co_await engine::WaitForSeconds(PanelDelay);

@@ -15,8 +15,9 @@
 // 0 up to (not including) the slot's variant count. The mini-game of a slot
 // is loaded through the facade, instantiated, and reports its end by
 // starting OnGameComplete on one of its own components; 3.5 s later the
-// next slot loads behind the transition panel (slot 1 needs no panel: the
-// scene transition still covers the screen). A template that cannot be
+// next slot loads behind the transition panel. The screen's first load
+// (slot 1, or the game asked for on the command line) needs no panel: the
+// scene transition still covers the screen. A template that cannot be
 // loaded is logged and its slot skipped behind the same cover; when no slot
 // is left the letter ends as usual.
 //
@@ -102,7 +103,8 @@ public:
     static engine::Routine OnGameComplete();
     /// Back button: click sound, then back to the selection screen.
     void OnBackButtonClicked();
-    /// Debug grid: loads one named template outside the sequence.
+    /// Debug grid: loads one named template outside the sequence, behind the
+    /// transition panel (unless it is the screen's first load).
     /// "SmallTracing" is "TracingGame_0" on the small letter; the small-letter
     /// tapping and object templates take the small letter, all others the capital.
     void LoadGameByName(const std::string& nameOfGame);
@@ -142,5 +144,6 @@ private:
     engine::RoutineHandle _loadRoutine;
     engine::SubscriptionId _sceneChangeSubscription = 0;
     bool _leaving = false;
+    bool _hasLoaded = false;  // a template load has started on this screen
     static inline engine::Ref<GameScreenHandler> _instance;
 };

@@ -316,6 +316,35 @@ TEST_F(GameScreenTest, AGameAskedForAtStartIsLoadedAloneThenTheSequenceGoesOn) {
         IsOneOf(record().played[1].templateName, {"UpperTappingGame_0", "UpperTappingGame_1"}));
 }
 
+// The screen's first mini-game, from the sequence or asked for at start,
+// appears behind the scene transition's own cover: no panel of the screen's
+// before it, and the switch's reveal uncovers it.
+class FirstLoadTest : public GameScreenTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(FirstLoadTest, TheFirstMiniGameAppearsBehindTheSceneTransition) {
+    flow_test::fixture().completeAfter = -1.0f;
+    FlowStartOptions::game = GetParam();
+    StartLetter("K");
+    ASSERT_TRUE(RunUntilPlayed(1, 5.0f));
+    const float shownAt = record().played[0].time;
+    EXPECT_EQ(flow_test::PanelCloses(), 1) << "only the scene switch closed the panel";
+    const auto& plays = record().panel;
+    auto reveal = std::find_if(plays.begin(), plays.end(), [](auto& p) { return !p.closing; });
+    ASSERT_NE(reveal, plays.end());
+    EXPECT_LE(shownAt, reveal->time + 2 * testing_harness::Harness::FrameSeconds)
+        << "in place when the switch's reveal starts";
+    RunFor(2.0f);
+    EXPECT_EQ(flow_test::PanelCloses(), 1);
+    EXPECT_TRUE(flow_test::PanelOpenAt(Time::time()));
+    EXPECT_EQ(record().played.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, FirstLoadTest,
+                         testing::Values("", "SmallTracing", "SortingGame_1"),
+                         [](const auto& info) {
+                             return std::string(*info.param ? info.param : "Sequence");
+                         });
+
 TEST_F(GameScreenTest, TheVariantDrawStaysBelowEachCount) {
     // Many letters with a fresh draw each: every name asked for is one of
     // the nine, and both variants of the two-variant slots turn up.
