@@ -95,6 +95,9 @@ int main(int argc, char** argv) {
         // No window and no sound card: the same rendering path offscreen.
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
+        // Links are recorded and logged ("Opening link: ..."), never handed
+        // to a browser or mail program.
+        Application::SetUrlOpener([](const std::string&) { return true; });
     }
 
     Engine::Boot();
