@@ -35,6 +35,9 @@ std::string UsageText() {
            "  --debug-grid        show the debug grid of mini-games\n"
            "  --tap X,Y@SECONDS   tap at pixel X,Y (from the top-left) at that game time;\n"
            "                      may be given several times\n"
+           "  --drag X1,Y1,X2,Y2@SECONDS  press at X1,Y1, move to X2,Y2 over 0.5 s, release;\n"
+           "                      may be given several times\n"
+           "  --colouring         open the colouring scene\n"
            "  --fullscreen        start full screen\n"
            "  --help              show this text\n";
 }
@@ -94,6 +97,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v) || !ParseScriptedTap(v, tap))
                 return fail("--tap needs X,Y@SECONDS (pixels from the top-left, game seconds)");
             o.taps.push_back(tap);
+        } else if (a == "--drag") {
+            ScriptedDrag drag;
+            if (!value(v) || !ParseScriptedDrag(v, drag))
+                return fail("--drag needs X1,Y1,X2,Y2@SECONDS (pixels from the top-left)");
+            o.drags.push_back(drag);
+        } else if (a == "--colouring") {
+            o.colouring = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--help" || a == "-h") {

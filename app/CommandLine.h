@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ScriptedDrags.h"
 #include "app/ScriptedTaps.h"
 
 /// Options the game was started with.
@@ -21,6 +22,8 @@ struct CommandLine {
     bool debugGrid = false;         ///< show the debug grid of templates
     bool fullscreen = false;
     std::vector<ScriptedTap> taps;  ///< --tap X,Y@SECONDS, in order given
+    std::vector<ScriptedDrag> drags;  ///< --drag X1,Y1,X2,Y2@SECONDS
+    bool colouring = false;           ///< open the colouring scene
     bool help = false;
 };
 
