@@ -21,7 +21,7 @@ struct CommandLine {
     std::string game;               ///< load only this template on the game screen
     bool debugGrid = false;         ///< show the debug grid of templates
     bool fullscreen = false;
-    std::vector<ScriptedTap> taps;  ///< --tap X,Y@SECONDS, in order given
+    std::vector<ScriptedTap> taps;    ///< --tap X,Y@SECONDS, in order given
     std::vector<ScriptedDrag> drags;  ///< --drag X1,Y1,X2,Y2@SECONDS
     bool colouring = false;           ///< open the colouring scene
     bool help = false;

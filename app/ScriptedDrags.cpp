@@ -32,9 +32,9 @@ bool ParseScriptedDrag(const std::string& text, ScriptedDrag& out) {
 }
 
 ScriptedDrags::ScriptedDrags(std::vector<ScriptedDrag> drags) : _drags(std::move(drags)) {
-    std::stable_sort(_drags.begin(), _drags.end(), [](const ScriptedDrag& a, const ScriptedDrag& b) {
-        return a.atSeconds < b.atSeconds;
-    });
+    std::stable_sort(
+        _drags.begin(), _drags.end(),
+        [](const ScriptedDrag& a, const ScriptedDrag& b) { return a.atSeconds < b.atSeconds; });
 }
 
 void ScriptedDrags::BeginFrame() {

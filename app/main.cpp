@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/ScriptedTaps.h"
 #include "app/ScriptedDrags.h"
+#include "app/ScriptedTaps.h"
 #include "content/Content.h"
 #include "content/colouring/ColouringScene.h"
 #include "content/demo/DemoScene.h"
@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     FlowStartOptions::startLetter = opt.startLetter;
     FlowStartOptions::game = opt.game;
     FlowStartOptions::debugGrid = opt.debugGrid;
-    SceneManager::LoadScene(opt.colouring       ? content::ColouringSceneNumber
+    SceneManager::LoadScene(opt.colouring         ? content::ColouringSceneNumber
                             : opt.scene == "demo" ? content::DemoSceneNumber
                                                   : 0);
 

@@ -21,7 +21,8 @@ void BrushController::SetBrushColor(engine::Color colour) {
 
 void BrushController::SetBrushTexture(std::shared_ptr<engine::Sprite> sprite) {
     brushTexture = std::move(sprite);
-    if (brushMat) brushMat->SetTexture("_BrushTex", brushTexture ? brushTexture->texture() : nullptr);
+    if (brushMat)
+        brushMat->SetTexture("_BrushTex", brushTexture ? brushTexture->texture() : nullptr);
     _brushMesh = _spriteToMesh.ConvertToMesh(brushTexture);
 }
 

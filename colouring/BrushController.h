@@ -28,7 +28,8 @@ namespace colouring {
 class BrushController final : public engine::ComponentOf<BrushController> {
 public:
     colouring::BrushType brushType = colouring::BrushType::Stroke;
-    /// Mirror copies take lineColors[k] instead of brushColor; cleared on waking and by SetBrushColor.
+    /// Mirror copies take lineColors[k] instead of brushColor; cleared on waking and by
+    /// SetBrushColor.
     bool useMultipleColors = false;
     /// Copies the mirror brush draws.
     int lineCount = 6;

@@ -10,8 +10,10 @@
 namespace colouring {
 
 void DemoUI::Awake() {
-    brushController = engine::Ref<BrushController>(engine::GameObject::FindObjectOfType<BrushController>());
-    inputController = engine::Ref<InputController>(engine::GameObject::FindObjectOfType<InputController>());
+    brushController =
+        engine::Ref<BrushController>(engine::GameObject::FindObjectOfType<BrushController>());
+    inputController =
+        engine::Ref<InputController>(engine::GameObject::FindObjectOfType<InputController>());
     if (BrushController* b = brushController.get()) b->SetBrushType(BrushType::Stroke);
 }
 
@@ -43,7 +45,8 @@ void DemoUI::Eraser() {
 void DemoUI::Color() {
     BrushController* b = brushController.get();
     if (!b) return;
-    const float h = engine::Random::Value(), s = engine::Random::Value(), v = engine::Random::Value();
+    const float h = engine::Random::Value(), s = engine::Random::Value(),
+                v = engine::Random::Value();
     b->SetBrushColor(engine::Color::HSVToRGB(h, s, v, 1));
 }
 

@@ -30,7 +30,8 @@ public:
     /// Multiple colours on, then the mirror brush.
     void Mirror();
     void Eraser();
-    /// A random opaque colour (hue, saturation and value uniform in 0-1); one colour for the mirror brush.
+    /// A random opaque colour (hue, saturation and value uniform in 0-1); one colour for the mirror
+    /// brush.
     void Color();
     /// Saves the active surface's picture into SaveFolder, or between strokes
     /// the picture painted last; nothing before the first stroke.

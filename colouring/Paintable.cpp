@@ -92,6 +92,20 @@ void Paintable::ClearBuffer() {
     engine::Graphics::Clear(transparent ? engine::Color::clear() : initColor);
     if (useTexture && initTexture) engine::Graphics::Blit(*initTexture, *_buffer);
     engine::Graphics::SetRenderTarget(previous);
+    MaskToPicture();
+}
+
+void Paintable::MaskToPicture() {
+    if (!_buffer || !_sprite || !_sprite->texture()) return;
+    const std::shared_ptr<engine::RenderTexture> previous = engine::Graphics::activeRenderTarget();
+    engine::Graphics::SetRenderTarget(_buffer);
+    engine::Graphics::SetPixelView();
+    // The buffer spans the picture's whole texture (TexWidth x TexHeight).
+    engine::Graphics::DrawTexture(
+        {0, 0, static_cast<float>(_buffer->width()), static_cast<float>(_buffer->height())},
+        *_sprite->texture(), engine::Color::white(), engine::BlendMode::AlphaMask);
+    engine::Graphics::SetRenderTarget(previous);
+    engine::Graphics::ResetView();
 }
 
 }  // namespace colouring

@@ -69,6 +69,11 @@ public:
     /// Resets the buffer: cleared (transparent or initColor), then the start
     /// picture when useTexture is set. The active render target is kept.
     void ClearBuffer();
+    /// Cuts the buffer to the picture's shape: paint over the picture's
+    /// transparent pixels is taken away, so the overlay shows paint only on
+    /// the picture. Brush rendering calls it after every drawing step. The
+    /// active render target is kept; the Graphics view returns to the default.
+    void MaskToPicture();
 
     void Awake() override;
     std::string TypeName() const override { return "Paintable"; }

@@ -66,7 +66,9 @@ void PaintableScreenshot::Save(const std::string& folderName, const std::string&
     fs::create_directories(engine::Application::persistentDataPath() + "/" + folderName);
     const std::string file = FilePath(folderName, fileName);
     std::shared_ptr<engine::Texture2D> pixels = RenderPictures(Size, Size, true, backgroundColor);
-    if (!pixels) throw std::runtime_error("screenshot '" + file + "' not taken: no main camera or graphics device");
+    if (!pixels)
+        throw std::runtime_error("screenshot '" + file +
+                                 "' not taken: no main camera or graphics device");
     pixels->SetName(fileName);
     if (!pixels->SavePNG(file)) throw std::runtime_error("cannot write '" + file + "'");
 }
@@ -85,13 +87,14 @@ std::shared_ptr<engine::Sprite> PaintableScreenshot::Load(const std::string& fol
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) return nullptr;
     std::ifstream in(file, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
     auto image = engine::Texture2D::Create(Size, Size);
     // The decoded size counts: a smaller file makes a smaller picture.
     if (!image->LoadImage(bytes)) return nullptr;
     image->SetName(fileName);
-    return engine::Sprite::Create(image, {0, 0, static_cast<float>(image->width()),
-                                          static_cast<float>(image->height())});
+    return engine::Sprite::Create(
+        image, {0, 0, static_cast<float>(image->width()), static_cast<float>(image->height())});
 }
 
 void PaintableScreenshot::Delete(const std::string& folderName, const std::string& fileName) {

@@ -28,7 +28,8 @@ engine::Vector2 RenderingController::RotateVector(engine::Vector2 v, float angle
 
 void RenderingController::Start() {
     if (!inputController)
-        inputController = engine::Ref<InputController>(gameObject().GetComponent<InputController>());
+        inputController =
+            engine::Ref<InputController>(gameObject().GetComponent<InputController>());
     if (!brushController)
         brushController =
             engine::Ref<BrushController>(engine::GameObject::FindObjectOfType<BrushController>());
@@ -76,6 +77,7 @@ void RenderingController::DrawQueued() {
 
     for (const engine::Vector3& p : points) DrawPoint(p);
     points.clear();
+    surface->MaskToPicture();
 
     engine::Graphics::SetRenderTarget(previous);
     engine::Graphics::ResetView();
@@ -129,12 +131,13 @@ void RenderingController::DrawPoint(engine::Vector3 p) {
             if (!mesh || !mat) return;
             mat->SetInt("_BlendOp", 0);
             float angle = 0;
-            const float stepAngle = brush.lineCount != 0 ? 360.0f / static_cast<float>(brush.lineCount) : 0;
+            const float stepAngle =
+                brush.lineCount != 0 ? 360.0f / static_cast<float>(brush.lineCount) : 0;
             for (int k = 0; k < brush.lineCount; ++k) {
-                const bool own = brush.useMultipleColors &&
-                                 k < static_cast<int>(brush.lineColors.size());
-                mat->SetColor("_BrushColor", own ? brush.lineColors[static_cast<size_t>(k)]
-                                                 : brush.brushColor);
+                const bool own =
+                    brush.useMultipleColors && k < static_cast<int>(brush.lineColors.size());
+                mat->SetColor("_BrushColor",
+                              own ? brush.lineColors[static_cast<size_t>(k)] : brush.brushColor);
                 const engine::Vector2 at = RotateVector(p.XY(), angle);
                 Stamp(*mesh, *mat, {at.x, at.y, 0}, s);
                 angle += stepAngle;

@@ -27,8 +27,8 @@ Paintable* SaveLoad::Surface() const {
 std::string SaveLoad::FilePath(const std::string& folderName) const {
     Paintable* p = Surface();
     if (!p) return {};
-    return engine::Application::persistentDataPath() + "/" + folderName + "/" + p->Sprite()->name() +
-           ".png";
+    return engine::Application::persistentDataPath() + "/" + folderName + "/" +
+           p->Sprite()->name() + ".png";
 }
 
 void SaveLoad::SavePNG(const std::string& folderName) {
@@ -41,7 +41,8 @@ void SaveLoad::SavePNG(const std::string& folderName) {
     auto pixels = engine::Texture2D::Create(1, 1);
     const bool read = pixels->ReadPixels(*p->Buffer());
     engine::Graphics::SetRenderTarget(previous);
-    if (!read) throw std::runtime_error("cannot read the paint buffer of '" + gameObject().name() + "'");
+    if (!read)
+        throw std::runtime_error("cannot read the paint buffer of '" + gameObject().name() + "'");
     if (!pixels->SavePNG(file)) throw std::runtime_error("cannot write '" + file + "'");
 }
 
@@ -52,11 +53,13 @@ bool SaveLoad::LoadPNG(const std::string& folderName) {
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) return false;
     std::ifstream in(file, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
     // Decoding takes the file's own size; the copy then stretches it over the buffer.
     auto image = engine::Texture2D::Create(p->Buffer()->width(), p->Buffer()->height());
     if (!image->LoadImage(bytes)) {
-        engine::Debug::LogError("Picture file '" + file + "' could not be read; the picture is kept");
+        engine::Debug::LogError("Picture file '" + file +
+                                "' could not be read; the picture is kept");
         return false;
     }
     engine::Graphics::Blit(*image, *p->Buffer());

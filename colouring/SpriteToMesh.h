@@ -34,7 +34,8 @@ public:
     /// The mesh of the sprite's outline: its vertices with z = 0, its texture
     /// coordinates in the same order, its triangles widened to 32-bit indices.
     /// Null for a null sprite.
-    std::shared_ptr<engine::Mesh> ConvertToMesh(const std::shared_ptr<engine::Sprite>& sprite) const;
+    std::shared_ptr<engine::Mesh> ConvertToMesh(
+        const std::shared_ptr<engine::Sprite>& sprite) const;
     /// A new object named after the sprite that shows its mesh with an unlit,
     /// alpha-blended material whose "_MainTex" is the sprite's texture.
     /// Null for a null sprite.

@@ -75,7 +75,8 @@ LineArt Render(const std::string& name, const std::vector<Shape>& shapes) {
             }
             const size_t i = static_cast<size_t>(y * n + x);
             fill[i] = {255, 255, 255, static_cast<uint8_t>(fillA * 255 + 0.5f)};
-            lines[i] = {40, 30, 50, static_cast<uint8_t>(std::clamp(lineA, 0.0f, 1.0f) * 255 + 0.5f)};
+            lines[i] = {40, 30, 50,
+                        static_cast<uint8_t>(std::clamp(lineA, 0.0f, 1.0f) * 255 + 0.5f)};
         }
     LineArt art;
     art.name = name;
@@ -93,7 +94,8 @@ LineArt Render(const std::string& name, const std::vector<Shape>& shapes) {
 std::vector<Vector2> StarPoints(Vector2 c, float outer, float inner, int points) {
     std::vector<Vector2> pts;
     for (int i = 0; i < points * 2; ++i) {
-        const float a = 1.5707963f + static_cast<float>(i) * 3.1415927f / static_cast<float>(points);
+        const float a =
+            1.5707963f + static_cast<float>(i) * 3.1415927f / static_cast<float>(points);
         const float r = i % 2 == 0 ? outer : inner;
         pts.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
     }
@@ -109,14 +111,14 @@ std::vector<std::string> PictureNames() {
 LineArt DrawPicture(const std::string& name) {
     // Pixel coordinates, origin bottom-left, in a 512 x 512 picture.
     if (name == "House")
-        return Render(name, {Box(96, 40, 416, 280), Polygon({{60, 270}, {452, 270}, {256, 470}}),
-                             Box(330, 340, 380, 440), Box(216, 40, 296, 170),
-                             Box(128, 150, 196, 218), Box(316, 150, 384, 218),
-                             Circle({282, 105}, 6)});
+        return Render(name,
+                      {Box(96, 40, 416, 280), Polygon({{60, 270}, {452, 270}, {256, 470}}),
+                       Box(330, 340, 380, 440), Box(216, 40, 296, 170), Box(128, 150, 196, 218),
+                       Box(316, 150, 384, 218), Circle({282, 105}, 6)});
     if (name == "Fish")
-        return Render(name, {Polygon({{60, 150}, {170, 256}, {60, 362}}),
-                             Ellipse({290, 256}, 180, 120), Ellipse({250, 256}, 40, 70),
-                             Circle({390, 290}, 22), Circle({396, 294}, 8)});
+        return Render(name,
+                      {Polygon({{60, 150}, {170, 256}, {60, 362}}), Ellipse({290, 256}, 180, 120),
+                       Ellipse({250, 256}, 40, 70), Circle({390, 290}, 22), Circle({396, 294}, 8)});
     if (name == "Flower") {
         std::vector<Shape> s{Box(244, 30, 268, 250), Ellipse({190, 120}, 60, 26),
                              Ellipse({322, 160}, 60, 26)};
@@ -128,8 +130,7 @@ LineArt DrawPicture(const std::string& name) {
         return Render(name, s);
     }
     if (name == "Star")
-        return Render(name, {Polygon(StarPoints({256, 240}, 240, 100, 5)),
-                             Circle({256, 240}, 50)});
+        return Render(name, {Polygon(StarPoints({256, 240}, 240, 100, 5)), Circle({256, 240}, 50)});
     return {name, nullptr, nullptr};
 }
 
@@ -143,7 +144,8 @@ std::shared_ptr<engine::Sprite> BrushStamp() {
                                        static_cast<float>(y) + 0.5f - n * 0.5f);
             // Solid inside, a soft rim of a few pixels.
             const float a = std::clamp((r - d) / 6.0f, 0.0f, 1.0f);
-            px[static_cast<size_t>(y * n + x)] = {255, 255, 255, static_cast<uint8_t>(a * 255 + 0.5f)};
+            px[static_cast<size_t>(y * n + x)] = {255, 255, 255,
+                                                  static_cast<uint8_t>(a * 255 + 0.5f)};
         }
     auto tex = engine::Texture2D::FromPixels(n, n, px);
     tex->SetName("BrushStamp");
@@ -159,7 +161,8 @@ std::shared_ptr<engine::Sprite> PatternTile() {
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
             const bool stripe = ((x + y) % 32) < 10;
-            const float d = std::hypot(static_cast<float>(x % 32) - 24.f, static_cast<float>(y % 32) - 8.f);
+            const float d =
+                std::hypot(static_cast<float>(x % 32) - 24.f, static_cast<float>(y % 32) - 8.f);
             const bool dot = d < 5;
             const uint8_t a = stripe ? 255 : dot ? 200 : 0;
             px[static_cast<size_t>(y * n + x)] = {255, 255, 255, a};

@@ -35,8 +35,8 @@ namespace col = ::colouring;
 // Where the pictures sit: a 2 x 2 grid centred on x = -2, the point the
 // square screenshot looks at.
 constexpr float PictureScale = 1.25f;
-const engine::Vector3 PicturePlaces[] = {{-5.4f, 3.5f, 0}, {1.4f, 3.5f, 0}, {-5.4f, -3.5f, 0},
-                                         {1.4f, -3.5f, 0}};
+const engine::Vector3 PicturePlaces[] = {
+    {-5.4f, 3.5f, 0}, {1.4f, 3.5f, 0}, {-5.4f, -3.5f, 0}, {1.4f, -3.5f, 0}};
 
 void BuildBrush() {
     GameObject& go = GameObject::Create("Brush");
@@ -93,9 +93,9 @@ void BuildPictures() {
 
 void BuildPanel(engine::Camera& camera) {
     engine::ui::Canvas& canvas = kit::CreateCanvas("Canvas", camera, 10);
-    GameObject& panel = kit::CreateRect(canvas.transform(), "DemoPanel", {1, 0.5f}, {-180, 0},
-                                        {340, 700})
-                            .gameObject();
+    GameObject& panel =
+        kit::CreateRect(canvas.transform(), "DemoPanel", {1, 0.5f}, {-180, 0}, {340, 700})
+            .gameObject();
     auto& demo = panel.AddComponent<col::DemoUI>();
     engine::Ref<col::DemoUI> ui(demo);
     engine::Ref<col::BrushController> brush(GameObject::FindObjectOfType<col::BrushController>());
@@ -107,21 +107,66 @@ void BuildPanel(engine::Camera& camera) {
         std::function<void()> action;
     };
     const std::vector<Entry> entries = {
-        {"Stroke", [ui] { if (ui) ui->Stroke(); }},
-        {"Marker", [ui] { if (ui) ui->Marker(); }},
-        {"Spray", [ui] { if (ui) ui->Spray(); }},
-        {"Pattern", [ui] { if (ui) ui->Pattern(); }},
-        {"Fill", [ui] { if (ui) ui->Fill(); }},
-        {"Mirror", [ui] { if (ui) ui->Mirror(); }},
-        {"Eraser", [ui] { if (ui) ui->Eraser(); }},
-        {"Clear", [brush] { if (brush) brush->SetBrushType(col::BrushType::Clear); }},
-        {"Colour", [ui] { if (ui) ui->Color(); }},
-        {"Size +", [brush] { if (brush) brush->SetBrushScale(brush->BrushScale() * 1.4f); }},
-        {"Size -", [brush] { if (brush) brush->SetBrushScale(brush->BrushScale() / 1.4f); }},
-        {"Undo", [history] { if (history) history->Undo(); }},
-        {"Redo", [history] { if (history) history->Redo(); }},
-        {"Save", [ui] { if (ui) ui->Save(); }},
-        {"Photo", [] { col::PaintableScreenshot::Save(col::DemoUI::SaveFolder, "Colouring", Color::white()); }},
+        {"Stroke",
+         [ui] {
+             if (ui) ui->Stroke();
+         }},
+        {"Marker",
+         [ui] {
+             if (ui) ui->Marker();
+         }},
+        {"Spray",
+         [ui] {
+             if (ui) ui->Spray();
+         }},
+        {"Pattern",
+         [ui] {
+             if (ui) ui->Pattern();
+         }},
+        {"Fill",
+         [ui] {
+             if (ui) ui->Fill();
+         }},
+        {"Mirror",
+         [ui] {
+             if (ui) ui->Mirror();
+         }},
+        {"Eraser",
+         [ui] {
+             if (ui) ui->Eraser();
+         }},
+        {"Clear",
+         [brush] {
+             if (brush) brush->SetBrushType(col::BrushType::Clear);
+         }},
+        {"Colour",
+         [ui] {
+             if (ui) ui->Color();
+         }},
+        {"Size +",
+         [brush] {
+             if (brush) brush->SetBrushScale(brush->BrushScale() * 1.4f);
+         }},
+        {"Size -",
+         [brush] {
+             if (brush) brush->SetBrushScale(brush->BrushScale() / 1.4f);
+         }},
+        {"Undo",
+         [history] {
+             if (history) history->Undo();
+         }},
+        {"Redo",
+         [history] {
+             if (history) history->Redo();
+         }},
+        {"Save",
+         [ui] {
+             if (ui) ui->Save();
+         }},
+        {"Photo",
+         [] {
+             col::PaintableScreenshot::Save(col::DemoUI::SaveFolder, "Colouring", Color::white());
+         }},
     };
     for (size_t i = 0; i < entries.size(); ++i) {
         const float x = i % 2 == 0 ? -80.0f : 80.0f;

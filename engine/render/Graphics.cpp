@@ -159,11 +159,11 @@ void Graphics::DrawMesh(const Mesh& mesh, const Affine2D& matrix, const Material
         }
         uvs = anchored.data();
     }
-    detail::EmitTriangles(
-        detail::SharedBatcher(), view.worldToTarget * matrix, positions.data(),
-        static_cast<int>(positions.size()), uvs,
-        mesh.colors().empty() ? nullptr : mesh.colors().data(), mesh.triangles().data(),
-        static_cast<int>(mesh.triangles().size()), mat, main.get(), Color::white());
+    detail::EmitTriangles(detail::SharedBatcher(), view.worldToTarget * matrix, positions.data(),
+                          static_cast<int>(positions.size()), uvs,
+                          mesh.colors().empty() ? nullptr : mesh.colors().data(),
+                          mesh.triangles().data(), static_cast<int>(mesh.triangles().size()), mat,
+                          main.get(), Color::white());
     detail::SharedBatcher().Flush();
 }
 

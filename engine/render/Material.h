@@ -43,6 +43,7 @@ enum class BlendMode {
     Premultiplied,    ///< src + dst * (1 - a), for premultiplied colours
     Min,              ///< per-channel minimum
     Max,              ///< per-channel maximum
+    AlphaMask,        ///< dst colour kept, dst alpha * src alpha (cuts a target to a picture's shape)
 };
 
 /// A four-component vector of material properties.

@@ -103,8 +103,10 @@ void PushRepeated(Batcher& batcher, const GpuRegion& b, SDL_BlendMode blend, con
         const float uhi = std::max({tri[0].uv.x, tri[1].uv.x, tri[2].uv.x});
         const float vlo = std::min({tri[0].uv.y, tri[1].uv.y, tri[2].uv.y});
         const float vhi = std::max({tri[0].uv.y, tri[1].uv.y, tri[2].uv.y});
-        const int i0 = static_cast<int>(std::floor(ulo)), i1 = std::max(i0 + 1, static_cast<int>(std::ceil(uhi)));
-        const int j0 = static_cast<int>(std::floor(vlo)), j1 = std::max(j0 + 1, static_cast<int>(std::ceil(vhi)));
+        const int i0 = static_cast<int>(std::floor(ulo)),
+                  i1 = std::max(i0 + 1, static_cast<int>(std::ceil(uhi)));
+        const int j0 = static_cast<int>(std::floor(vlo)),
+                  j1 = std::max(j0 + 1, static_cast<int>(std::ceil(vhi)));
         const bool tooMany = static_cast<long>(i1 - i0) * static_cast<long>(j1 - j0) > MaxTiles;
         for (int j = tooMany ? 0 : j0; j < (tooMany ? 1 : j1); ++j) {
             for (int i = tooMany ? 0 : i0; i < (tooMany ? 1 : i1); ++i) {
@@ -124,7 +126,8 @@ void PushRepeated(Batcher& batcher, const GpuRegion& b, SDL_BlendMode blend, con
                     const float w = std::clamp(a[k].uv.y - static_cast<float>(j), 0.0f, 1.0f);
                     verts.push_back(At(a[k].pos, ToSdlColor(a[k].colour), b, u, w));
                 }
-                for (int k = 1; k + 1 < n; ++k) out.insert(out.end(), {base, base + k, base + k + 1});
+                for (int k = 1; k + 1 < n; ++k)
+                    out.insert(out.end(), {base, base + k, base + k + 1});
             }
         }
     }
