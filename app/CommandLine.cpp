@@ -39,6 +39,7 @@ std::string UsageText() {
            "                      may be given several times\n"
            "  --colouring         open the colouring scene\n"
            "  --fullscreen        start full screen\n"
+           "  --version           print the version and exit\n"
            "  --help              show this text\n";
 }
 
@@ -108,6 +109,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.fullscreen = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else {
             return fail("unknown option: " + a);
         }

@@ -25,6 +25,7 @@ struct CommandLine {
     std::vector<ScriptedDrag> drags;  ///< --drag X1,Y1,X2,Y2@SECONDS
     bool colouring = false;           ///< open the colouring scene
     bool help = false;
+    bool version = false;  ///< print the version and exit
 };
 
 /// Result of parsing: the options, or an error message for exit code 2.
