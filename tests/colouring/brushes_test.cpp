@@ -193,8 +193,12 @@ TEST_F(BrushTest, PatternTilesStayAnchoredAndSquare) {
     auto both = ReadBuffer(p);
     for (int x = 60; x < 125; ++x) {
         const float before = pixels->GetPixel(x, 128).a, after = both->GetPixel(x, 128).a;
-        if (before > 0.95f) EXPECT_GT(after, 0.95f) << "x " << x;
-        if (before < 0.02f) EXPECT_LT(after, 0.1f) << "x " << x;
+        if (before > 0.95f) {
+            EXPECT_GT(after, 0.95f) << "x " << x;
+        }
+        if (before < 0.02f) {
+            EXPECT_LT(after, 0.1f) << "x " << x;
+        }
     }
 }
 
