@@ -4,7 +4,8 @@
 //   - Triangulate: those outlines into a mesh (holes bridged, ear clipping);
 //   - TraceAndTriangulate: both, the outline mesh of a sprite;
 //   - ColliderFromSprite: a PolygonCollider2D filled from the sprite (tracing,
-//     triangulation and the merge into convex pieces of at most 8 vertices).
+//     triangulation, the merge into convex pieces of at most 8 vertices and
+//     the physics fixtures).
 // Pictures: the letter "B" (two holes) and a dinosaur emoji (a long, bumpy
 // outline), each drawn centred in a 512 x 512 texture.
 #include <benchmark/benchmark.h>
@@ -15,6 +16,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Triangulation.h"
 #include "engine/render/Sprite.h"
@@ -94,7 +96,14 @@ void BM_ColliderFromSprite512(benchmark::State& state) {
     auto sprite = Picture(static_cast<int>(state.range(0)));
     GameObject& g = GameObject::Create("Piece");
     auto& poly = g.AddComponent<PolygonCollider2D>();
-    for (auto _ : state) poly.SetPathsFromSprite(*sprite);
+    Physics2D& physics = Physics2D::Instance();
+    for (auto _ : state) {
+        poly.SetPathsFromSprite(*sprite);
+        // The world steps between rebuilds, as in a game (not timed).
+        state.PauseTiming();
+        physics.FixedStep(0.02f);
+        state.ResumeTiming();
+    }
     state.counters["pieces"] = static_cast<double>(poly.convexPieces().size());
     state.SetLabel(Name(static_cast<int>(state.range(0))));
     Engine::Shutdown();
