@@ -112,7 +112,7 @@ void BuildBand(const std::vector<Vector2>& input, const LineStyle& s, float pixe
         const float turn = Cross(din, dout);
         const float cosA = std::clamp(Vector2::Dot(din, dout), -1.0f, 1.0f);
         if (std::fabs(turn) < 1e-6f && cosA > 0) continue;  // straight on
-        const float side = turn > 0 ? -1.0f : 1.0f;          // outer side: right of a left turn
+        const float side = turn > 0 ? -1.0f : 1.0f;         // outer side: right of a left turn
         const Vector2 o0 = Perp(din) * side, o1 = Perp(dout) * side;
         const Vector2 c = p[i];
         const float h = half(i);
@@ -231,8 +231,8 @@ Bounds LineRenderer::bounds() const {
         mx = {std::max(mx.x, v.x), std::max(mx.y, v.y)};
     }
     // A mitred corner reaches at most MiterLimit half widths from its point.
-    const float reach = std::max(_startWidth, _endWidth) * 0.5f *
-                        (_join == LineJoin::Miter ? MiterLimit : 1.0f);
+    const float reach =
+        std::max(_startWidth, _endWidth) * 0.5f * (_join == LineJoin::Miter ? MiterLimit : 1.0f);
     return {Vector3(mn.x - reach, mn.y - reach, z), Vector3(mx.x + reach, mx.y + reach, z)};
 }
 

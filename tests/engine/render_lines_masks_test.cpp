@@ -78,10 +78,10 @@ TEST_F(LineMaskTest, LineCoversItsWidthAndItsCapsOnly) {
     };
     // A line from (-4, 0) to (4, 0), 1 unit wide.
     const Case cases[] = {
-        {LineCap::Flat, {0, 0}, true},       {LineCap::Flat, {0, 0.4f}, true},
-        {LineCap::Flat, {0, 0.6f}, false},   {LineCap::Flat, {-3.9f, -0.4f}, true},
-        {LineCap::Flat, {4.3f, 0}, false},   {LineCap::Flat, {-4.3f, 0}, false},
-        {LineCap::Round, {4.3f, 0}, true},   {LineCap::Round, {-4.3f, 0}, true},
+        {LineCap::Flat, {0, 0}, true},         {LineCap::Flat, {0, 0.4f}, true},
+        {LineCap::Flat, {0, 0.6f}, false},     {LineCap::Flat, {-3.9f, -0.4f}, true},
+        {LineCap::Flat, {4.3f, 0}, false},     {LineCap::Flat, {-4.3f, 0}, false},
+        {LineCap::Round, {4.3f, 0}, true},     {LineCap::Round, {-4.3f, 0}, true},
         {LineCap::Round, {4.4f, 0.4f}, false},
     };
     LineRenderer& line = AddLine({{-4, 0, 0}, {4, 0, 0}}, 1, Red);
@@ -216,7 +216,8 @@ protected:
         round.AddComponent<SpriteMask>(Sprite::Circle(400));
         auto& square = GameObject::Create("SquareMask");
         square.transform().SetPosition({4, 0, 0});
-        square.AddComponent<SpriteMask>(Sprite::Create(Texture2D::Create(200, 200, Color::white())));
+        square.AddComponent<SpriteMask>(
+            Sprite::Create(Texture2D::Create(200, 200, Color::white())));
         auto& paint = GameObject::Create("Paint");
         paint.transform().SetLocalScale({12, 3, 1});
         masked = &paint.AddComponent<SpriteRenderer>(
@@ -239,7 +240,7 @@ TEST_F(MaskTest, InteractionDecidesWherePaintShows) {
         {SpriteMaskInteraction::VisibleInsideMask, {4.9f, 0.9f}, Red},
         {SpriteMaskInteraction::VisibleInsideMask, {0, 0}, Grey},
         {SpriteMaskInteraction::VisibleInsideMask, {-5.8f, 1.3f}, Grey},  // corner outside the disc
-        {SpriteMaskInteraction::VisibleInsideMask, {-4, 2.5f}, Grey},      // mask, but no paint
+        {SpriteMaskInteraction::VisibleInsideMask, {-4, 2.5f}, Grey},     // mask, but no paint
         {SpriteMaskInteraction::VisibleOutsideMask, {0, 0}, Red},
         {SpriteMaskInteraction::VisibleOutsideMask, {-5.8f, 1.3f}, Red},
         {SpriteMaskInteraction::VisibleOutsideMask, {-4, 0}, Grey},

@@ -7,7 +7,7 @@
 namespace engine {
 class IWorldDrawable;
 class SpriteMask;
-}
+}  // namespace engine
 
 namespace engine::detail {
 
