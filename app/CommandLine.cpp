@@ -36,6 +36,9 @@ std::string UsageText() {
            "  --tap X,Y@SECONDS   tap at pixel X,Y (from the top-left) at that game time;\n"
            "                      may be given several times\n"
            "  --fullscreen        start full screen\n"
+           "  --renderer NAME     software or opengl (default: opengl on a graphics card,\n"
+           "                      else software)\n"
+           "  --stats             print frames drawn and skipped, CPU and memory at exit\n"
            "  --help              show this text\n";
 }
 
@@ -96,6 +99,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.taps.push_back(tap);
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--renderer") {
+            if (!value(v) || (v != "software" && v != "opengl"))
+                return fail("--renderer needs software or opengl");
+            o.renderer = v;
+        } else if (a == "--stats") {
+            o.stats = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else {
