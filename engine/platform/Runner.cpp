@@ -10,6 +10,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputModule.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/RunStatistics.h"
 #include "engine/platform/Screen.h"
@@ -63,7 +64,11 @@ int RunGame(const RunOptions& o) {
     RunStatistics stats;
     double deadline = SteadyClockSeconds();
     while (!Application::quitRequested()) {
-        SDL_PumpEvents();  // window events reach the renderer's watch; input reads the queue
+        // Window events reach the renderer's watch when SDL is pumped; the
+        // input module does that at the start of the tick (pumping twice
+        // costs a round trip to the display server each frame).
+        const InputModule* input = Engine::GetModule<InputModule>();
+        if (!input || !input->pumpsSdlEvents()) SDL_PumpEvents();
         double dt = HeadlessFrame;
         if (!o.headless) {
             const Uint64 now = SDL_GetPerformanceCounter();

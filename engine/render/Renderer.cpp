@@ -16,6 +16,10 @@
 
 namespace engine {
 
+namespace {
+constexpr int IdleTicks = 30;  // unchanged frames in a row before the screen counts as idle
+}  // namespace
+
 Renderer::Renderer(RendererOptions options) : _options(std::move(options)) {
     WindowOptions w = _options.window;
     if (w.headless) {
@@ -90,9 +94,13 @@ bool Renderer::RenderFrame() {
     const bool settling = _settle;
     _settle = false;
     if (!settling && !_options.drawEveryFrame && _haveLast && serial == _lastSerial &&
-        detail::DeviceGeneration() == _lastDevice && commands == _lastCommands)
+        detail::DeviceGeneration() == _lastDevice && commands == _lastCommands) {
+        detail::AtlasReleaseRetired();
         return false;
+    }
     detail::ReplayRecording();
+    // Atlas pages that grew or emptied while recording: the commands are done with them.
+    detail::AtlasReleaseRetired();
     _lastCommands = commands;
     _lastSerial = detail::ContentSerial();  // replaying changes nothing outside the frame
     _lastDevice = detail::DeviceGeneration();
@@ -137,8 +145,17 @@ void Renderer::EndFrame() {
         ++_totals.skipped;
         return;
     }
-    const bool drew = RenderFrame();
     const bool exposed = Window::ConsumeExposed();
+    // After half a second without change the frame is looked at every other
+    // tick only: an idle screen then costs half as much, and the first frame
+    // of a change shows at most one tick late.
+    if (!_options.drawEveryFrame && _unchanged >= IdleTicks && (++_idleTick & 1) && !exposed) {
+        detail::LayoutCanvases();
+        ++_totals.skipped;
+        return;
+    }
+    const bool drew = RenderFrame();
+    _unchanged = drew ? 0 : _unchanged + 1;
     if (!drew) ++_totals.skipped;
     if (drew || exposed || !_shownOnce) {
         Present();

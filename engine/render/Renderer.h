@@ -12,6 +12,9 @@
 // the last one (it is shown again when the platform says the window was
 // uncovered). Game logic, physics, audio and input run every tick anyway.
 //
+// After half a second without change an idle window's frame is built every
+// other tick only (the first frame of a change then shows one tick late).
+//
 // A frame in which cameras draw into render targets is drawn once more, so
 // that what shows those targets catches up with them.
 //
@@ -112,6 +115,8 @@ private:
     bool _haveLast = false;
     bool _settle = false;  // draw the next frame too: cameras' targets changed in this one
     bool _shownOnce = false;
+    int _unchanged = 0;     // frames in a row that changed nothing
+    unsigned _idleTick = 0;
     double _firstFrame = -1;
 };
 

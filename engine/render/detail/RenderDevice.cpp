@@ -127,7 +127,7 @@ SDL_Texture* Bind(const Texture& texture) {
         g.handle = nullptr;  // belonged to a device that is gone
         g.dirty = true;
     }
-    if (const auto* t2 = dynamic_cast<const Texture2D*>(&texture)) {
+    if (const auto* t2 = texture.asTexture2D()) {
         if (g.slot.page >= 0 || (g.handle && (g.width != t2->width() || g.height != t2->height())))
             g.Release();
         if (!g.handle) {
@@ -190,7 +190,7 @@ GpuRegion BindRegion(const Texture& texture) {
     GpuRegion r;
     r.bottomUp = BottomUp(texture);
     if (!g_device) return r;
-    const auto* t2 = dynamic_cast<const Texture2D*>(&texture);
+    const auto* t2 = texture.asTexture2D();
     GpuTexture& g = texture.gpu();
     if (g.device != g_generation) {
         g.handle = nullptr;  // belonged to a device that is gone
@@ -217,12 +217,13 @@ GpuRegion BindRegion(const Texture& texture) {
                 g.dirty = false;
                 ++Counters().uploads;
             }
-            const float size = static_cast<float>(AtlasPageSize());
+            const SDL_Point size = AtlasPageSize(g.slot.page);
+            const float pw = static_cast<float>(size.x), ph = static_cast<float>(size.y);
             r.handle = g.handle;
-            r.u0 = g.slot.rect.x / size;
-            r.v0 = g.slot.rect.y / size;
-            r.du = g.slot.rect.w / size;
-            r.dv = g.slot.rect.h / size;
+            r.u0 = static_cast<float>(g.slot.rect.x) / pw;
+            r.v0 = static_cast<float>(g.slot.rect.y) / ph;
+            r.du = static_cast<float>(g.slot.rect.w) / pw;
+            r.dv = static_cast<float>(g.slot.rect.h) / ph;
             return r;
         }
         g.atlasFull = true;  // the atlas is full: a texture of its own from now on
