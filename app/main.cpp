@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/ScriptedDrags.h"
 #include "app/ScriptedTaps.h"
+#include "autoplay/AutoplayDriver.h"
 #include "content/Content.h"
+#include "content/colouring/ColouringScene.h"
 #include "content/demo/DemoScene.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -25,6 +28,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Runner.h"
 #include "flow/FlowStartOptions.h"
+#include "promo/MoreAppsHandler.h"
 
 namespace {
 
@@ -43,6 +47,16 @@ std::string ExecutableDir(const char* argv0) {
     return p.parent_path().string();
 }
 
+// The folder of the game's data: beside the binary in a build folder, else
+// where the install rules put it relative to the binary's folder.
+std::string AssetsDir(const std::string& exeDir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::is_directory(exeDir + "/assets", ec)) return exeDir + "/assets";
+    fs::path installed = fs::path(exeDir) / ALPHABET_DATA_FROM_BINDIR / "assets";
+    return installed.lexically_normal().string();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -57,6 +71,10 @@ int main(int argc, char** argv) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
     }
+    if (opt.version) {
+        std::printf("alphabet-game %s\n", ALPHABET_VERSION);
+        return 0;
+    }
 
     using namespace engine;
     std::string dataDir = opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir;
@@ -67,16 +85,21 @@ int main(int argc, char** argv) {
                      ec.message().c_str());
         return 1;
     }
-    std::string exeDir = ExecutableDir(argv[0]);
+    std::string assets = AssetsDir(ExecutableDir(argv[0]));
+    Application::SetVersion(ALPHABET_VERSION);
     Application::SetPersistentDataPath(dataDir);
-    Application::SetAssetsPath(exeDir + "/assets");
-    Application::SetStreamingAssetsPath(exeDir + "/assets/StreamingAssets");
+    Application::SetAssetsPath(assets);
+    Application::SetStreamingAssetsPath(assets + "/StreamingAssets");
     if (opt.seed) Random::InitState(*opt.seed);
+    if (!opt.promoServer.empty()) MoreAppsHandler::SetServerAddress(opt.promoServer);
 
     if (opt.headless) {
         // No window and no sound card: the same rendering path offscreen.
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
+        // Links are recorded and logged ("Opening link: ..."), never handed
+        // to a browser or mail program.
+        Application::SetUrlOpener([](const std::string&) { return true; });
     }
 
     Engine::Boot();
@@ -86,11 +109,23 @@ int main(int argc, char** argv) {
     Engine::AddModule(std::make_unique<AudioModule>(/*openDevice=*/!opt.headless));
     Engine::AddModule(std::make_unique<Http>());
     if (!opt.taps.empty()) Engine::AddModule(std::make_unique<ScriptedTaps>(opt.taps));
+    if (!opt.drags.empty()) Engine::AddModule(std::make_unique<ScriptedDrags>(opt.drags));
     content::RegisterAll();
     FlowStartOptions::startLetter = opt.startLetter;
+    autoplay::AutoplayDriver* driver = nullptr;
+    if (!opt.autoplay.empty()) {
+        autoplay::AutoplayOptions play;
+        autoplay::ParseLetterRange(opt.autoplay, play.letters);
+        FlowStartOptions::startLetter = std::string(1, play.letters.first);
+        auto module = std::make_unique<autoplay::AutoplayDriver>(play);
+        driver = module.get();
+        Engine::AddModule(std::move(module));
+    }
     FlowStartOptions::game = opt.game;
     FlowStartOptions::debugGrid = opt.debugGrid;
-    SceneManager::LoadScene(opt.scene == "demo" ? content::DemoSceneNumber : 0);
+    SceneManager::LoadScene(opt.colouring         ? content::ColouringSceneNumber
+                            : opt.scene == "demo" ? content::DemoSceneNumber
+                                                  : 0);
 
     RunOptions run;
     run.headless = opt.headless;
@@ -103,6 +138,16 @@ int main(int argc, char** argv) {
                                               : RendererKind::Auto;
     run.printStats = opt.stats;
     int code = RunGame(run);
+    if (driver) {
+        if (driver->failed()) {
+            std::fprintf(stderr, "%s\n", driver->failure().c_str());
+            code = 1;
+        } else if (!driver->finished() && code == 0) {
+            std::fprintf(stderr, "Autoplay: stopped before the last letter was played\n");
+            code = 1;
+        }
+        std::printf("%s\n", driver->Summary().c_str());
+    }
     Preferences::Save();
     Engine::Shutdown();
     return code;

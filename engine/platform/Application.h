@@ -31,8 +31,10 @@ public:
     static void SetStreamingAssetsPath(std::string path);
     static void SetAssetsPath(std::string path);
 
-    /// The application's version text.
+    /// The application's version text ("1.0.0" until the program sets its own).
     static std::string version();
+    /// Sets the version text (the program's, from its build).
+    static void SetVersion(std::string version);
     /// The package identifier (store pages).
     static std::string identifier();
 
@@ -53,8 +55,8 @@ public:
     /// links are opened; anything else is refused with an error line.
     /// Returns whether the link was handed on.
     static bool OpenURL(const std::string& url);
-    /// Replaces what opening a link does (tests capture links this way;
-    /// the desktop default runs xdg-open without a shell).
+    /// Replaces what opening a link does (tests and headless runs record
+    /// links this way; null restores the default, SDL_OpenURL).
     static void SetUrlOpener(std::function<bool(const std::string&)> opener);
     /// Every link handed on so far in this run (newest last).
     static const std::vector<std::string>& openedUrls();

@@ -70,10 +70,9 @@ std::string RunStatistics::Report(long drawn, long skipped, double firstFrame) c
                   "stats: main-thread CPU per frame: median %.3f ms, 99th percentile %.3f ms\n",
                   Percentile(_threadPerFrame, 0.5) * 1e3, Percentile(_threadPerFrame, 0.99) * 1e3);
     out += buf;
-    std::snprintf(buf, sizeof buf,
-                  "stats: process CPU per frame: median %.3f ms, 99th percentile %.3f ms\n",
-                  Percentile(_processPerFrame, 0.5) * 1e3,
-                  Percentile(_processPerFrame, 0.99) * 1e3);
+    std::snprintf(
+        buf, sizeof buf, "stats: process CPU per frame: median %.3f ms, 99th percentile %.3f ms\n",
+        Percentile(_processPerFrame, 0.5) * 1e3, Percentile(_processPerFrame, 0.99) * 1e3);
     out += buf;
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);

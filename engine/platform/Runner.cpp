@@ -30,8 +30,7 @@ void PaceFrame(double& deadline) {
     deadline += WindowFrame;
     const double now = SteadyClockSeconds();
     if (deadline < now - WindowFrame) deadline = now;
-    if (deadline > now)
-        std::this_thread::sleep_for(std::chrono::duration<double>(deadline - now));
+    if (deadline > now) std::this_thread::sleep_for(std::chrono::duration<double>(deadline - now));
 }
 }  // namespace
 

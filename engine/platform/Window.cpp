@@ -84,10 +84,9 @@ bool Window::Open(const WindowOptions& o) {
     }
     if (!VideoReady(o.headless)) return false;
     const bool software = o.renderer == RendererKind::Software;
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER,
-                software                          ? "software"
-                : Application::isMobilePlatform() ? "opengles2"
-                                                  : "opengl");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, software                          ? "software"
+                                        : Application::isMobilePlatform() ? "opengles2"
+                                                                          : "opengl");
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     Uint32 flags = (software ? 0u : static_cast<Uint32>(SDL_WINDOW_OPENGL)) | SDL_WINDOW_RESIZABLE;
     flags |= o.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;

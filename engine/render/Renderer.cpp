@@ -96,11 +96,13 @@ bool Renderer::RenderFrame() {
     if (!settling && !_options.drawEveryFrame && _haveLast && serial == _lastSerial &&
         detail::DeviceGeneration() == _lastDevice && commands == _lastCommands) {
         detail::AtlasReleaseRetired();
+        detail::RunPostRenderHooks(all);
         return false;
     }
     detail::ReplayRecording();
     // Atlas pages that grew or emptied while recording: the commands are done with them.
     detail::AtlasReleaseRetired();
+    detail::RunPostRenderHooks(all);
     _lastCommands = commands;
     _lastSerial = detail::ContentSerial();  // replaying changes nothing outside the frame
     _lastDevice = detail::DeviceGeneration();
@@ -140,8 +142,9 @@ void Renderer::Present() {
 void Renderer::EndFrame() {
     if (Window::headless() && !_options.drawEveryFrame) {
         // Nobody sees a headless frame until it is read: only the layout,
-        // which hit tests use, is kept current.
+        // which hit tests use, and the cameras' post-render work go on.
         detail::LayoutCanvases();
+        if (detail::Device()) detail::RunPostRenderHooks(Camera::allCameras());
         ++_totals.skipped;
         return;
     }
@@ -151,6 +154,7 @@ void Renderer::EndFrame() {
     // of a change shows at most one tick late.
     if (!_options.drawEveryFrame && _unchanged >= IdleTicks && (++_idleTick & 1) && !exposed) {
         detail::LayoutCanvases();
+        detail::RunPostRenderHooks(Camera::allCameras());
         ++_totals.skipped;
         return;
     }

@@ -115,7 +115,7 @@ private:
     bool _haveLast = false;
     bool _settle = false;  // draw the next frame too: cameras' targets changed in this one
     bool _shownOnce = false;
-    int _unchanged = 0;     // frames in a row that changed nothing
+    int _unchanged = 0;  // frames in a row that changed nothing
     unsigned _idleTick = 0;
     double _firstFrame = -1;
 };

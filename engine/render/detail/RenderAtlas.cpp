@@ -46,8 +46,8 @@ void Retire(SDL_Texture* t) {
 
 SDL_Texture* MakePage(SDL_Renderer* device, int rows) {
     // A target, so that a growing page can copy its old pixels on the device.
-    SDL_Texture* t = SDL_CreateTexture(device, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
-                                       PageSize, rows);
+    SDL_Texture* t =
+        SDL_CreateTexture(device, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, PageSize, rows);
     if (!t) return nullptr;
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     SDL_Texture* previous = SDL_GetRenderTarget(device);
@@ -192,7 +192,8 @@ SDL_Texture* AtlasPage(int page) {
 
 SDL_Point AtlasPageSize(int page) {
     auto& pages = Pages();
-    if (page < 0 || static_cast<size_t>(page) >= pages.size() || !pages[static_cast<size_t>(page)].texture)
+    if (page < 0 || static_cast<size_t>(page) >= pages.size() ||
+        !pages[static_cast<size_t>(page)].texture)
         return SDL_Point{0, 0};
     return SDL_Point{PageSize, pages[static_cast<size_t>(page)].rows};
 }

@@ -146,8 +146,8 @@ struct CpuCompose {
         if (!upload) {
             uw = std::max(uw, rect.w);
             uh = std::max(uh, rect.h);
-            upload = SDL_CreateTexture(dev, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                       uw, uh);
+            upload =
+                SDL_CreateTexture(dev, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, uw, uh);
             generation = DeviceGeneration();
             if (!upload) return;
         }
@@ -271,6 +271,26 @@ void DrawFarPlaneVideo(const Camera& cam, DrawContext& ctx) {
     EmitQuad(*ctx.batcher, q, nullptr, video->texture().get(), Color::white());
 }
 
+// The camera's post-render components, in the order of its object's list.
+// They may draw into other targets, so the device target is saved around them.
+void CallPostRender(const Camera& cam) {
+    static std::vector<Ref<Component>> hooks;
+    hooks.clear();
+    for (Component* c : cam.gameObject().components())
+        if (c != &cam && dynamic_cast<ICameraPostRender*>(c)) hooks.emplace_back(c);
+    if (hooks.empty()) return;
+    const std::vector<Ref<Component>> run = hooks;
+    SDL_Texture* previous = CurrentTarget();
+    Camera& camera = const_cast<Camera&>(cam);
+    for (const Ref<Component>& ref : run) {
+        Component* c = ref.get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        dynamic_cast<ICameraPostRender*>(c)->OnPostRender(camera);
+    }
+    SharedBatcher().Flush();
+    SetTarget(previous);
+}
+
 bool RenderCamera(const Camera& cam, const RenderTexture* screenTarget) {
     SDL_Renderer* dev = Device();
     if (!dev) return false;
@@ -283,7 +303,8 @@ bool RenderCamera(const Camera& cam, const RenderTexture* screenTarget) {
     SDL_Texture* previous = CurrentTarget();
     SetTarget(handle);
     SetClip(nullptr);
-    if (cam.clearFlags() == CameraClearFlags::SolidColor) ClearTarget(ToSdlColor(cam.backgroundColor()));
+    if (cam.clearFlags() == CameraClearFlags::SolidColor)
+        ClearTarget(ToSdlColor(cam.backgroundColor()));
     DrawContext ctx;
     ctx.view = CameraView(cam, target->width(), target->height());
     ctx.batcher = &batcher;
@@ -323,7 +344,14 @@ bool RenderCamera(const Camera& cam, const RenderTexture* screenTarget) {
     DrawCameraCanvases(cam, ctx);
     batcher.Flush();
     SetTarget(previous);
+    // While a frame is recorded the hooks run once it is drawn (RunPostRenderHooks).
+    if (!Recording()) CallPostRender(cam);
     return true;
+}
+
+void RunPostRenderHooks(const std::vector<Camera*>& cameras) {
+    if (!Device()) return;
+    for (Camera* cam : cameras) CallPostRender(*cam);
 }
 
 void RenderOverlay(const RenderTexture& screenTarget) {
