@@ -47,6 +47,7 @@ std::string UsageText() {
            "  --autoplay [LETTERS] bots play the letters (A, A-Z, M-P; default A-Z) from\n"
            "                      the game screen, then exit (1 when a game makes no progress)\n"
            "  --fullscreen        start full screen\n"
+           "  --promo-server URL  address of the cross-promotion server (http or https)\n"
            "  --version           print the version and exit\n"
            "  --help              show this text\n";
 }
@@ -115,6 +116,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.fullscreen = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--promo-server") {
+            if (i + 1 >= args.size()) return fail("--promo-server needs an address");
+            o.promoServer = args[++i];
+            if (!o.promoServer.starts_with("http://") && !o.promoServer.starts_with("https://"))
+                return fail("--promo-server needs an http or https address: " + o.promoServer);
         } else if (a == "--version") {
             o.version = true;
         } else {

@@ -26,6 +26,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Runner.h"
 #include "flow/FlowStartOptions.h"
+#include "promo/MoreAppsHandler.h"
 
 namespace {
 
@@ -88,11 +89,15 @@ int main(int argc, char** argv) {
     Application::SetAssetsPath(assets);
     Application::SetStreamingAssetsPath(assets + "/StreamingAssets");
     if (opt.seed) Random::InitState(*opt.seed);
+    if (!opt.promoServer.empty()) MoreAppsHandler::SetServerAddress(opt.promoServer);
 
     if (opt.headless) {
         // No window and no sound card: the same rendering path offscreen.
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
+        // Links are recorded and logged ("Opening link: ..."), never handed
+        // to a browser or mail program.
+        Application::SetUrlOpener([](const std::string&) { return true; });
     }
 
     Engine::Boot();
