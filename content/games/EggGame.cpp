@@ -37,6 +37,7 @@ engine::Ref<engine::GameObject> g_eggGame;
 // Physics layers of the game's pieces: birds touch only the scroll.
 constexpr int EggLayer = 8;
 constexpr int BirdLayer = 9;
+constexpr int ScrollLayer = 10;
 
 constexpr float RowY = -4.6f;
 constexpr float RowLeft = -11.1f;
@@ -190,6 +191,7 @@ void BuildBackground(engine::GameObject& parent) {
 
 void BuildScroll(engine::GameObject& game, egg::Manager& manager) {
     engine::GameObject& scroll = Child(game, "Scroll", ScrollStart);
+    scroll.SetLayer(ScrollLayer);
     auto& collider = scroll.AddComponent<engine::BoxCollider2D>();
     collider.SetSize({7.6f, 0.6f});
     collider.SetBounciness(0);
@@ -223,9 +225,12 @@ engine::GameObject* EggGameTemplate() {
 
     engine::LayerMask::SetLayerName(EggLayer, "Egg");
     engine::LayerMask::SetLayerName(BirdLayer, "Bird");
+    engine::LayerMask::SetLayerName(ScrollLayer, "Scroll");
 
     engine::GameObject& root = engine::GameObject::CreateTemplate("EggGame");
-    root.AddComponent<egg::BirdGameLoader>();
+    auto& loader = root.AddComponent<egg::BirdGameLoader>();
+    loader.birdLayer = BirdLayer;
+    loader.scrollLayer = ScrollLayer;
     BuildBackground(root);
 
     engine::GameObject& game = Child(root, "Game");

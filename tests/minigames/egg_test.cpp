@@ -114,6 +114,9 @@ TEST_P(EggGamePlay, TheBotPlaysItToTheEnd) {
     }
     EXPECT_EQ(egg::Bird::counter, 0);
     EXPECT_FLOAT_EQ(egg::Bird::xPos, 9);
+    // Birds touch nothing but the scroll: no landing on a bird or an egg.
+    const int birdLayer = m->spawnedBirds[0]->layer();
+    EXPECT_EQ(Physics2D::GetLayerCollisionMask(birdLayer), 1u << m->scroll->layer());
     // Wrong taps shook the blank eggs and cracked nothing.
     EXPECT_EQ(effects->Count("try_again"), c.wrongMoves);
     for (const auto& blank : m->staticEggs)
@@ -130,7 +133,7 @@ TEST_P(EggGamePlay, TheBotPlaysItToTheEnd) {
     RunFor(3.4f);
     EXPECT_TRUE(game) << "the next slot waits 3.5 s";
     EXPECT_EQ(manager->completionsStarted(), 1);
-    ASSERT_TRUE(RunUntil([&] { return !game; }, 1.0f));
+    ASSERT_TRUE(RunUntil([&] { return !game; }, 1.5f)) << "behind the transition panel";
     ASSERT_TRUE(RunUntil([] { return GameScreenHandler::Instance()->currentGamePrefab(); }, 2.0f))
         << "the next slot loads";
     EXPECT_EQ(GameScreenHandler::Instance()->currentGame(), 1);
@@ -183,11 +186,17 @@ TEST_F(EggGameTest, AGameLeftMidwayLeavesTheNextGamesPerchesAlone) {
     ASSERT_TRUE(RunUntil([&] { return first->birdCounter == 2; }, 10.0f));
     RunFor(1.8f);  // both birds have flown to their perches and fallen
     EXPECT_EQ(egg::Bird::counter, 2);
+    const int birdLayer = first->spawnedBirds[0]->layer();
+    EXPECT_NE(Physics2D::GetLayerCollisionMask(birdLayer), Physics2D::AllLayers);
     bots->bot.reset();
 
     GameScreenHandler::Instance()->OnBackButtonClicked();
     ASSERT_TRUE(RunUntil(
         [] { return SceneManager::GetActiveScene().name == "Scene2_SelectionScreen"; }, 5.0f));
+    // The game is gone with its screen, and with it the birds' matrix.
+    Step();
+    ASSERT_FALSE(first);
+    EXPECT_EQ(Physics2D::GetLayerCollisionMask(birdLayer), Physics2D::AllLayers);
     CategoryManager::SelectedCategory = "D";
     PluginManager::Instance()->SwitchScene(GameScene::GameScreen);
     ASSERT_TRUE(RunUntil([] { return InGame<egg::Manager>() != nullptr; }, 5.0f));
