@@ -94,9 +94,22 @@ TEST_P(EggGamePlay, TheBotPlaysItToTheEnd) {
     const float scrollStart = m->scroll->transform().position().y;
 
     Play(*m, c.wrongMoves);
-    ASSERT_TRUE(RunUntil([&] { return manager->ending(); }, 30.0f))
-        << "last: " << bots->bot->lastAction();
+    // Birds fly while the next eggs are tapped; the ending waits for the
+    // fifth contact on the scroll.
+    int mostInTheAir = 0;
+    bool endedEarly = false;
+    auto watch = [&] {
+        int flying = 0;
+        for (const auto& bird : manager->spawnedBirds)
+            if (bird && !bird->GetComponent<egg::Bird>()->falling()) ++flying;
+        mostInTheAir = std::max(mostInTheAir, flying);
+        endedEarly |= manager->ending() && ScrollOf(*manager).totalContacts() < 5;
+        return manager->ending();
+    };
+    ASSERT_TRUE(RunUntil(watch, 30.0f)) << "last: " << bots->bot->lastAction();
 
+    EXPECT_FALSE(endedEarly);
+    EXPECT_GE(mostInTheAir, 3);
     // The ending came at the fifth contact: five shells, five birds, every
     // bird on its perch's x, sitting on the scroll.
     EXPECT_EQ(m->eggCounter, 5);
