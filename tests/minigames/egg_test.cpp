@@ -109,6 +109,8 @@ TEST_P(EggGamePlay, TheBotPlaysItToTheEnd) {
     ASSERT_TRUE(RunUntil(watch, 30.0f)) << "last: " << bots->bot->lastAction();
 
     EXPECT_FALSE(endedEarly);
+    ASSERT_NE(HandInstruction::Instance(), nullptr) << "the game screen carries the tutorial hand";
+    EXPECT_EQ(HandInstruction::Instance()->handCount(), 1) << "one tap demonstration";
     EXPECT_GE(mostInTheAir, 3);
     // The ending came at the fifth contact: five shells, five birds, every
     // bird on its perch's x, sitting on the scroll.
@@ -188,6 +190,7 @@ TEST_F(EggGameTest, ATapWhileTheEggsRollInCracksTheEggAndTheHandSkipsIt) {
     RunFor(0.3f);
     EXPECT_EQ(m->eggCounter, 1);
     ASSERT_TRUE(RunUntil([&] { return m->instructionShown(); }, 5.0f));
+    ASSERT_NE(HandInstruction::Instance(), nullptr);
     EXPECT_EQ(HandInstruction::Instance()->handCount(), 0) << "no hand on a cracked egg";
 }
 
