@@ -206,12 +206,30 @@ INSTANTIATE_TEST_SUITE_P(
         BadCatalogue{"Missing", nullptr, "could not be loaded"},
         BadCatalogue{"NotJson", "categoryButtons: A, B", "not valid JSON"},
         BadCatalogue{"NoList", R"({"buttons": []})", "no \"categoryButtons\" array"},
+        BadCatalogue{"EmptyList", R"({"categoryButtons": []})", "lists no letters"},
         BadCatalogue{"EntryWithoutName", R"({"categoryButtons": [{"categoryName": "A"}, {}]})",
                      "entry 1 has no \"categoryName\""},
         BadCatalogue{"UnknownButton",
                      R"({"categoryButtons": [{"categoryName": "A"}, {"categoryName": "AB"}]})",
                      "names a button that does not exist: \"AB\""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SelectionTest, ALetterListedTwiceIsNamedOnceAndItsButtonWiredOnce) {
+    std::string text = R"({"categoryButtons": [{"categoryName": "A"}, {"categoryName": "B"},
+                                               {"categoryName": "A"}, {"categoryName": "A"}]})";
+    Boot(&text);
+    OpenFromMainScreen();
+    RunFor(1.2f);
+    EXPECT_EQ(log().Count(LogLevel::Error), 1);
+    EXPECT_EQ(log().Count(LogLevel::Error, "lists \"A\" 3 times"), 1);
+    EXPECT_EQ(GameObject::Find("A")->GetComponent<ui::Button>()->onClick.listenerCount(), 1u);
+    int switches = 0;
+    SceneManager::activeSceneChanged().Subscribe([&](Scene, Scene) { ++switches; });
+    Tap("A");
+    ASSERT_TRUE(RunUntilRevealed("Scene3_GameScreen"));
+    EXPECT_EQ(switches, 1) << "one tap, one switch";
+    EXPECT_EQ(CategoryManager::SelectedCategory, "A");
+}
 
 TEST_F(SelectionTest, MembersTheRecordsDoNotDeclareAreIgnored) {
     std::string text =
