@@ -49,6 +49,19 @@ for good in "--seconds 0.5" "--seconds .5" "--seconds 1 --game SmallTracing" \
         fail "'$good' should run and exit 0"
 done
 
+# A headless run records the links it opens and starts no program: the
+# privacy page opened through the gate with a grown-up's year (1980), with a
+# stand-in link opener on the PATH that would leave a mark.
+mkdir -p "$work/bin"
+printf '#!/bin/sh\ntouch "%s/started"\n' "$work" >"$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+PATH="$work/bin:$PATH" "$game" --headless --seconds 9 --data-dir "$work/data" \
+    --tap 1190,90@4.5 --tap 540,603@5.5 --tap 413,420@6.5 --tap 753,527@6.8 \
+    --tap 640,527@7.1 --tap 867,527@7.4 >"$work/log.txt" 2>&1 || fail "the gate run should exit 0"
+grep -q "Opening link: file://.*/pages/privacy.html" "$work/log.txt" ||
+    fail "the privacy page should be opened (recorded) after the gate"
+[ ! -e "$work/started" ] || fail "a headless run should start no link opener"
+
 "$game" --help | grep -q -- "--headless" || fail "--help should list the options"
 
 "$game" --headless --scene demo --seconds 2.5 --data-dir "$work/data" \
