@@ -105,6 +105,27 @@ TEST_F(SelectionTest, ThePageIsRememberedAcrossVisitsAndResetByPlay) {
     EXPECT_EQ(Snap().currentPanel(), 0);
 }
 
+// After the last letter the game screen returns by itself (the switch that
+// waits for the selection screen's own reveal): the page of "Z" again.
+TEST_F(SelectionTest, AfterTheLetterZTheRememberedPageIsShownAgain) {
+    flow_test::fixture().completeAfter = 0.0f;  // every mini-game is won at once
+    Boot();
+    OpenFromMainScreen();
+    RunFor(1.2f);
+    const int last = Snap().panelCount() - 1;
+    ASSERT_GT(last, 0);
+    Snap().GoToPanel(last);
+    RunFor(0.5f);
+    Tap("Z");
+    ASSERT_TRUE(RunUntilRevealed("Scene3_GameScreen"));
+    ASSERT_TRUE(RunUntil([] { return record().played.size() >= 7; }, 60.0f));
+    ASSERT_TRUE(RunUntilRevealed("Scene2_SelectionScreen"));
+    EXPECT_EQ(record().played.back().letter, "z");
+    EXPECT_EQ(SelectionScreenHandler::ScrollSnapPanelNumber, last);
+    EXPECT_EQ(Snap().currentPanel(), last) << "back on the page of the letter last pressed";
+    EXPECT_EQ(log().Count(LogLevel::Error), 0);
+}
+
 TEST_F(SelectionTest, EveryFifthVisitAsksForARatingInsteadOfAnAdvert) {
     Boot();
     OpenFromMainScreen();  // visit 1: no rating, no game played yet so no advert
