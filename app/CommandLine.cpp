@@ -19,6 +19,15 @@ bool ParseUnsigned(const std::string& s, unsigned& out) {
     return ec == std::errc() && p == s.data() + s.size();
 }
 
+// "A", or "M-P" with the first letter not after the last (either case).
+bool IsLetterRange(const std::string& s) {
+    auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+    auto upper = [](char c) { return std::toupper(static_cast<unsigned char>(c)); };
+    if (s.size() == 1) return letter(s[0]);
+    return s.size() == 3 && letter(s[0]) && s[1] == '-' && letter(s[2]) &&
+           upper(s[0]) <= upper(s[2]);
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -38,7 +47,10 @@ std::string UsageText() {
            "  --drag X1,Y1,X2,Y2@SECONDS  press at X1,Y1, move to X2,Y2 over 0.5 s, release;\n"
            "                      may be given several times\n"
            "  --colouring         open the colouring scene\n"
+           "  --autoplay [LETTERS] bots play the letters (A, A-Z, M-P; default A-Z) from\n"
+           "                      the game screen, then exit (1 when a game makes no progress)\n"
            "  --fullscreen        start full screen\n"
+           "  --promo-server URL  address of the cross-promotion server (http or https)\n"
            "  --version           print the version and exit\n"
            "  --help              show this text\n";
 }
@@ -105,10 +117,20 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.drags.push_back(drag);
         } else if (a == "--colouring") {
             o.colouring = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = "A-Z";
+            if (i + 1 < args.size() && !args[i + 1].starts_with("-")) o.autoplay = args[++i];
+            if (!IsLetterRange(o.autoplay))
+                return fail("--autoplay takes letters: A, A-Z or M-P (first to last)");
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--promo-server") {
+            if (i + 1 >= args.size()) return fail("--promo-server needs an address");
+            o.promoServer = args[++i];
+            if (!o.promoServer.starts_with("http://") && !o.promoServer.starts_with("https://"))
+                return fail("--promo-server needs an http or https address: " + o.promoServer);
         } else if (a == "--version") {
             o.version = true;
         } else {

@@ -10,6 +10,7 @@
 #include "app/CommandLine.h"
 #include "app/ScriptedDrags.h"
 #include "app/ScriptedTaps.h"
+#include "autoplay/AutoplayDriver.h"
 #include "content/Content.h"
 #include "content/colouring/ColouringScene.h"
 #include "content/demo/DemoScene.h"
@@ -27,6 +28,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Runner.h"
 #include "flow/FlowStartOptions.h"
+#include "promo/MoreAppsHandler.h"
 
 namespace {
 
@@ -89,11 +91,15 @@ int main(int argc, char** argv) {
     Application::SetAssetsPath(assets);
     Application::SetStreamingAssetsPath(assets + "/StreamingAssets");
     if (opt.seed) Random::InitState(*opt.seed);
+    if (!opt.promoServer.empty()) MoreAppsHandler::SetServerAddress(opt.promoServer);
 
     if (opt.headless) {
         // No window and no sound card: the same rendering path offscreen.
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
+        // Links are recorded and logged ("Opening link: ..."), never handed
+        // to a browser or mail program.
+        Application::SetUrlOpener([](const std::string&) { return true; });
     }
 
     Engine::Boot();
@@ -106,6 +112,15 @@ int main(int argc, char** argv) {
     if (!opt.drags.empty()) Engine::AddModule(std::make_unique<ScriptedDrags>(opt.drags));
     content::RegisterAll();
     FlowStartOptions::startLetter = opt.startLetter;
+    autoplay::AutoplayDriver* driver = nullptr;
+    if (!opt.autoplay.empty()) {
+        autoplay::AutoplayOptions play;
+        autoplay::ParseLetterRange(opt.autoplay, play.letters);
+        FlowStartOptions::startLetter = std::string(1, play.letters.first);
+        auto module = std::make_unique<autoplay::AutoplayDriver>(play);
+        driver = module.get();
+        Engine::AddModule(std::move(module));
+    }
     FlowStartOptions::game = opt.game;
     FlowStartOptions::debugGrid = opt.debugGrid;
     SceneManager::LoadScene(opt.colouring         ? content::ColouringSceneNumber
@@ -119,6 +134,16 @@ int main(int argc, char** argv) {
     run.screenshotPath = opt.screenshot;
     run.screenshotAt = opt.screenshotAt;
     int code = RunGame(run);
+    if (driver) {
+        if (driver->failed()) {
+            std::fprintf(stderr, "%s\n", driver->failure().c_str());
+            code = 1;
+        } else if (!driver->finished() && code == 0) {
+            std::fprintf(stderr, "Autoplay: stopped before the last letter was played\n");
+            code = 1;
+        }
+        std::printf("%s\n", driver->Summary().c_str());
+    }
     Preferences::Save();
     Engine::Shutdown();
     return code;
