@@ -156,7 +156,8 @@ TEST_F(BrushTest, SprayScattersSmallDotsWithinItsEllipse) {
     brush->SetBrushType(BrushType::Stroke);
     StampAt(p, {{0, 0}});
     int stamp = 0;
-    for (Color32 c : ReadBuffer(p)->GetPixels32()) stamp += c.a > 25 ? 1 : 0;
+    const auto buffer = ReadBuffer(p);  // kept alive while its pixels are walked
+    for (Color32 c : buffer->GetPixels32()) stamp += c.a > 25 ? 1 : 0;
     EXPECT_LT(painted, stamp / 5);
 }
 
