@@ -73,7 +73,7 @@ TEST_F(InputTest, MovesAreStampedAtMostStepsPixelsApart) {
 // Which presses start a stroke, by input kind and settings.
 struct PressCase {
     const char* name;
-    bool phone;           // touches instead of the mouse
+    bool phone;  // touches instead of the mouse
     bool isEnabled;
     bool isContinuous;
     bool pictureOnLayer;  // the picture's layer is in the mouse's `layer` mask
@@ -113,7 +113,8 @@ TEST_F(InputTest, PressesStartStrokesAsTheSettingsSay) {
 TEST_F(InputTest, SecondPressOnTheSamePictureHasNoPreviousSurface) {
     pointer->Tap(picture->transform().position());
     pointer->Press(picture->transform().position());
-    EXPECT_EQ(input->PrevPaintable(), nullptr) << "the release in between cleared the active surface";
+    EXPECT_EQ(input->PrevPaintable(), nullptr)
+        << "the release in between cleared the active surface";
     EXPECT_EQ(input->LastPaintable(), picture);
     pointer->Release();
 }

@@ -97,7 +97,8 @@ TEST_F(SurfaceTest, ClearBufferStartsFromColourThenStartPicture) {
     p.initTexture = Texture2D::Create(4, 4, Green);
     p.ClearBuffer();
     EXPECT_TRUE(Near(BufferAt(p, {0, 0}), Green));
-    EXPECT_TRUE(Near(ReadBuffer(p)->GetPixel(0, 0), Green)) << "the start picture is stretched over it";
+    EXPECT_TRUE(Near(ReadBuffer(p)->GetPixel(0, 0), Green))
+        << "the start picture is stretched over it";
 }
 
 TEST_F(SurfaceTest, PaintStaysInsideThePicturesShape) {
@@ -140,7 +141,8 @@ TEST_F(SurfaceTest, LoadTakesTheDecodedSizeAndFailsCleanlyOnDamage) {
     const std::vector<uint8_t> whole = Texture2D::Create(300, 200, Green)->EncodeToPNG();
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(whole.data()), static_cast<std::streamsize>(whole.size() / 2));
+        out.write(reinterpret_cast<const char*>(whole.data()),
+                  static_cast<std::streamsize>(whole.size() / 2));
     }
     EXPECT_FALSE(p.SaveLoad()->LoadPNG("Art"));
     EXPECT_TRUE(Near(BufferAt(p, {0, 0}), Red));
@@ -194,7 +196,8 @@ TEST_F(SurfaceTest, ScreenshotIsASquarePngOfThePictureLayer) {
 
 TEST_F(SurfaceTest, SaveButtonSavesThePicturePaintedLast) {
     colouring::DemoUI& ui = GameObject::Create("Panel").AddComponent<colouring::DemoUI>();
-    EXPECT_EQ(brush->BrushType(), colouring::BrushType::Stroke) << "the panel starts on the stroke brush";
+    EXPECT_EQ(brush->BrushType(), colouring::BrushType::Stroke)
+        << "the panel starts on the stroke brush";
     ui.Save();
     EXPECT_FALSE(fs::exists(Persistent("Test"))) << "nothing painted yet: nothing saved";
     PictureSpec spec;

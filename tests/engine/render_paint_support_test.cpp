@@ -31,9 +31,12 @@ TEST(ColorHsvTest, ConvertsBothWays) {
         Color rgb;
     };
     const Case cases[] = {
-        {0, 1, 1, {1, 0, 0, 1}},          {1.0f / 3, 1, 1, {0, 1, 0, 1}},
-        {2.0f / 3, 1, 1, {0, 0, 1, 1}},   {1.0f / 6, 1, 1, {1, 1, 0, 1}},
-        {0.5f, 0.5f, 0.8f, {0.4f, 0.8f, 0.8f, 1}}, {0, 0, 0.5f, {0.5f, 0.5f, 0.5f, 1}},
+        {0, 1, 1, {1, 0, 0, 1}},
+        {1.0f / 3, 1, 1, {0, 1, 0, 1}},
+        {2.0f / 3, 1, 1, {0, 0, 1, 1}},
+        {1.0f / 6, 1, 1, {1, 1, 0, 1}},
+        {0.5f, 0.5f, 0.8f, {0.4f, 0.8f, 0.8f, 1}},
+        {0, 0, 0.5f, {0.5f, 0.5f, 0.5f, 1}},
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(Near(Color::HSVToRGB(c.h, c.s, c.v), c.rgb)) << c.h << " " << c.s << " " << c.v;
@@ -121,7 +124,8 @@ TEST_F(PaintSupportTest, RepeatingTextureTilesAcrossAMesh) {
     const Color red{1, 0, 0, 1}, blue{0, 0, 1, 1};
     const Color expected[] = {red, red, blue, blue, red, red, blue, blue};
     for (int x = 0; x < 8; ++x)
-        EXPECT_TRUE(Near(pixels.GetPixel(x, 1), expected[x])) << "x " << x << " " << pixels.GetPixel(x, 1);
+        EXPECT_TRUE(Near(pixels.GetPixel(x, 1), expected[x]))
+            << "x " << x << " " << pixels.GetPixel(x, 1);
 }
 
 TEST_F(PaintSupportTest, AlphaMaskKeepsColourAndCutsAlpha) {
