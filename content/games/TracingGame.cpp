@@ -9,6 +9,7 @@
 #include "common/DragDropHandler.h"
 #include "content/audio/AudioLibrary.h"
 #include "content/games/TracingPictures.h"
+#include "engine/animation/BezierPath.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PolygonCollider2D.h"
@@ -118,8 +119,20 @@ GameObject& StampTemplate(Color colour) {
     return stamp;
 }
 
+// The stroke as a Bézier path of straight cubic segments (corners stay sharp).
+engine::BezierPath StrokePath(const std::vector<Vector2>& points) {
+    std::vector<Vector2> controls{points.front()};
+    for (size_t i = 1; i < points.size(); ++i) {
+        const Vector2 a = points[i - 1], d = points[i] - a;
+        controls.push_back(a + d / 3);
+        controls.push_back(a + d * (2.0f / 3));
+        controls.push_back(points[i]);
+    }
+    return engine::BezierPath(std::move(controls));
+}
+
 void AddArrows(GameObject& guide, const TracingStroke& stroke, float scale) {
-    tracing::ArrowPath path(stroke.points);
+    const engine::BezierPath path = StrokePath(stroke.points);
     auto arrow = pic::Arrow(0.7f, Ink);
     for (int i = 0; i < ArrowsPerStroke; ++i) {
         GameObject& a = Child(guide, "Arrow_" + std::to_string(i + 1));
@@ -128,7 +141,7 @@ void AddArrows(GameObject& guide, const TracingStroke& stroke, float scale) {
         move.path = path;
         move.speed = ArrowWorldSpeed / scale;
         move.distance = path.length() * static_cast<float>(i) / ArrowsPerStroke;
-        const Vector2 at = path.GetPointAtDistance(move.distance);
+        const Vector2 at = path.GetPointAtDistance(move.distance, engine::EndOfPath::Loop);
         a.transform().SetLocalPosition({at.x, at.y, 0});
     }
 }

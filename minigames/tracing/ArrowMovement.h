@@ -1,22 +1,23 @@
 // Moves a guide arrow along a stroke of the tracing game, round and round:
 // every frame the arrow turns to the path's direction and steps `speed`
-// units further along it. The path lies in the arrow's parent space, so a
-// letter can be moved and scaled as a whole.
+// units further along its Bézier path, starting again at the end. The path
+// lies in the arrow's parent space, so a letter can be moved and scaled as
+// a whole.
 #pragma once
 
 #include <string>
 
+#include "engine/animation/BezierPath.h"
 #include "engine/core/Component.h"
-#include "minigames/tracing/ArrowPath.h"
 
 /// A guide arrow running along a path.
 class ArrowMovement final : public engine::ComponentOf<ArrowMovement> {
 public:
     /// The path it follows (parent space; set in content).
-    tracing::ArrowPath path;
+    engine::BezierPath path;
     /// Path units per second.
     float speed = 1.5f;
-    /// Distance travelled so far, path units.
+    /// Distance travelled so far, path units (kept within the path's length).
     float distance = 0;
 
     ArrowMovement() = default;
