@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -38,7 +39,16 @@ void Walk(const std::vector<engine::Vector2>& line, float along, engine::Vector2
 }  // namespace
 
 TracingBot::TracingBot(AlphabetPathHandler& handler, TracingBotStyle style)
-    : _handler(handler), _style(style), _rng(style.seed) {}
+    : GameBot(BotOptions{style.wrongMoves}), _handler(handler), _style(style), _rng(style.seed) {}
+
+TracingBot::TracingBot(AlphabetPathHandler& handler, BotOptions options)
+    : TracingBot(handler,
+                 TracingBotStyle{.seed = static_cast<uint32_t>(engine::Random::Range(1, 1 << 30)),
+                                 .wrongMoves = options.wrongMoves}) {}
+
+void TracingBot::Step(BotInput& /*input*/) {
+    Step();
+}
 
 float TracingBot::Uniform(float lo, float hi) {
     return std::uniform_real_distribution<float>(lo, hi)(_rng);
@@ -85,7 +95,7 @@ void TracingBot::Begin() {
         Press(target);
         _phase = Phase::Release;
         _frames = 2;
-        _lastAction = "tap the dot of " + letter;
+        Did("tap the dot of " + letter);
         return;
     }
     _length = 0;
@@ -95,13 +105,13 @@ void TracingBot::Begin() {
     _side = 0;
     _sideTarget = Uniform(-_style.wobble, _style.wobble);
     _speed = Uniform(_style.minSpeed, _style.maxSpeed);
-    _stray = _stroke == 0 && _wrongMade < _style.wrongMoves;
+    _stray = _stroke == 0 && wrongMovesMade() < _style.wrongMoves;
     // A press near the point's centre, held past the tap-or-drag delay.
     Press({target.x + Uniform(-0.15f, 0.15f), target.y + Uniform(-0.15f, 0.15f), target.z});
     _phase = Phase::Hold;
     _frames = static_cast<int>(Uniform(9, 14));
-    _lastAction = (_stray ? "stray off stroke " : "trace stroke ") + std::to_string(_stroke + 1) +
-                  " of " + letter;
+    Did((_stray ? "stray off stroke " : "trace stroke ") + std::to_string(_stroke + 1) + " of " +
+        letter);
 }
 
 void TracingBot::Step() {
@@ -135,7 +145,7 @@ void TracingBot::Step() {
             if (_stray && _along >= _length / 2) {
                 // The wrong move: off the band, sideways, and let go.
                 MoveTo(engine::Vector3(point + normal * 3.0f));
-                ++_wrongMade;
+                TakeWrongMove();
                 _phase = Phase::Settle;
                 _frames = 3;
                 break;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/GameBot.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "minigames/tracing/AlphabetPathHandler.h"
@@ -28,21 +29,24 @@ struct TracingBotStyle {
     int wrongMoves = 0;         ///< strays off the band to make before tracing properly
 };
 
-/// Plays one tracing letter, one frame at a time.
-class TracingBot {
+/// Plays one tracing letter, one frame at a time. The finger's every step is
+/// its own (it draws curves, not BotInput's straight drags), so BotInput
+/// stays free and the driver calls Step on every frame.
+class TracingBot final : public GameBot {
 public:
+    /// For the registry: the style's defaults, the options' wrong moves and
+    /// a seed from the shared random generator (a run's --seed repeats it).
+    TracingBot(AlphabetPathHandler& handler, BotOptions options);
     TracingBot(AlphabetPathHandler& handler, TracingBotStyle style);
 
-    /// Plays this frame's part: queues simulated input for the next frame.
+    /// Plays this frame's part (simulated input for the coming frame).
+    void Step(BotInput& input) override;
+    /// The same without the driver's input (tests, benchmarks).
     void Step();
     /// True once every stroke is done.
     bool done() const;
     /// Strokes done so far (grows as the game moves on).
-    int progress() const;
-    /// What the bot did last ("trace stroke 2 of E").
-    const std::string& lastAction() const { return _lastAction; }
-    /// Strays off the band made so far.
-    int wrongMovesMade() const { return _wrongMade; }
+    int progress() const override;
 
 private:
     enum class Phase { Idle, Hold, Move, Settle, Release, Rest };

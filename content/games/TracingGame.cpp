@@ -8,6 +8,7 @@
 #include "common/ClickHandler.h"
 #include "common/DragDropHandler.h"
 #include "content/audio/AudioLibrary.h"
+#include "content/games/StarTemplate.h"
 #include "content/games/TracingPictures.h"
 #include "engine/animation/BezierPath.h"
 #include "engine/core/GameObject.h"
@@ -250,6 +251,7 @@ GameObject& BuildTracingLetter(const TracingLetter& letter, const TracingGrid& g
     auto& handler = handlerObject.AddComponent<AlphabetPathHandler>();
     handler.paths = pathRefs;
     handler.originalSprite = engine::Ref<GameObject>(finished);
+    handler.spawnStar = engine::Ref<GameObject>(StarTemplate());
     handler.frontObj = engine::Ref<GameObject>(front);
     for (int i = 0; i < filled.transform().childCount(); ++i)
         handler._masks.emplace_back(filled.transform().GetChild(i).gameObject());

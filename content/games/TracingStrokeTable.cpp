@@ -1,12 +1,11 @@
 #include "content/games/TracingStrokeTable.h"
 
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "content/games/DataTable.h"
 #include "engine/core/Debug.h"
-#include "engine/platform/Application.h"
 
 namespace content {
 namespace {
@@ -227,12 +226,11 @@ const TracingLetter* TracingStrokeTable::Find(char letter) const {
     return nullptr;
 }
 
-std::optional<TracingStrokeTable> ParseTracingStrokes(std::string_view text,
+std::optional<TracingStrokeTable> CheckTracingStrokes(const nlohmann::json& root,
                                                       const std::string& fileName,
                                                       std::vector<std::string>& errors) {
     Checker check(fileName, errors);
-    json root = json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    if (!root.is_object()) {
         check.Fail("file", "is not a JSON object");
         return std::nullopt;
     }
@@ -244,19 +242,28 @@ std::optional<TracingStrokeTable> ParseTracingStrokes(std::string_view text,
     return table;
 }
 
-std::optional<TracingStrokeTable> LoadTracingStrokes(const std::string& path) {
-    const std::string fileName = path.substr(path.find_last_of('/') + 1);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        engine::Debug::LogError(fileName + ": cannot read the stroke table");
+std::optional<TracingStrokeTable> ParseTracingStrokes(std::string_view text,
+                                                      const std::string& fileName,
+                                                      std::vector<std::string>& errors) {
+    json root = json::parse(text, nullptr, false);
+    if (root.is_discarded()) {
+        errors.push_back(fileName + ": file: is not a JSON object");
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::vector<std::string> errors;
-    auto table = ParseTracingStrokes(text.str(), fileName, errors);
-    for (const std::string& e : errors) engine::Debug::LogError(e);
-    return table;
+    return CheckTracingStrokes(root, fileName, errors);
+}
+
+std::optional<TracingStrokeTable> LoadTracingStrokes(const std::string& fileOrPath) {
+    try {
+        const DataTable file = DataTable::Load(fileOrPath);
+        std::vector<std::string> errors;
+        auto table = CheckTracingStrokes(file.json(), file.file(), errors);
+        for (const std::string& e : errors) engine::Debug::LogError(e);
+        return table;
+    } catch (const DataTableError& e) {
+        engine::Debug::LogError(e.what());
+        return std::nullopt;
+    }
 }
 
 const TracingStrokeTable* SharedTracingStrokes() {
@@ -264,8 +271,7 @@ const TracingStrokeTable* SharedTracingStrokes() {
     static std::optional<TracingStrokeTable> table;
     if (!loaded) {
         loaded = true;
-        table =
-            LoadTracingStrokes(engine::Application::assetsPath() + "/data/" + TracingStrokesFile);
+        table = LoadTracingStrokes(TracingStrokesFile);
     }
     return table ? &*table : nullptr;
 }

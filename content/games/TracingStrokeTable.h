@@ -69,9 +69,10 @@ std::optional<TracingStrokeTable> ParseTracingStrokes(std::string_view text,
                                                       const std::string& fileName,
                                                       std::vector<std::string>& errors);
 
-/// Reads and checks a table file; logs every fault at error level and
-/// returns nothing when the file is missing, unreadable or faulty.
-std::optional<TracingStrokeTable> LoadTracingStrokes(const std::string& path);
+/// Reads and checks a table file (a bare file name is looked for in
+/// <assets>/data/); logs every fault at error level and returns nothing
+/// when the file is missing, unreadable or faulty.
+std::optional<TracingStrokeTable> LoadTracingStrokes(const std::string& fileOrPath);
 
 /// File name of the game's table in <assets>/data/.
 inline constexpr const char* TracingStrokesFile = "TracingStrokes.json";

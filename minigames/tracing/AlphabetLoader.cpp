@@ -2,16 +2,12 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
-#include "engine/render/Camera.h"
 #include "flow/GameScreenHandler.h"
-#include "minigames/tracing/TracingSounds.h"
+#include "minigames/shared/CameraRaycaster.h"
+#include "minigames/shared/GameSounds.h"
 
 void AlphabetLoader::Start() {
-    if (engine::Camera* camera = engine::Camera::main()) {
-        if (!camera->gameObject().GetComponent<engine::Physics2DRaycaster>())
-            _raycaster = engine::Ref<engine::Physics2DRaycaster>(
-                camera->gameObject().AddComponent<engine::Physics2DRaycaster>());
-    }
+    _raycaster = minigames::AddCameraRaycaster();
     _currentAlphabet = GameScreenHandler::CurrentLetter;
     const char c = _currentAlphabet.empty() ? '\0' : _currentAlphabet[0];
     const engine::GameObject* chosen = nullptr;
@@ -21,7 +17,7 @@ void AlphabetLoader::Start() {
         chosen = smallLetters[static_cast<size_t>(c - 'a')].get();
     if (chosen) {
         _letter = engine::Ref<engine::GameObject>(engine::Instantiate(*chosen, &transform()));
-        tracing::PlayClip(instructionClip);
+        minigames::PlayClip(instructionClip);
     } else {
         engine::Debug::LogError("Error Instantiating Alphabet Prefab, Alphabet = " +
                                 _currentAlphabet);
@@ -32,5 +28,5 @@ void AlphabetLoader::Start() {
 }
 
 void AlphabetLoader::OnDestroy() {
-    if (_raycaster) engine::Destroy(_raycaster.get());
+    minigames::RemoveCameraRaycaster(_raycaster);
 }

@@ -4,8 +4,8 @@
 // child, speaks the instruction, and picks a background picture.
 //
 // The strokes take pointer events through their 2D colliders, so the
-// loader puts a 2D ray caster on the main camera when it has none, and
-// takes it away again when the loader goes.
+// loader puts a 2D ray caster on the main camera, and takes it away again
+// when the loader goes.
 #pragma once
 
 #include <memory>

@@ -8,8 +8,10 @@
 #include "engine/core/Debug.h"
 #include "engine/physics/Physics2D.h"
 #include "flow/GameScreenHandler.h"
+#include "minigames/shared/CurrentLetter.h"
+#include "minigames/shared/GameSounds.h"
+#include "minigames/shared/StarBurst.h"
 #include "minigames/tracing/ScratchCardEffect.h"
-#include "minigames/tracing/TracingSounds.h"
 
 namespace {
 
@@ -110,7 +112,7 @@ engine::Collider2D* AlphabetPathHandler::GetCurrentPathCollider() const {
 
 void AlphabetPathHandler::OnDragStart(engine::GameObject* /*point*/,
                                       engine::Vector3 /*originalPos*/) {
-    tracing::PlayClip(ClickClip);
+    minigames::PlayClip(ClickClip);
 }
 
 void AlphabetPathHandler::CheckDrag(engine::GameObject* point, engine::Vector3 pos) {
@@ -130,7 +132,7 @@ void AlphabetPathHandler::CheckDrag(engine::GameObject* point, engine::Vector3 p
 }
 
 void AlphabetPathHandler::CheckAns(engine::GameObject* point, engine::Vector3 /*originalPos*/) {
-    tracing::PlayClip(ClickClip);
+    minigames::PlayClip(ClickClip);
     if (!point || currentCount >= static_cast<int>(paths.size())) return;
     auto* pointCollider = point->GetComponent<engine::Collider2D>();
     engine::GameObject* end = ChildAt(paths[currentCount].get(), 1);
@@ -184,16 +186,15 @@ engine::Routine AlphabetPathHandler::Completion() {
     if (frontObj) frontObj->SetActive(false);
     if (originalSprite) originalSprite->SetActive(true);
     co_await engine::WaitForSeconds(NameDelay);
-    const std::string& letter = GameScreenHandler::CurrentLetter;
-    if (!letter.empty()) tracing::PlayLetterName(letter[0]);
+    if (const char letter = minigames::FirstLetter()) minigames::PlayLetterName(letter);
     co_await engine::WaitForSeconds(VictoryDelay);
-    tracing::PlayClip(VictoryClip);
+    minigames::PlayClip(VictoryClip);
     if (originalSprite) SpawnStar(originalSprite->transform().position());
     StartRoutine(GameScreenHandler::OnGameComplete());
 }
 
 void AlphabetPathHandler::SpawnStar(engine::Vector3 position) {
-    if (spawnStar) engine::Instantiate(*spawnStar, position, 0);
+    minigames::SpawnStar(spawnStar.get(), position);
 }
 
 std::vector<engine::Vector2> AlphabetPathHandler::CurrentLineWorld() const {

@@ -22,6 +22,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/EventSystem.h"
 #include "engine/input/Physics2DRaycaster.h"
 #include "engine/media/AudioSource.h"
 #include "engine/render/Camera.h"
@@ -120,6 +121,10 @@ protected:
             << "the tracing letter never opened";
         handler = AlphabetPathHandler::Instance();
         scratch = ScratchCardEffect::Instance();
+        // The scene transition blocks touches until the game screen is revealed.
+        const Vector2 start = testing_harness::Pointer::ToScreen(Point(0).transform().position());
+        ASSERT_TRUE(
+            RunUntil([&] { return !engine::EventSystem::IsPointerOverInterface(start); }, 5.0f));
     }
 
     GameObject& Path(int i) const { return *handler->paths[static_cast<size_t>(i)]; }
@@ -156,7 +161,8 @@ TEST_P(TracingBotTest, DrawsEveryStrokeInOrderAndHandsOverToTheNextSlot) {
     const int strokes = static_cast<int>(entry->strokes.size());
     ASSERT_EQ(static_cast<int>(handler->paths.size()), strokes);
     EXPECT_EQ(GameScreenHandler::CurrentLetter, std::string(1, c.letter));
-    EXPECT_EQ(Letter().name(), std::string(c.letter >= 'a' ? "Small_" : "Capital_") + c.letter);
+    EXPECT_EQ(Letter().name(),
+              std::string(c.letter >= 'a' ? "Small_" : "Capital_") + c.letter + "(Clone)");
     EXPECT_EQ(effects->Count("tracing_instruction"), 1);
 
     autoplay::TracingBot bot(*handler, {.seed = c.seed});
@@ -401,7 +407,9 @@ TEST_F(TracingTest, EveryStrokeHasItsOwnStampContainerUpToTheFifth) {
         for (int c = 0; c < 4; ++c) EXPECT_EQ(scratch->transform().GetChild(c).childCount(), 0);
     }
     EXPECT_TRUE(handler->isComplete());
-    EXPECT_EQ(log().Count(engine::LogLevel::Error, ""), 0);
+    // Nothing went wrong but the missing sound registry of this bare scene.
+    EXPECT_EQ(log().Count(engine::LogLevel::Error, ""),
+              log().Count(engine::LogLevel::Error, "No sound registry"));
     engine::Destroy(letter);
 }
 

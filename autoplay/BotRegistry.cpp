@@ -1,0 +1,30 @@
+#include "autoplay/BotRegistry.h"
+
+#include "autoplay/EggBot.h"
+#include "autoplay/TracingBot.h"
+#include "minigames/egg/Manager.h"
+#include "minigames/tracing/AlphabetPathHandler.h"
+
+namespace autoplay {
+
+const std::vector<BotEntry>& BotRegistry() {
+    static const std::vector<BotEntry> table = {
+        // one line per game: BotFor<Manager, Bot>("name"),
+        BotFor<egg::Manager, EggBot>("egg tapping"),
+        BotFor<AlphabetPathHandler, TracingBot>("letter tracing"),
+    };
+    return table;
+}
+
+std::unique_ptr<GameBot> MakeBotFor(engine::GameObject& root, const BotOptions& options,
+                                    std::string& game) {
+    for (const BotEntry& entry : BotRegistry()) {
+        if (std::unique_ptr<GameBot> bot = entry.tryMake(root, options)) {
+            game = entry.game;
+            return bot;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace autoplay

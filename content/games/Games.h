@@ -1,0 +1,16 @@
+// The template builders of the mini-games, one per game (each in its own
+// file of content/games/). The table in GameTemplates.cpp names them.
+#pragma once
+
+namespace engine {
+class GameObject;
+}
+
+namespace content {
+
+/// The egg tapping game (both tapping slots, either case).
+engine::GameObject* EggGameTemplate();
+/// The letter tracing game (both tracing slots, the case CurrentLetter holds).
+engine::GameObject* TracingGameTemplate();
+
+}  // namespace content
