@@ -29,7 +29,7 @@ namespace content {
 /// Sizes of the tracing letters, letter-space units unless said otherwise.
 struct TracingSizes {
     static constexpr float CapitalScale = 0.9f;      ///< world units per letter unit, capitals
-    static constexpr float SmallScale = 0.95f;       ///< world units per letter unit, small letters
+    static constexpr float SmallScale = 0.88f;       ///< world units per letter unit, small letters
     static constexpr float CapitalBaseline = -4.5f;  ///< world y of the capitals' baseline
     static constexpr float StrokeRadius = 0.62f;     ///< half-width of a drawn stroke
     static constexpr float BandRadius = 0.65f;       ///< half-width of a stroke's band collider
