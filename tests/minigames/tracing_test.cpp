@@ -17,6 +17,7 @@
 #include "content/games/TracingGame.h"
 #include "content/games/TracingStrokeTable.h"
 #include "content/scenes/Scenes.h"
+#include "engine/animation/BezierPath.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -25,7 +26,10 @@
 #include "engine/input/EventSystem.h"
 #include "engine/input/Physics2DRaycaster.h"
 #include "engine/media/AudioSource.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "flow/CategoryManager.h"
 #include "flow/FlowStartOptions.h"
 #include "flow/GameScreenHandler.h"
@@ -34,6 +38,8 @@
 #include "harness/Pointer.h"
 #include "minigames/tracing/AlphabetLoader.h"
 #include "minigames/tracing/AlphabetPathHandler.h"
+#include "minigames/tracing/AlphabetTrace.h"
+#include "minigames/tracing/ArrowMovement.h"
 #include "minigames/tracing/ScratchCardEffect.h"
 #include "services/AudioHandler.h"
 #include "services/PluginManager.h"
@@ -411,6 +417,153 @@ TEST_F(TracingTest, EveryStrokeHasItsOwnStampContainerUpToTheFifth) {
     EXPECT_EQ(log().Count(engine::LogLevel::Error, ""),
               log().Count(engine::LogLevel::Error, "No sound registry"));
     engine::Destroy(letter);
+}
+
+// ------------------------------------------------------------- the loader
+
+TEST_F(TracingTest, TheLoaderShowsTheLetterOfTheSlotInItsCaseOrNothingButTheBackground) {
+    struct Case {
+        const char* letter;
+        const char* shown;  // the letter instance's name, or null
+    };
+    const Case cases[] = {
+        {"C", "Capital_C(Clone)"}, {"c", "Small_c(Clone)"}, {"?", nullptr}, {"", nullptr}};
+    content::CreateMainCamera();
+    GameObject* game = content::TracingGameTemplate();
+    ASSERT_NE(game, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.letter + "\"");
+        GameScreenHandler::CurrentLetter = c.letter;
+        const int errors =
+            log().Count(engine::LogLevel::Error, "Error Instantiating Alphabet Prefab");
+        GameObject& instance = engine::Instantiate(*game);
+        RunFrames(2);
+        auto* loader = instance.GetComponent<AlphabetLoader>();
+        EXPECT_EQ(loader->currentAlphabet(), c.letter);
+        if (c.shown) {
+            ASSERT_NE(loader->letter(), nullptr);
+            EXPECT_EQ(loader->letter()->name(), c.shown);
+            EXPECT_EQ(loader->letter()->transform().parent(), &instance.transform());
+        } else {
+            EXPECT_EQ(loader->letter(), nullptr);
+            EXPECT_EQ(log().Count(engine::LogLevel::Error,
+                                  std::string("Error Instantiating Alphabet Prefab, Alphabet = ") +
+                                      c.letter),
+                      errors + 1);
+        }
+        EXPECT_NE(instance.transform()
+                      .Find("Background")
+                      ->gameObject()
+                      .GetComponent<engine::SpriteRenderer>()
+                      ->sprite(),
+                  nullptr);
+        // The strokes take pointer events while the game lives, and only then.
+        EXPECT_NE(engine::Camera::main()->gameObject().GetComponent<engine::Physics2DRaycaster>(),
+                  nullptr);
+        engine::Destroy(instance);
+        RunFrames(2);
+        EXPECT_EQ(engine::Camera::main()->gameObject().GetComponent<engine::Physics2DRaycaster>(),
+                  nullptr);
+    }
+}
+
+// ----------------------------------------------------------- the arrows
+
+TEST_F(TracingTest, AnArrowTurnsWithItsPathAndStartsAgainAtTheEnd) {
+    GameObject& arrow = GameObject::Create("Arrow");
+    auto& move = arrow.AddComponent<ArrowMovement>();
+    // Down 2, then right 2, as straight cubic segments.
+    move.path = engine::BezierPath(
+        {{0, 0}, {0, -0.5f}, {0, -1.5f}, {0, -2}, {0.5f, -2}, {1.5f, -2}, {2, -2}});
+    move.speed = 1;
+    struct Case {
+        float time;
+        Vector2 at;
+        float rotation;
+    };
+    const Case cases[] = {{1.0f, {0, -1}, -90}, {3.0f, {1, -2}, 0}, {4.5f, {0, -0.5f}, -90}};
+    float now = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time);
+        RunFor(c.time - now);
+        now = c.time;
+        EXPECT_NEAR(arrow.transform().position().x, c.at.x, 0.05f);
+        EXPECT_NEAR(arrow.transform().position().y, c.at.y, 0.05f);
+        EXPECT_NEAR(arrow.transform().rotationZ(), c.rotation, 1.0f);
+        EXPECT_LT(move.distance, move.path.length());
+    }
+}
+
+// ------------------------------------------------- the single-stroke trace
+
+class AlphabetTraceTest : public testing_harness::HarnessTest {
+protected:
+    void SetUp() override {
+        HarnessTest::SetUp();
+        content::CreateMainCamera();
+        GameObject::Create("Handler").AddComponent<AlphabetPathHandler>();
+        GameObject& letter = GameObject::Create("Letter");
+        GameObject& stroke = GameObject::Create("Stroke", &letter.transform());
+        stroke.AddComponent<engine::BoxCollider2D>().SetSize({6, 1});
+        trace = &GameObject::Create("Trace", &letter.transform()).AddComponent<AlphabetTrace>();
+        trace->tracePath = engine::Ref<GameObject>(stroke);
+        trace->point1 = engine::Ref<GameObject>(End("Point1", -2.5f));
+        trace->point2 = engine::Ref<GameObject>(End("Point2", 2.5f));
+        GameObject& prefab = GameObject::CreateTemplate("TracePoint");
+        prefab.AddComponent<engine::CircleCollider2D>().SetRadius(0.3f);
+        trace->tracePointPrefab = engine::Ref<GameObject>(prefab);
+        RunFrames(1);
+    }
+    GameObject& End(const char* name, float x) {
+        GameObject& g = GameObject::Create(name);
+        g.transform().SetPosition({x, 0, 0});
+        g.AddComponent<engine::SpriteRenderer>();
+        g.AddComponent<engine::CircleCollider2D>().SetRadius(0.3f);
+        return g;
+    }
+    bool Shown(const engine::Ref<GameObject>& end) const {
+        return end->GetComponent<engine::SpriteRenderer>()->enabled();
+    }
+    AlphabetTrace* trace = nullptr;
+};
+
+TEST_F(AlphabetTraceTest, CarryingThePointToTheFarEndCompletesTheStroke) {
+    testing_harness::Pointer pointer(harness());
+    pointer.Press({-2.5f, 0, 0});
+    trace->OnStartTrace(trace->point1.get());
+    ASSERT_TRUE(trace->tracePoint);
+    EXPECT_FALSE(Shown(trace->point1));
+    EXPECT_TRUE(Shown(trace->point2));
+    EXPECT_EQ(trace->endPoint, trace->point2);
+    for (int i = 1; i <= 25; ++i) pointer.MoveTo({-2.5f + 0.2f * static_cast<float>(i), 0.1f, 0});
+    EXPECT_TRUE(trace->isPatternComplete);
+    EXPECT_EQ(AlphabetPathHandler::Instance()->currentCount, 1);
+    EXPECT_FALSE(Shown(trace->point1));
+    EXPECT_FALSE(Shown(trace->point2));
+    EXPECT_EQ(trace->tracePoint->transform().parent(), trace->transform().parent());
+    pointer.Release();
+    EXPECT_TRUE(trace->tracePoint) << "a finished trace keeps its point";
+}
+
+TEST_F(AlphabetTraceTest, LeavingTheStrokeOrLiftingEarlyDropsThePoint) {
+    for (bool lift : {false, true}) {
+        SCOPED_TRACE(lift ? "lifted" : "left the stroke");
+        testing_harness::Pointer pointer(harness());
+        pointer.Press({2.5f, 0, 0});
+        trace->OnStartTrace(trace->point2.get());
+        EXPECT_EQ(trace->endPoint, trace->point1);
+        pointer.MoveTo({2.0f, 0, 0});
+        if (lift)
+            pointer.Release();
+        else
+            pointer.MoveTo({2.0f, 2.0f, 0});
+        EXPECT_FALSE(trace->tracePoint);
+        EXPECT_TRUE(Shown(trace->point1));
+        EXPECT_TRUE(Shown(trace->point2));
+        EXPECT_FALSE(trace->isPatternComplete);
+        if (!lift) pointer.Release();
+    }
+    EXPECT_EQ(AlphabetPathHandler::Instance()->currentCount, 0);
 }
 
 }  // namespace
