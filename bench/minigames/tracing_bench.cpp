@@ -5,6 +5,7 @@
 // unless read). The letters A-Z and a-z are played in turn; swapping one
 // letter for the next is not timed. Reports the median frame in
 // microseconds (frame_median_us) beside the mean of Google Benchmark.
+// TracingTemplateBuild times building the template of all 52 letters.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -84,5 +85,21 @@ void TracingFrame(benchmark::State& state) {
     Engine::Shutdown();
 }
 BENCHMARK(TracingFrame)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+
+// Building the game's template: the 52 letters with their pictures and
+// colliders (done once, on the template's first load).
+void TracingTemplateBuild(benchmark::State& state) {
+    Application::SetAssetsPath(std::string(ALPHABET_BINARY_DIR) + "/assets");
+    for (auto _ : state) {
+        state.PauseTiming();
+        Engine::Boot();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(content::TracingGameTemplate());
+        state.PauseTiming();
+        Engine::Shutdown();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(TracingTemplateBuild)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include "content/games/TracingGame.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <map>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/ClickHandler.h"
@@ -114,6 +118,53 @@ void AddBand(engine::PolygonCollider2D& band, const TracingStroke& stroke) {
     }
 }
 
+// Pictures several letters share (one of each per colour), made on the main thread.
+struct SharedPictures {
+    std::shared_ptr<engine::Sprite> arrow;
+    std::map<int, std::shared_ptr<engine::Sprite>> balls, dots, rings;
+    std::map<int, engine::Ref<GameObject>> stamps;
+};
+
+// Everything drawn for one letter; drawn without the engine, so the
+// letters can be drawn side by side on worker threads.
+struct LetterImages {
+    pic::Image body, finished;
+    std::optional<pic::Image> bodyDot, finishedDot;
+    std::vector<pic::Image> filled;  // per stroke
+    std::vector<pic::Image> guides;  // per stroke (empty for the dot)
+};
+
+float RadiusOf(const TracingStroke& s) {
+    return s.dot ? S::DotRadius : S::StrokeRadius;
+}
+
+LetterImages DrawLetter(const TracingLetter& letter) {
+    const Color colour = LetterColour(letter.letter);
+    std::vector<std::vector<Vector2>> lines, dots;
+    for (const TracingStroke& s : letter.strokes) (s.dot ? dots : lines).push_back(s.points);
+    LetterImages out;
+    out.body = pic::LinesImage(lines, {Paper, S::StrokeRadius, Ink, 0.12f});
+    out.finished = pic::LinesImage(lines, {colour, S::StrokeRadius, Ink, 0.14f});
+    if (!dots.empty()) {
+        out.bodyDot = pic::LinesImage(dots, {Paper, S::DotRadius, Ink, 0.12f});
+        out.finishedDot = pic::LinesImage(dots, {colour, S::DotRadius, Ink, 0.14f});
+    }
+    for (const TracingStroke& s : letter.strokes) {
+        out.filled.push_back(pic::LinesImage({s.points}, {colour, RadiusOf(s)}));
+        out.guides.push_back(s.dot ? pic::Image{}
+                                   : pic::DottedLineImage(s.points, 0.45f, 0.09f, Ink));
+    }
+    return out;
+}
+
+template <class Make>
+const std::shared_ptr<engine::Sprite>& Shared(std::map<int, std::shared_ptr<engine::Sprite>>& map,
+                                              int key, Make make) {
+    auto it = map.find(key);
+    if (it == map.end()) it = map.emplace(key, make()).first;
+    return it->second;
+}
+
 GameObject& StampTemplate(Color colour) {
     GameObject& stamp = GameObject::CreateTemplate("Stamp");
     Picture(stamp, pic::Lines({{Vector2{}}}, {colour, S::StampRadius}), StampOrder);
@@ -132,9 +183,11 @@ engine::BezierPath StrokePath(const std::vector<Vector2>& points) {
     return engine::BezierPath(std::move(controls));
 }
 
-void AddArrows(GameObject& guide, const TracingStroke& stroke, float scale) {
+void AddArrows(GameObject& guide, const TracingStroke& stroke, float scale,
+               SharedPictures& shared) {
     const engine::BezierPath path = StrokePath(stroke.points);
-    auto arrow = pic::Arrow(0.7f, Ink);
+    if (!shared.arrow) shared.arrow = pic::Arrow(0.7f, Ink);
+    const auto& arrow = shared.arrow;
     for (int i = 0; i < ArrowsPerStroke; ++i) {
         GameObject& a = Child(guide, "Arrow_" + std::to_string(i + 1));
         Picture(a, arrow, GuideOrder + 1);
@@ -147,12 +200,11 @@ void AddArrows(GameObject& guide, const TracingStroke& stroke, float scale) {
     }
 }
 
-std::vector<Vector2> GuideLine(const TracingStroke& stroke) {
-    return stroke.points;
-}
-
 GameObject& BuildPath(GameObject& paths, const TracingLetter& letter, size_t index, float scale,
-                      Color colour, GameObject& front) {
+                      GameObject& front, const pic::Image& guideImage, SharedPictures& shared) {
+    const Color colour = LetterColour(letter.letter);
+    const int key = (letter.letter >= 'a' ? letter.letter - 'a' : letter.letter - 'A') %
+                    static_cast<int>(std::size(Palette));
     const TracingStroke& stroke = letter.strokes[index];
     GameObject& path = Child(paths, "Path_" + std::to_string(index + 1));
     path.SetLayer(2);  // Ignore Raycast: the band takes no pointer events of its own
@@ -161,37 +213,41 @@ GameObject& BuildPath(GameObject& paths, const TracingLetter& letter, size_t ind
     const Vector2 start = stroke.points.front(), end = stroke.points.back();
     GameObject& guide = Child(path, "Guide");
     if (!stroke.dot) {
-        auto dotted = pic::DottedLine(GuideLine(stroke), 0.45f, 0.09f, Ink);
         // The first stroke's guide belongs to the overlay; the others open with their stroke.
         GameObject& holder = index == 0 ? Child(front, "Guide") : guide;
-        Picture(Child(holder, "Line"), dotted, GuideOrder);
-        AddArrows(guide, stroke, scale);
+        Picture(Child(holder, "Line"), pic::ToSprite(guideImage), GuideOrder);
+        AddArrows(guide, stroke, scale, shared);
     }
 
     GameObject& endZone = Child(path, "End", {end.x, end.y, 0});
     endZone.SetLayer(2);
     endZone.AddComponent<engine::CircleCollider2D>().SetRadius(S::EndRadius);
-    if (!stroke.dot) Picture(endZone, pic::Ring(0.5f, 0.14f, colour), EndOrder);
+    if (!stroke.dot)
+        Picture(endZone, Shared(shared.rings, key, [&] { return pic::Ring(0.5f, 0.14f, colour); }),
+                EndOrder);
 
     if (stroke.dot) {
         GameObject& dot = Child(path, "Dot", {start.x, start.y, 0});
         dot.AddComponent<engine::CircleCollider2D>().SetRadius(S::DotTapRadius);
         dot.AddComponent<ClickHandler>();
-        Picture(dot, pic::Ball(S::DotRadius, colour), PointOrder);
+        Picture(dot, Shared(shared.dots, key, [&] { return pic::Ball(S::DotRadius, colour); }),
+                PointOrder);
     } else {
         GameObject& point = Child(path, "p1", {start.x, start.y, 0});
         point.AddComponent<engine::CircleCollider2D>().SetRadius(S::PointRadius);
         point.AddComponent<DragDropHandler>();
-        Picture(point, pic::Ball(S::PointRadius + 0.05f, colour), PointOrder);
+        Picture(
+            point,
+            Shared(shared.balls, key, [&] { return pic::Ball(S::PointRadius + 0.05f, colour); }),
+            PointOrder);
     }
     Child(path, "p1temp", {start.x, start.y, 0});
     path.SetActive(false);
     return path;
 }
 
-}  // namespace
-
-GameObject& BuildTracingLetter(const TracingLetter& letter, const TracingGrid& grid) {
+GameObject& BuildLetter(const TracingLetter& letter, const TracingGrid& grid,
+                        const LetterImages& images, SharedPictures& shared) {
     const bool small = letter.letter >= 'a' && letter.letter <= 'z';
     const float scale = small ? S::SmallScale : S::CapitalScale;
     const Color colour = LetterColour(letter.letter);
@@ -208,21 +264,14 @@ GameObject& BuildTracingLetter(const TracingLetter& letter, const TracingGrid& g
     root.transform().SetLocalPosition({-(minX + maxX) / 2 * scale, baseline, 0});
     root.transform().SetLocalScale({scale, scale, 1});
 
-    auto radiusOf = [](const TracingStroke& s) { return s.dot ? S::DotRadius : S::StrokeRadius; };
-    std::vector<std::vector<Vector2>> bodyLines, bodyDots;
-    for (const TracingStroke& s : letter.strokes)
-        (s.dot ? bodyDots : bodyLines).push_back(s.points);
     GameObject& body = Child(root, "Body");
-    Picture(body, pic::Lines(bodyLines, {Paper, S::StrokeRadius, Ink, 0.12f}), BodyOrder);
-    if (!bodyDots.empty())
-        Picture(Child(body, "Dot"), pic::Lines(bodyDots, {Paper, S::DotRadius, Ink, 0.12f}),
-                BodyOrder);
+    Picture(body, pic::ToSprite(images.body), BodyOrder);
+    if (images.bodyDot) Picture(Child(body, "Dot"), pic::ToSprite(*images.bodyDot), BodyOrder);
 
     GameObject& filled = Child(root, "Filled");
     std::vector<std::shared_ptr<engine::Sprite>> strokeShapes;
     for (size_t i = 0; i < letter.strokes.size(); ++i) {
-        const TracingStroke& s = letter.strokes[i];
-        strokeShapes.push_back(pic::Lines({s.points}, {colour, radiusOf(s)}));
+        strokeShapes.push_back(pic::ToSprite(images.filled[i]));
         GameObject& f = Child(filled, "Filled_" + std::to_string(i + 1));
         Picture(f, strokeShapes.back(), FilledOrder);
         f.SetActive(false);
@@ -230,7 +279,10 @@ GameObject& BuildTracingLetter(const TracingLetter& letter, const TracingGrid& g
 
     GameObject& scratchObject = Child(root, "Scratch");
     auto& scratch = scratchObject.AddComponent<ScratchCardEffect>();
-    scratch.maskPrefab = engine::Ref<GameObject>(StampTemplate(colour));
+    const int key = (letter.letter >= 'a' ? letter.letter - 'a' : letter.letter - 'A') %
+                    static_cast<int>(std::size(Palette));
+    if (!shared.stamps[key]) shared.stamps[key] = engine::Ref<GameObject>(StampTemplate(colour));
+    scratch.maskPrefab = shared.stamps[key];
     for (size_t i = 1; i < letter.strokes.size(); ++i)
         Child(scratchObject, "Stroke_" + std::to_string(i + 1));
 
@@ -238,13 +290,12 @@ GameObject& BuildTracingLetter(const TracingLetter& letter, const TracingGrid& g
     GameObject& paths = Child(root, "Paths");
     std::vector<engine::Ref<GameObject>> pathRefs;
     for (size_t i = 0; i < letter.strokes.size(); ++i)
-        pathRefs.emplace_back(BuildPath(paths, letter, i, scale, colour, front));
+        pathRefs.emplace_back(BuildPath(paths, letter, i, scale, front, images.guides[i], shared));
 
     GameObject& finished = Child(root, "Letter");
-    Picture(finished, pic::Lines(bodyLines, {colour, S::StrokeRadius, Ink, 0.14f}), LetterOrder);
-    if (!bodyDots.empty())
-        Picture(Child(finished, "Dot"), pic::Lines(bodyDots, {colour, S::DotRadius, Ink, 0.14f}),
-                LetterOrder);
+    Picture(finished, pic::ToSprite(images.finished), LetterOrder);
+    if (images.finishedDot)
+        Picture(Child(finished, "Dot"), pic::ToSprite(*images.finishedDot), LetterOrder);
     finished.SetActive(false);
 
     GameObject& handlerObject = Child(root, "Handler");
@@ -258,6 +309,13 @@ GameObject& BuildTracingLetter(const TracingLetter& letter, const TracingGrid& g
     for (const TracingStroke& s : letter.strokes)
         handler.strokeLines.push_back(s.dot ? std::vector<Vector2>{} : s.points);
     return root;
+}
+
+}  // namespace
+
+GameObject& BuildTracingLetter(const TracingLetter& letter, const TracingGrid& grid) {
+    SharedPictures shared;
+    return BuildLetter(letter, grid, DrawLetter(letter), shared);
 }
 
 Vector3 TracingLetterToWorld(const GameObject& letterRoot, Vector2 p) {
@@ -274,12 +332,29 @@ GameObject* TracingGameTemplate() {
         failed = true;
         return nullptr;
     }
+    // The letters' pictures are drawn side by side on a few worker threads;
+    // the objects are then made on this thread.
+    std::vector<const TracingLetter*> letters;
+    for (const auto* list : {&table->capitals, &table->small})
+        for (const TracingLetter& l : *list) letters.push_back(&l);
+    std::vector<LetterImages> images(letters.size());
+    std::atomic<size_t> next{0};
+    auto draw = [&] {
+        for (size_t i = next++; i < letters.size(); i = next++) images[i] = DrawLetter(*letters[i]);
+    };
+    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    std::vector<std::thread> threads;
+    for (unsigned i = 1; i < workers; ++i) threads.emplace_back(draw);
+    draw();
+    for (std::thread& t : threads) t.join();
+
     GameObject& root = GameObject::CreateTemplate("TracingGame_0");
     auto& loader = root.AddComponent<AlphabetLoader>();
-    for (const TracingLetter& l : table->capitals)
-        loader.capitalLetters.emplace_back(BuildTracingLetter(l, table->grid));
-    for (const TracingLetter& l : table->small)
-        loader.smallLetters.emplace_back(BuildTracingLetter(l, table->grid));
+    SharedPictures shared;
+    for (size_t i = 0; i < letters.size(); ++i) {
+        GameObject& letter = BuildLetter(*letters[i], table->grid, images[i], shared);
+        (i < 26 ? loader.capitalLetters : loader.smallLetters).emplace_back(letter);
+    }
 
     GameObject& background = Child(root, "Background");
     auto& bg = background.AddComponent<engine::SpriteRenderer>();

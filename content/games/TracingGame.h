@@ -33,7 +33,7 @@ struct TracingSizes {
     static constexpr float CapitalBaseline = -4.5f;  ///< world y of the capitals' baseline
     static constexpr float StrokeRadius = 0.62f;     ///< half-width of a drawn stroke
     static constexpr float BandRadius = 0.65f;       ///< half-width of a stroke's band collider
-    static constexpr float PointRadius = 0.6f;       ///< radius of the point's collider
+    static constexpr float PointRadius = 0.7f;       ///< radius of the point's collider
     static constexpr float EndRadius = 0.6f;         ///< radius of the end zone's collider
     static constexpr float DotRadius = 0.75f;        ///< radius of the drawn dot of i and j
     static constexpr float DotTapRadius = 1.0f;      ///< radius of the dot's tap collider

@@ -53,15 +53,23 @@ public:
     }
 
     std::shared_ptr<engine::Sprite> ToSprite() const {
-        std::vector<Color32> bytes;
-        bytes.reserve(_pixels.size());
-        for (const Color& c : _pixels) bytes.push_back(Color32::From(c));
-        auto texture = engine::Texture2D::FromPixels(_w, _h, bytes);
+        return tracing_pictures::ToSprite(ToImage());
+    }
+
+    Image ToImage() const {
+        std::vector<Color32> bytes(_pixels.size());
+        auto byte = [](float v) {
+            return static_cast<uint8_t>(v <= 0   ? 0
+                                        : v >= 1 ? 255
+                                                 : static_cast<int>(v * 255 + 0.5f));
+        };
+        for (size_t i = 0; i < _pixels.size(); ++i) {
+            const Color& c = _pixels[i];
+            if (c.a > 0) bytes[i] = {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+        }
         const Vector2 pivot{-_min.x * _ppu / static_cast<float>(_w),
                             -_min.y * _ppu / static_cast<float>(_h)};
-        return engine::Sprite::Create(
-            texture, engine::Rect{0, 0, static_cast<float>(_w), static_cast<float>(_h)}, pivot,
-            _ppu);
+        return Image{_w, _h, std::move(bytes), pivot, _ppu};
     }
 
 private:
@@ -71,11 +79,12 @@ private:
     std::vector<Color> _pixels;
 };
 
-float SegmentDistance(Vector2 p, Vector2 a, Vector2 b) {
+float SegmentDistance2(Vector2 p, Vector2 a, Vector2 b) {
     const Vector2 d = b - a;
     const float len2 = Vector2::Dot(d, d);
     const float t = len2 > 0 ? std::clamp(Vector2::Dot(p - a, d) / len2, 0.0f, 1.0f) : 0.0f;
-    return Vector2::Distance(p, a + d * t);
+    const Vector2 e = p - (a + d * t);
+    return Vector2::Dot(e, e);
 }
 
 void Bounds(const std::vector<std::vector<Vector2>>& lines, float margin, Vector2& lo,
@@ -91,7 +100,8 @@ void Bounds(const std::vector<std::vector<Vector2>>& lines, float margin, Vector
     hi = hi + Vector2{margin, margin};
 }
 
-// The distance from every pixel to the nearest line, computed only near the lines.
+// The distance from every pixel to the nearest line, computed only near the
+// lines (farther pixels keep the largest float).
 std::vector<float> DistanceField(const Canvas& canvas,
                                  const std::vector<std::vector<Vector2>>& lines, float reach) {
     std::vector<float> field(
@@ -105,13 +115,14 @@ std::vector<float> DistanceField(const Canvas& canvas,
             for (int x = x0; x <= x1; ++x) {
                 float& f = field[static_cast<size_t>(y) * static_cast<size_t>(canvas.width()) +
                                  static_cast<size_t>(x)];
-                f = std::min(f, SegmentDistance(canvas.At(x, y), a, b));
+                f = std::min(f, SegmentDistance2(canvas.At(x, y), a, b));
             }
     };
     for (const auto& line : lines) {
         if (line.size() == 1) visit(line[0], line[0]);
         for (size_t i = 1; i < line.size(); ++i) visit(line[i - 1], line[i]);
     }
+    for (float& f : field) f = f < std::numeric_limits<float>::max() ? std::sqrt(f) : f;
     return field;
 }
 
@@ -122,8 +133,20 @@ float Cover(float d, float radius, float ppu) {
 
 }  // namespace
 
+std::shared_ptr<engine::Sprite> ToSprite(const Image& image) {
+    auto texture = engine::Texture2D::FromPixels(image.width, image.height, image.pixels);
+    return engine::Sprite::Create(
+        texture,
+        engine::Rect{0, 0, static_cast<float>(image.width), static_cast<float>(image.height)},
+        image.pivot, image.pixelsPerUnit);
+}
+
 std::shared_ptr<engine::Sprite> Lines(const std::vector<std::vector<Vector2>>& lines,
                                       const LineStyle& style) {
+    return ToSprite(LinesImage(lines, style));
+}
+
+Image LinesImage(const std::vector<std::vector<Vector2>>& lines, const LineStyle& style) {
     const float outer = style.radius + style.outlineWidth;
     Vector2 lo, hi;
     Bounds(lines, outer + 0.1f, lo, hi);
@@ -137,11 +160,10 @@ std::shared_ptr<engine::Sprite> Lines(const std::vector<std::vector<Vector2>>& l
                 canvas.Blend(x, y, style.outline, Cover(d, outer, canvas.ppu()));
             canvas.Blend(x, y, style.fill, Cover(d, style.radius, canvas.ppu()));
         }
-    return canvas.ToSprite();
+    return canvas.ToImage();
 }
 
-std::shared_ptr<engine::Sprite> DottedLine(const std::vector<Vector2>& line, float spacing,
-                                           float radius, Color colour) {
+Image DottedLineImage(const std::vector<Vector2>& line, float spacing, float radius, Color colour) {
     std::vector<std::vector<Vector2>> dots;
     float carry = 0;
     for (size_t i = 1; i < line.size(); ++i) {
@@ -153,7 +175,7 @@ std::shared_ptr<engine::Sprite> DottedLine(const std::vector<Vector2>& line, flo
         carry = at - length;
     }
     if (line.size() == 1 || dots.empty()) dots.push_back({line.front()});
-    return Lines(dots, LineStyle{colour, radius});
+    return LinesImage(dots, LineStyle{colour, radius});
 }
 
 std::shared_ptr<engine::Sprite> Arrow(float size, Color colour) {

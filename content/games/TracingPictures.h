@@ -12,11 +12,12 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 
 namespace content::tracing_pictures {
 
 /// Pixels per letter-space unit of the pictures.
-inline constexpr float PixelsPerUnit = 40.0f;
+inline constexpr float PixelsPerUnit = 36.0f;
 
 /// A line's look: fill colour and half-width, and an outline around it.
 struct LineStyle {
@@ -26,12 +27,26 @@ struct LineStyle {
     float outlineWidth = 0;  ///< letter units beyond the fill
 };
 
+/// A drawn picture not yet made into a sprite: pixels bottom row first, and
+/// the pivot (normalised) on the letter-space origin. Drawing an image
+/// touches nothing of the engine, so images may be drawn on worker threads.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<engine::Color32> pixels;
+    engine::Vector2 pivot;
+    float pixelsPerUnit = PixelsPerUnit;
+};
+/// The sprite of an image (main thread).
+std::shared_ptr<engine::Sprite> ToSprite(const Image& image);
+
 /// Thick lines with round ends and joins (a line of one point is a disc).
+Image LinesImage(const std::vector<std::vector<engine::Vector2>>& lines, const LineStyle& style);
 std::shared_ptr<engine::Sprite> Lines(const std::vector<std::vector<engine::Vector2>>& lines,
                                       const LineStyle& style);
 /// Dots of the radius every `spacing` letter units along the line.
-std::shared_ptr<engine::Sprite> DottedLine(const std::vector<engine::Vector2>& line, float spacing,
-                                           float radius, engine::Color colour);
+Image DottedLineImage(const std::vector<engine::Vector2>& line, float spacing, float radius,
+                      engine::Color colour);
 /// An arrow head pointing along +x, `size` letter units long, centred on the origin.
 std::shared_ptr<engine::Sprite> Arrow(float size, engine::Color colour);
 /// A ball of the radius: a coloured disc in a white ring, with a highlight.

@@ -155,6 +155,9 @@ protected:
 struct BotCase {
     char letter;
     uint32_t seed;
+    float minSpeed = 2;  // world units per second
+    float maxSpeed = 9;
+    float wobble = 0.35f;  // world units either side of the stroke
 };
 
 class TracingBotTest : public TracingTest, public testing::WithParamInterface<BotCase> {};
@@ -171,7 +174,9 @@ TEST_P(TracingBotTest, DrawsEveryStrokeInOrderAndHandsOverToTheNextSlot) {
               std::string(c.letter >= 'a' ? "Small_" : "Capital_") + c.letter + "(Clone)");
     EXPECT_EQ(effects->Count("tracing_instruction"), 1);
 
-    autoplay::TracingBot bot(*handler, {.seed = c.seed});
+    autoplay::TracingBot bot(
+        *handler,
+        {.seed = c.seed, .wobble = c.wobble, .minSpeed = c.minSpeed, .maxSpeed = c.maxSpeed});
     std::vector<int> order{handler->currentCount};
     bool sentBack = false, guideHidden = false, listedDead = false;
     float lastStrokeTime = -1;
@@ -243,10 +248,18 @@ INSTANTIATE_TEST_SUITE_P(Letters, TracingBotTest,
                          testing::Values(BotCase{'A', 1}, BotCase{'E', 2}, BotCase{'W', 3},
                                          BotCase{'O', 4}, BotCase{'S', 5}, BotCase{'i', 6},
                                          BotCase{'j', 7}, BotCase{'m', 8}, BotCase{'g', 9},
-                                         BotCase{'a', 10}),
+                                         BotCase{'a', 10},
+                                         // A hasty child: fast and far off the centre line.
+                                         BotCase{'S', 11, 14, 24, 0.5f},
+                                         BotCase{'w', 12, 14, 24, 0.5f},
+                                         // A careful one: slow, with a wide wobble.
+                                         BotCase{'G', 13, 0.8f, 2, 0.6f}),
                          [](const testing::TestParamInfo<BotCase>& info) {
                              const char l = info.param.letter;
-                             return std::string(l >= 'a' ? "small_" : "capital_") + l;
+                             const char* pace = info.param.maxSpeed > 10  ? "_fast"
+                                                : info.param.maxSpeed < 3 ? "_slow"
+                                                                          : "";
+                             return std::string(l >= 'a' ? "small_" : "capital_") + l + pace;
                          });
 
 // ------------------------------------------------------ leaving the stroke
