@@ -169,6 +169,7 @@ void AlphabetPathHandler::CheckIfClicked(engine::GameObject* dot) {
 }
 
 void AlphabetPathHandler::pathComplete() {
+    if (currentCount >= static_cast<int>(paths.size())) return;  // the letter is already done
     if (currentCount < static_cast<int>(_masks.size()) && _masks[currentCount])
         _masks[currentCount]->SetActive(true);
     if (ScratchCardEffect* scratch = ScratchCardEffect::Instance()) scratch->DeleteMaskPrefabs();
