@@ -1,7 +1,9 @@
 #include "autoplay/BotRegistry.h"
 
 #include "autoplay/EggBot.h"
+#include "autoplay/TracingBot.h"
 #include "minigames/egg/Manager.h"
+#include "minigames/tracing/AlphabetPathHandler.h"
 
 namespace autoplay {
 
@@ -9,6 +11,7 @@ const std::vector<BotEntry>& BotRegistry() {
     static const std::vector<BotEntry> table = {
         // one line per game: BotFor<Manager, Bot>("name"),
         BotFor<egg::Manager, EggBot>("egg tapping"),
+        BotFor<AlphabetPathHandler, TracingBot>("letter tracing"),
     };
     return table;
 }

@@ -51,6 +51,7 @@ const std::vector<GameTemplate>& GameTemplates() {
         {"UpperTappingGame_1", GamePrefabLabels, EggGameTemplate},
         {"LowerTappingGame_0", GamePrefabLabels, EggGameTemplate},
         {"LowerTappingGame_1", GamePrefabLabels, EggGameTemplate},
+        {"TracingGame_0", GamePrefabLabels, TracingGameTemplate},
         {"UpperObjectGame_0", GamePrefabLabels, VariantSlot("UpperObjectGame_0", ObjectGames)},
         {"LowerObjectGame_0", GamePrefabLabels, VariantSlot("LowerObjectGame_0", ObjectGames)},
         {"SortingGame_0", GamePrefabLabels, VariantSlot("SortingGame_0", SortingGames)},

@@ -10,5 +10,7 @@ namespace content {
 
 /// The egg tapping game (both tapping slots, either case).
 engine::GameObject* EggGameTemplate();
+/// The letter tracing game (both tracing slots, the case CurrentLetter holds).
+engine::GameObject* TracingGameTemplate();
 
 }  // namespace content
