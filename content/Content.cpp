@@ -2,6 +2,7 @@
 
 #include "content/common/HandTemplate.h"
 #include "content/demo/DemoScene.h"
+#include "content/games/StandInCatalogue.h"
 #include "content/scenes/Scenes.h"
 
 namespace content {
@@ -11,6 +12,7 @@ void RegisterAll() {
     RegisterCategoryCatalogue();
     RegisterDemoScene();
     RegisterHandTemplate();
+    RegisterStandInCatalogue();
 }
 
 }  // namespace content

@@ -34,3 +34,32 @@ void PlayClip(const std::string& name) {
 }
 
 }  // namespace standin
+
+#include "engine/animation/ColorTweens.h"
+#include "engine/animation/Tween.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace standin {
+
+void StarBurst::Start() {
+    engine::Transform& t = transform();
+    t.SetLocalScale({0.3f, 0.3f, 1});
+    engine::Tweens::Scale(t, 1.2f, 0.9f).SetEase(engine::Ease::OutBack);
+    engine::Tweens::RotateZ(t, 180, 0.9f);
+    if (auto* r = gameObject().GetComponent<engine::SpriteRenderer>())
+        engine::Tweens::Fade(*r, 0, 0.9f).SetEase(engine::Ease::InQuad);
+    engine::Destroy(&gameObject(), 0.9f);
+}
+
+void CameraRaycast::Start() {
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) return;
+    if (camera->gameObject().GetComponent<engine::Physics2DRaycaster>()) return;
+    _raycaster = &camera->gameObject().AddComponent<engine::Physics2DRaycaster>();
+}
+
+void CameraRaycast::OnDestroy() {
+    if (_raycaster) engine::Destroy(_raycaster.get());
+}
+
+}  // namespace standin

@@ -22,3 +22,29 @@ void StarShower(const engine::GameObject* star, int count);
 void PlayClip(const std::string& name);
 
 }  // namespace standin
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/input/Physics2DRaycaster.h"
+
+namespace standin {
+
+/// Grows, spins and fades its star over 0.9 s, then destroys the object.
+class StarBurst final : public engine::ComponentOf<StarBurst> {
+public:
+    void Start() override;
+};
+
+/// Gives the main camera a 2D ray caster while this component lives.
+class CameraRaycast final : public engine::ComponentOf<CameraRaycast> {
+public:
+    CameraRaycast() = default;
+    CameraRaycast(const CameraRaycast& o) : ComponentOf(o) {}
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    engine::Ref<engine::Physics2DRaycaster> _raycaster;
+};
+
+}  // namespace standin
