@@ -36,6 +36,7 @@ std::string UsageText() {
            "  --tap X,Y@SECONDS   tap at pixel X,Y (from the top-left) at that game time;\n"
            "                      may be given several times\n"
            "  --fullscreen        start full screen\n"
+           "  --version           print the version and exit\n"
            "  --help              show this text\n";
 }
 
@@ -98,6 +99,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.fullscreen = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else {
             return fail("unknown option: " + a);
         }

@@ -22,6 +22,7 @@ struct CommandLine {
     bool fullscreen = false;
     std::vector<ScriptedTap> taps;  ///< --tap X,Y@SECONDS, in order given
     bool help = false;
+    bool version = false;  ///< print the version and exit
 };
 
 /// Result of parsing: the options, or an error message for exit code 2.

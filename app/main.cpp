@@ -43,6 +43,16 @@ std::string ExecutableDir(const char* argv0) {
     return p.parent_path().string();
 }
 
+// The folder of the game's data: beside the binary in a build folder, else
+// where the install rules put it relative to the binary's folder.
+std::string AssetsDir(const std::string& exeDir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::is_directory(exeDir + "/assets", ec)) return exeDir + "/assets";
+    fs::path installed = fs::path(exeDir) / ALPHABET_DATA_FROM_BINDIR / "assets";
+    return installed.lexically_normal().string();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -57,6 +67,10 @@ int main(int argc, char** argv) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
     }
+    if (opt.version) {
+        std::printf("alphabet-game %s\n", ALPHABET_VERSION);
+        return 0;
+    }
 
     using namespace engine;
     std::string dataDir = opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir;
@@ -67,10 +81,11 @@ int main(int argc, char** argv) {
                      ec.message().c_str());
         return 1;
     }
-    std::string exeDir = ExecutableDir(argv[0]);
+    std::string assets = AssetsDir(ExecutableDir(argv[0]));
+    Application::SetVersion(ALPHABET_VERSION);
     Application::SetPersistentDataPath(dataDir);
-    Application::SetAssetsPath(exeDir + "/assets");
-    Application::SetStreamingAssetsPath(exeDir + "/assets/StreamingAssets");
+    Application::SetAssetsPath(assets);
+    Application::SetStreamingAssetsPath(assets + "/StreamingAssets");
     if (opt.seed) Random::InitState(*opt.seed);
 
     if (opt.headless) {

@@ -18,6 +18,7 @@ RuntimePlatform g_platform = RuntimePlatform::LinuxPlayer;
 std::string g_persistent;
 std::string g_streaming;
 std::string g_assets;
+std::string g_version = "1.0.0";
 int g_targetFrameRate = -1;
 std::string g_loadingPriority = "Normal";
 bool g_multiTouch = true;
@@ -101,7 +102,10 @@ void Application::SetAssetsPath(std::string path) {
 }
 
 std::string Application::version() {
-    return "1.0.0";
+    return g_version;
+}
+void Application::SetVersion(std::string version) {
+    g_version = std::move(version);
 }
 std::string Application::identifier() {
     return "com.alphabetgame.letters";

@@ -31,8 +31,10 @@ public:
     static void SetStreamingAssetsPath(std::string path);
     static void SetAssetsPath(std::string path);
 
-    /// The application's version text.
+    /// The application's version text ("1.0.0" until the program sets its own).
     static std::string version();
+    /// Sets the version text (the program's, from its build).
+    static void SetVersion(std::string version);
     /// The package identifier (store pages).
     static std::string identifier();
 
