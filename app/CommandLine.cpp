@@ -36,6 +36,7 @@ std::string UsageText() {
            "  --tap X,Y@SECONDS   tap at pixel X,Y (from the top-left) at that game time;\n"
            "                      may be given several times\n"
            "  --fullscreen        start full screen\n"
+           "  --promo-server URL  address of the cross-promotion server (http or https)\n"
            "  --version           print the version and exit\n"
            "  --help              show this text\n";
 }
@@ -99,6 +100,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.fullscreen = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--promo-server") {
+            if (i + 1 >= args.size()) return fail("--promo-server needs an address");
+            o.promoServer = args[++i];
+            if (!o.promoServer.starts_with("http://") && !o.promoServer.starts_with("https://"))
+                return fail("--promo-server needs an http or https address: " + o.promoServer);
         } else if (a == "--version") {
             o.version = true;
         } else {

@@ -21,6 +21,7 @@ struct CommandLine {
     bool debugGrid = false;         ///< show the debug grid of templates
     bool fullscreen = false;
     std::vector<ScriptedTap> taps;  ///< --tap X,Y@SECONDS, in order given
+    std::string promoServer;        ///< address of the cross-promotion server
     bool help = false;
     bool version = false;  ///< print the version and exit
 };

@@ -25,6 +25,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Runner.h"
 #include "flow/FlowStartOptions.h"
+#include "promo/MoreAppsHandler.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
     Application::SetAssetsPath(assets);
     Application::SetStreamingAssetsPath(assets + "/StreamingAssets");
     if (opt.seed) Random::InitState(*opt.seed);
+    if (!opt.promoServer.empty()) MoreAppsHandler::SetServerAddress(opt.promoServer);
 
     if (opt.headless) {
         // No window and no sound card: the same rendering path offscreen.

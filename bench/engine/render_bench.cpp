@@ -17,7 +17,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/detail/RenderText.h"
+#include "engine/render/TestHooks.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
@@ -113,7 +113,7 @@ void LabelChange(benchmark::State& state, bool cached) {
     }
     int i = 0;
     for (auto _ : state) {
-        if (!cached) detail::ClearTextCache();
+        if (!cached) hooks::ClearTextCache();
         label.SetText(std::string(1, static_cast<char>('A' + i++ % 26)));
         r.RenderFrame();
     }

@@ -14,9 +14,13 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollSnap.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "promo/MoreAppsHandler.h"
+#include "promo/MoreAppsScrollHandler.h"
 #include "services/AdvertisingHandler.h"
 #include "services/AppConstants.h"
 #include "services/AudioHandler.h"
@@ -174,6 +178,45 @@ ui::Toggle& MakeToggle(const std::string& name, engine::Transform& parent, Vecto
     return toggle;
 }
 
+// The icon button of the more-apps strip: a template the panel clones per entry.
+GameObject& MoreAppIconTemplate() {
+    static engine::Ref<GameObject> made;  // absent again after an engine shutdown
+    if (made) return *made;
+    GameObject& icon = GameObject::CreateTemplate("MoreAppIcon");
+    ui::RectTransform& rect = icon.AddComponent<ui::RectTransform>();
+    rect.SetSizeDelta({300, 300});
+    ui::Image& image = icon.AddComponent<ui::Image>();
+    image.SetPreserveAspect(true);
+    icon.AddComponent<ui::Button>();
+    made = &icon;
+    return icon;
+}
+
+// The maker's other apps, beside the settings card (where parents look): a
+// snapping strip of icons that shows itself once the catalogue is ready.
+void BuildMoreApps(GameObject& settingsPanel) {
+    // The handler stays active while its panel waits hidden for the catalogue.
+    GameObject& strip = Element("MoreApps", settingsPanel.transform(), {720, 0}, {400, 560});
+    GameObject& panel = Filling("MoreAppsPanel", strip.transform());
+    RoundedImage(panel, Cream);
+    Label(Element("Title", panel.transform(), {0, 215}, {380, 90}), "More apps", 48, Plum)
+        .SetFontStyle(engine::FontStyle::Bold);
+    GameObject& view = Element("ScrollView", panel.transform(), {0, -40}, {360, 400});
+    view.AddComponent<ui::Image>().SetColor(Color::clear());  // catches swipes
+    view.AddComponent<ui::RectMask2D>();
+    GameObject& content = Element("Content", view.transform(), {0, 0}, {300, 300});
+    ui::ScrollSnap& snap = view.AddComponent<ui::ScrollSnap>();
+    snap.SetContent(&Rect(content));
+    snap.SetPanelWidth(360);
+    snap.SetEnabled(false);  // switched on once the icons are in
+
+    MoreAppsScrollHandler& handler = strip.AddComponent<MoreAppsScrollHandler>();
+    handler.moreAppPanel = &panel;
+    handler.moreAppPrefab = &MoreAppIconTemplate();
+    handler.contentTransform = &Rect(content);
+    handler.snapScroll = &snap;
+}
+
 void BuildSettings(engine::Transform& canvas, SettingsHandler& settings) {
     const Vector2 cardSize{900, 960};
     GameObject* card = nullptr;
@@ -205,6 +248,7 @@ void BuildSettings(engine::Transform& canvas, SettingsHandler& settings) {
                                            /*playButtonClickSound=*/true);
         });
     MakeCloseButton(panel, cardSize);
+    BuildMoreApps(panel);
 }
 
 void BuildParentalGate(engine::Transform& canvas, ParentalGateHandler& gate) {
@@ -308,6 +352,7 @@ GameObject& BuildServicesObject() {
     ParentalGateHandler& gate = root.AddComponent<ParentalGateHandler>();
     root.AddComponent<AdvertisingHandler>();
     root.AddComponent<CommonSoundsLoader>();
+    root.AddComponent<MoreAppsHandler>();  // checks the catalogue once per run
 
     ui::Canvas& common = MakeCanvas("CommonCanvas", root.transform(), CommonCanvasOrder);
     CommonCanvasHandler& canvasHandler = common.gameObject().AddComponent<CommonCanvasHandler>();

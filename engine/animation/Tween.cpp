@@ -11,10 +11,24 @@
 namespace engine {
 namespace detail {
 
+/// A callback and the component it belongs to. Without an owner of its own it
+/// belongs to its tween (the tween's owner, else its target).
+struct TweenCallback {
+    std::function<void()> fn;
+    Ref<Component> owner;
+    bool hasOwner = false;
+    TweenCallback() = default;
+    TweenCallback(Component* o, std::function<void()> f)
+        : fn(std::move(f)), owner(o), hasOwner(o != nullptr) {}
+    explicit operator bool() const { return static_cast<bool>(fn); }
+};
+
 struct TweenCore {
-    // What it animates.
+    // What it animates, and who it belongs to.
     Ref<GameObject> target;
     bool hasTarget = false;
+    Ref<Component> owner;
+    bool hasOwner = false;
     std::function<void()> begin;       // captures the start value
     std::function<void(float)> apply;  // eased progress in [0, 1] (may overshoot)
     float duration = 0;
@@ -25,12 +39,12 @@ struct TweenCore {
     LoopType loopType = LoopType::Restart;
     bool relative = false;
     // Callbacks.
-    std::function<void()> onComplete, onUpdate, onStart, onKill;
+    TweenCallback onComplete, onUpdate, onStart, onKill;
     // Sequence contents.
     struct Item {
         float at = 0;
         std::shared_ptr<TweenCore> tween;
-        std::function<void()> callback;
+        TweenCallback callback;
         bool fired = false;
     };
     bool isSequence = false;
@@ -47,7 +61,8 @@ struct TweenCore {
         if (loops < 0) return std::numeric_limits<float>::infinity();
         return delay + duration * static_cast<float>(std::max(loops, 1));
     }
-    bool TargetGone() const { return hasTarget && !target; }
+    /// True once its target or its owner is absent: it is dropped then.
+    bool TargetGone() const { return (hasTarget && !target) || (hasOwner && !owner); }
 };
 
 }  // namespace detail
@@ -57,10 +72,13 @@ namespace {
 using detail::TweenCore;
 std::vector<std::shared_ptr<TweenCore>> g_tweens;
 
-void Guarded(const TweenCore& c, const std::function<void()>& fn) {
-    if (!fn) return;
+// Runs a callback unless its owner is gone (a callback without an owner of
+// its own dies with the tween's owner and target).
+void Guarded(const TweenCore& c, const detail::TweenCallback& cb) {
+    if (!cb.fn) return;
+    if (cb.hasOwner ? !cb.owner : c.TargetGone()) return;
     try {
-        fn();
+        cb.fn();
     } catch (const std::exception& e) {
         GameObject* t = c.target.get();
         Debug::LogError("Tween callback" + (t ? " on '" + t->name() + "'" : std::string()) +
@@ -98,7 +116,7 @@ void ApplyPosition(TweenCore& c, float pos, bool backwards) {
     }
     if (!c.begun) {
         c.begun = true;
-        Guarded(c, c.begin);
+        if (c.begin) c.begin();
     }
     float p = c.duration > 0 ? Mathf::Clamp01(pos / c.duration) : 1.0f;
     if (backwards) p = 1 - p;
@@ -206,7 +224,9 @@ Tween PunchVector(Transform& t, Vector3 punch, float duration, int vibrato, floa
     auto c = NewCore(&t.gameObject(), duration);
     c->easeLocked = true;
     auto start = std::make_shared<Vector3>();
-    float osc = std::max(1.0f, static_cast<float>(vibrato) * duration);
+    // At least two oscillations: one is a single push and pull, which reads
+    // as a nudge rather than a bounce.
+    float osc = std::max(2.0f, static_cast<float>(std::max(vibrato, 0)) * duration);
     c->begin = [get, start] { *start = get(); };
     c->apply = [set, start, punch, osc, elasticity](float p) {
         if (p >= 1) {
@@ -237,24 +257,47 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
     }
     return *this;
 }
+Tween& Tween::SetOwner(Component* owner) {
+    if (_core) {
+        _core->owner = Ref<Component>(owner);
+        _core->hasOwner = owner != nullptr;
+    }
+    return *this;
+}
 Tween& Tween::SetRelative(bool relative) {
     if (_core) _core->relative = relative;
     return *this;
 }
 Tween& Tween::OnComplete(std::function<void()> fn) {
-    if (_core) _core->onComplete = std::move(fn);
+    if (_core) _core->onComplete = detail::TweenCallback(nullptr, std::move(fn));
+    return *this;
+}
+Tween& Tween::OnComplete(Component* owner, std::function<void()> fn) {
+    if (_core) _core->onComplete = detail::TweenCallback(owner, std::move(fn));
     return *this;
 }
 Tween& Tween::OnUpdate(std::function<void()> fn) {
-    if (_core) _core->onUpdate = std::move(fn);
+    if (_core) _core->onUpdate = detail::TweenCallback(nullptr, std::move(fn));
+    return *this;
+}
+Tween& Tween::OnUpdate(Component* owner, std::function<void()> fn) {
+    if (_core) _core->onUpdate = detail::TweenCallback(owner, std::move(fn));
     return *this;
 }
 Tween& Tween::OnStart(std::function<void()> fn) {
-    if (_core) _core->onStart = std::move(fn);
+    if (_core) _core->onStart = detail::TweenCallback(nullptr, std::move(fn));
+    return *this;
+}
+Tween& Tween::OnStart(Component* owner, std::function<void()> fn) {
+    if (_core) _core->onStart = detail::TweenCallback(owner, std::move(fn));
     return *this;
 }
 Tween& Tween::OnKill(std::function<void()> fn) {
-    if (_core) _core->onKill = std::move(fn);
+    if (_core) _core->onKill = detail::TweenCallback(nullptr, std::move(fn));
+    return *this;
+}
+Tween& Tween::OnKill(Component* owner, std::function<void()> fn) {
+    if (_core) _core->onKill = detail::TweenCallback(owner, std::move(fn));
     return *this;
 }
 void Tween::Kill(bool complete) {
@@ -296,7 +339,7 @@ float Tween::Elapsed() const {
 namespace {
 void Adopt(TweenCore& seq, const std::shared_ptr<TweenCore>& child, float at) {
     child->inSequence = true;
-    seq.items.push_back({at, child, nullptr, false});
+    seq.items.push_back({at, child, {}, false});
     seq.duration = std::max(seq.duration, at + (child->loops < 0 ? 0 : child->Total()));
 }
 }  // namespace
@@ -323,12 +366,21 @@ Sequence& Sequence::AppendInterval(float seconds) {
     return *this;
 }
 Sequence& Sequence::AppendCallback(std::function<void()> fn) {
-    if (_core) _core->items.push_back({_core->duration, nullptr, std::move(fn), false});
+    return AppendCallback(nullptr, std::move(fn));
+}
+Sequence& Sequence::AppendCallback(Component* owner, std::function<void()> fn) {
+    if (_core)
+        _core->items.push_back(
+            {_core->duration, nullptr, detail::TweenCallback(owner, std::move(fn)), false});
     return *this;
 }
 Sequence& Sequence::InsertCallback(float atSeconds, std::function<void()> fn) {
+    return InsertCallback(atSeconds, nullptr, std::move(fn));
+}
+Sequence& Sequence::InsertCallback(float atSeconds, Component* owner, std::function<void()> fn) {
     if (_core) {
-        _core->items.push_back({std::max(atSeconds, 0.0f), nullptr, std::move(fn), false});
+        _core->items.push_back({std::max(atSeconds, 0.0f), nullptr,
+                                detail::TweenCallback(owner, std::move(fn)), false});
         _core->duration = std::max(_core->duration, atSeconds);
     }
     return *this;
@@ -449,18 +501,23 @@ Tween VectorTo(GameObject& target, std::function<Vector3()> get, std::function<v
                Vector3 end, float duration) {
     return ValueTween<Vector3>(&target, std::move(get), std::move(set), end, duration, LerpV);
 }
-Sequence NewSequence() {
+Sequence NewSequence(Component* owner) {
     auto c = NewCore(nullptr, 0);
     c->isSequence = true;
-    return Sequence(c);
+    Sequence s(c);
+    s.SetOwner(owner);
+    return s;
 }
-Tween Delay(float seconds) {
-    return Tween(NewCore(nullptr, seconds));
+Tween Delay(float seconds, Component* owner) {
+    Tween t(NewCore(nullptr, seconds));
+    t.SetOwner(owner);
+    return t;
 }
 int Kill(GameObject& target, bool complete) {
     int n = 0;
     for (auto& c : g_tweens) {
-        if (c->hasTarget && c->target.get() == &target && !c->killed && !c->complete) {
+        // By identity: the target may be dying (its Ref already reads absent).
+        if (c->hasTarget && c->target.id() == target.id() && !c->killed && !c->complete) {
             Tween(c).Kill(complete);
             ++n;
         }

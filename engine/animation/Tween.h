@@ -11,11 +11,35 @@
 // Tweens run on scaled game time, advance once per frame after Update and
 // timed routines, and begin on the frame after the one that created them,
 // capturing their start value then (a 0.5 s tween made at game time T ends
-// on the frame at T + 0.5). A tween dies with its target object: once the
-// target is destroyed it is dropped without its completion callback. An
-// exception from a callback ends that callback with one error line naming
-// the target; the tween goes on. Ease defaults to OutQuad; sequences run
-// linearly in time.
+// on the frame at T + 0.5). An exception from a callback ends that callback
+// with one error line naming the target; the tween goes on. Ease defaults to
+// OutQuad; sequences run linearly in time.
+//
+// Ownership. A tween dies with its target object and with its owner
+// component (SetOwner, or the owner given to NewSequence and Delay): from the
+// moment either one's destruction is requested the tween is dropped and none
+// of its callbacks run. Every callback (OnStart, OnUpdate, OnComplete, OnKill,
+// AppendCallback, InsertCallback) belongs to an owner too: the one passed with
+// it, as Event::Subscribe takes one, or else the tween's owner and target.
+// A callback whose owner is gone never runs. So
+//
+//     Tweens::Scale(piece, 1.2f, 0.3f).OnComplete(this, [this] { Next(); });
+//     Tweens::Delay(2.0f, this).OnComplete([this] { ShowHand(); });
+//
+// never call into a destroyed component. Only a target-less tween with no
+// owner (engine code, tests) runs its callbacks unconditionally.
+//
+// Punches (PunchPosition, PunchScale, PunchRotation) shake a value around its
+// start and end exactly on it: the offset follows punch * sin(2 pi n p) *
+// (1 - p) over progress p in [0, 1], where
+//   vibrato    is n per second of the tween: n = vibrato * duration full
+//              oscillations, but never fewer than two, so that every punch
+//              visibly bounces (scale 0.2, vibrato 2, 0.5 s: two out-and-back
+//              swings, the second smaller);
+//   elasticity (0-1) is how far the value swings back past the start on the
+//              return half of each oscillation, as a fraction of the outward
+//              swing: 0 never goes past the start, 1 as far back as out.
+// The amplitude decays linearly to zero; punch tweens ignore SetEase.
 #pragma once
 
 #include <functional>
@@ -29,6 +53,7 @@
 
 namespace engine {
 
+class Component;
 class GameObject;
 class Transform;
 
@@ -51,14 +76,23 @@ public:
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
     /// Treats the end value as an offset from the start value.
     Tween& SetRelative(bool relative = true);
-    /// Called once when the tween (all its loops) has finished.
+    /// Makes the tween belong to owner as well: it is dropped, callbacks
+    /// unrun, once the owner is destroyed (or its destruction requested).
+    Tween& SetOwner(Component* owner);
+    /// Called once when the tween (all its loops) has finished. Without an
+    /// owner the callback belongs to the tween's owner and target.
     Tween& OnComplete(std::function<void()> fn);
+    /// OnComplete, run only while owner lives.
+    Tween& OnComplete(Component* owner, std::function<void()> fn);
     /// Called after every advance.
     Tween& OnUpdate(std::function<void()> fn);
+    Tween& OnUpdate(Component* owner, std::function<void()> fn);
     /// Called when the tween starts (after its delay).
     Tween& OnStart(std::function<void()> fn);
+    Tween& OnStart(Component* owner, std::function<void()> fn);
     /// Called when the tween is killed or completes.
     Tween& OnKill(std::function<void()> fn);
+    Tween& OnKill(Component* owner, std::function<void()> fn);
     /// Stops the tween; with complete, jumps to the end first (callbacks fire).
     void Kill(bool complete = false);
     /// Jumps to the end and fires OnComplete.
@@ -98,10 +132,13 @@ public:
     Sequence& Insert(float atSeconds, Tween t);
     /// Adds a pause at the end.
     Sequence& AppendInterval(float seconds);
-    /// Adds a callback at the end.
+    /// Adds a callback at the end (it belongs to the sequence's owner).
     Sequence& AppendCallback(std::function<void()> fn);
+    /// Adds a callback at the end, run only while owner lives.
+    Sequence& AppendCallback(Component* owner, std::function<void()> fn);
     /// Adds a callback at a time, seconds.
     Sequence& InsertCallback(float atSeconds, std::function<void()> fn);
+    Sequence& InsertCallback(float atSeconds, Component* owner, std::function<void()> fn);
 };
 
 /// Tween constructors. Each targets an object and dies with it.
@@ -122,11 +159,12 @@ Tween Scale(Transform& t, float end, float duration);
 Tween RotateZ(Transform& t, float endDegrees, float duration);
 /// Local rotation about z.
 Tween LocalRotateZ(Transform& t, float endDegrees, float duration);
-/// Shakes the local position around its start by punch, vibrato times per
-/// second, swinging back by elasticity (0-1); ends exactly on the start.
+/// Shakes the local position around its start by punch (world units),
+/// vibrato oscillations per second (at least two in all), swinging back past
+/// the start by elasticity (0-1) of the outward swing; ends exactly on the start.
 Tween PunchPosition(Transform& t, Vector3 punch, float duration, int vibrato = 10,
                     float elasticity = 1);
-/// Shakes the local scale likewise.
+/// Shakes the local scale likewise (punch is added to the scale).
 Tween PunchScale(Transform& t, Vector3 punch, float duration, int vibrato = 10,
                  float elasticity = 1);
 /// Shakes the local z rotation (degrees) likewise.
@@ -141,10 +179,11 @@ Tween ColorTo(GameObject& target, std::function<Color()> get, std::function<void
 /// A vector through a getter and setter.
 Tween VectorTo(GameObject& target, std::function<Vector3()> get, std::function<void(Vector3)> set,
                Vector3 end, float duration);
-/// A new empty sequence.
-Sequence NewSequence();
-/// A tween that only waits (then fires its callbacks).
-Tween Delay(float seconds);
+/// A new empty sequence belonging to owner (none: it lives until it ends).
+Sequence NewSequence(Component* owner = nullptr);
+/// A tween that only waits seconds, then fires its callbacks; it belongs to
+/// owner, so `Delay(1, this).OnComplete(...)` never runs after this is destroyed.
+Tween Delay(float seconds, Component* owner = nullptr);
 /// Kills every tween whose target is the object.
 int Kill(GameObject& target, bool complete = false);
 }  // namespace Tweens

@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -109,6 +110,49 @@ bool Assets::Contains(const std::string& identifier) {
     for (const auto& e : Catalogue())
         if (e.location.primaryKey == identifier) return true;
     return false;
+}
+
+namespace {
+// Natural order: digit runs compare as numbers (without leading zeros), the
+// rest byte by byte; equal numbers with more leading zeros sort later.
+bool NaturalLess(const std::string& a, const std::string& b) {
+    size_t i = 0, j = 0;
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    while (i < a.size() && j < b.size()) {
+        if (digit(a[i]) && digit(b[j])) {
+            size_t ia = i, jb = j;
+            while (ia < a.size() && a[ia] == '0') ++ia;
+            while (jb < b.size() && b[jb] == '0') ++jb;
+            size_t ea = ia, eb = jb;
+            while (ea < a.size() && digit(a[ea])) ++ea;
+            while (eb < b.size() && digit(b[eb])) ++eb;
+            if (ea - ia != eb - jb) return ea - ia < eb - jb;
+            int c = a.compare(ia, ea - ia, b, jb, eb - jb);
+            if (c != 0) return c < 0;
+            if (ia - i != jb - j) return ia - i < jb - j;
+            i = ea, j = eb;
+            continue;
+        }
+        if (a[i] != b[j])
+            return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[j]);
+        ++i, ++j;
+    }
+    return a.size() - i < b.size() - j;
+}
+}  // namespace
+
+std::vector<std::string> Assets::IdentifiersUnder(std::string_view folder) {
+    std::string prefix(folder);
+    if (!prefix.empty() && prefix.back() != '/') prefix += '/';
+    std::vector<std::string> out;
+    for (const auto& e : Catalogue()) {
+        const std::string& id = e.location.primaryKey;
+        if (id.size() > prefix.size() && id.compare(0, prefix.size(), prefix) == 0)
+            out.push_back(id);
+    }
+    std::sort(out.begin(), out.end(), NaturalLess);
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
 }
 
 void Assets::ProcessPending() {

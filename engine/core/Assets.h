@@ -4,6 +4,7 @@
 // code registers each asset with a loader; game code asks for locations by
 // label and type and loads them through handles.
 //
+// Identifiers are keys matched exactly (never by prefix or case-folded).
 // Location queries and loads are asynchronous: they complete at the start of
 // a later frame, on the main thread. A handle is polled (IsDone) or awaited
 // by a routine (co_await handle). An empty handle refers to no load: it is
@@ -13,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <vector>
 
@@ -119,8 +121,15 @@ public:
         return detail::DemangledTypeName(typeid(T));
     }
 
-    /// True when an identifier is registered.
+    /// True when an identifier is registered. Keys match exactly, whole and
+    /// case-sensitive: "SortingGame_1" never answers for "SortingGame_10".
     static bool Contains(const std::string& identifier);
+    /// The identifiers of every registered asset under a folder of the built-in
+    /// resources ("Assets/Colouring/Levels/"; a missing final "/" is implied),
+    /// sub-folders included, each once, in natural order: runs of digits
+    /// compare by value, so "Level_2" comes before "Level_10". Synchronous:
+    /// it reads the catalogue, it loads nothing.
+    static std::vector<std::string> IdentifiersUnder(std::string_view folder);
     /// Completes pending queries and loads (the engine, once per frame).
     static void ProcessPending();
     /// Forgets loaded assets (shutdown; templates die with the engine).

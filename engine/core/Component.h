@@ -104,10 +104,15 @@ public:
     virtual void OnCollisionEnter2D(Collision2D& /*collision*/) {}
     /// The contact ended.
     virtual void OnCollisionExit2D(Collision2D& /*collision*/) {}
+    /// The contact went on through a fixed step after the one it began in
+    /// (once per step while touching; the current contact points).
+    virtual void OnCollisionStay2D(Collision2D& /*collision*/) {}
     /// A trigger collider of this or the other object was entered.
     virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
     /// The trigger was left.
     virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
+    /// The other collider stayed in the trigger through a fixed step after the one it entered in.
+    virtual void OnTriggerStay2D(Collider2D& /*other*/) {}
 
     // --- timed routines (owned by this component; they end with it) ---
     /// Starts a routine owned by this component; it runs at once until its

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/core/detail/ObjectStore.h"
@@ -86,12 +87,20 @@ std::array<std::string, 32>& LayerNames() {
 
 namespace detail {
 GameObject* ResolveObject(ObjectId id) {
-    return ObjectStore::Get(id);
+    GameObject* go = ObjectStore::Get(id);
+    return go && !go->isDestroyRequested() ? go : nullptr;
 }
 
 Component* ResolveComponent(ObjectId id, uint32_t slot) {
-    GameObject* go = ObjectStore::Get(id);
-    return go ? go->ComponentAtSlot(slot) : nullptr;
+    GameObject* go = ResolveObject(id);
+    Component* c = go ? go->ComponentAtSlot(slot) : nullptr;
+    return c && !c->isDestroyRequested() ? c : nullptr;
+}
+
+void AbsentRefDereferenced(const std::type_info& type) {
+    ENGINE_CHECK(false, std::string("a Ref<") + DemangledTypeName(type) +
+                            "> was dereferenced while its target is absent (destroyed, or its "
+                            "destruction requested this frame); test `if (ref)` before using it");
 }
 
 ObjectId RemapForClone(ObjectId id) {
@@ -125,7 +134,9 @@ std::string LayerMask::LayerToName(int layer) {
 }
 
 void LayerMask::SetLayerName(int layer, std::string name) {
-    if (layer >= 0 && layer < 32) LayerNames()[layer] = std::move(name);
+    ENGINE_CHECK(layer >= 0 && layer < 32, "LayerMask::SetLayerName(" + std::to_string(layer) +
+                                               ", \"" + name + "\"): layers are 0-31");
+    LayerNames()[layer] = std::move(name);
 }
 
 uint32_t LayerMask::GetMask(std::initializer_list<std::string_view> names) {
@@ -140,6 +151,14 @@ uint32_t LayerMask::GetMask(std::initializer_list<std::string_view> names) {
 // ---------------------------------------------------------------- objects
 
 GameObject::GameObject(std::string name) : _name(std::move(name)) {}
+
+void GameObject::SetLayer(int layer) {
+    ENGINE_CHECK(layer >= 0 && layer < 32,
+                 "GameObject::SetLayer(" + std::to_string(layer) + ") on '" + _name +
+                     "': layers are 0-31; a name from LayerMask::NameToLayer gives -1 when "
+                     "unknown, define it with LayerMask::SetLayerName first");
+    _layer = layer;
+}
 GameObject::~GameObject() = default;
 
 GameObject& GameObject::Create(std::string name, Transform* parent) {
@@ -182,6 +201,7 @@ void GameObject::Attach(Component* c) {
 std::vector<Component*> GameObject::components() const {
     std::vector<Component*> out;
     out.reserve(_components.size());
+    if (_destroyRequested) return out;
     for (const auto& c : _components)
         if (c && !c->_destroyRequested) out.push_back(c.get());
     return out;
@@ -284,6 +304,8 @@ GameObject& InstantiateAt(const GameObject& original, Transform* parent, const V
     std::unordered_map<uint64_t, ObjectId> map;
     std::vector<std::pair<const GameObject*, GameObject*>> pairs;
     GameObject& root = CloneObjects(original, map, pairs, nullptr);
+    // The clone's root is told apart from its template by name; children keep theirs.
+    root.SetName(original.name() + "(Clone)");
 
     // Phase 2: components, copied with refs into the source re-pointed.
     t_remap = &map;

@@ -55,8 +55,10 @@ public:
     void SetTag(std::string t) { _tag = std::move(t); }
     /// True when the object carries the tag.
     bool CompareTag(std::string_view t) const { return _tag == t; }
+    /// The layer, 0-31.
     int layer() const { return _layer; }
-    void SetLayer(int layer) { _layer = layer; }
+    /// Sets the layer; a value outside 0-31 fails an ENGINE_CHECK.
+    void SetLayer(int layer);
 
     /// The object's own active switch.
     bool activeSelf() const { return _activeSelf; }
@@ -84,9 +86,12 @@ public:
         Attach(c);
         return *c;
     }
-    /// The first component of type T (or derived), or null.
+    /// The first component of type T (or derived), or null. Components whose
+    /// destruction was requested are skipped, and an object whose destruction
+    /// was requested has none: the same answer a Ref gives (see Ref.h).
     template <class T>
     T* GetComponent() const {
+        if (_destroyRequested) return nullptr;
         for (const auto& c : _components)
             if (c && !c->_destroyRequested)
                 if (auto* t = dynamic_cast<T*>(c.get())) return t;
@@ -96,6 +101,7 @@ public:
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
+        if (_destroyRequested) return out;
         for (const auto& c : _components)
             if (c && !c->_destroyRequested)
                 if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
@@ -177,6 +183,7 @@ private:
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !_activeInHierarchy && !_isTemplate) return;
+        if (_destroyRequested) return;
         for (const auto& c : _components)
             if (c && !c->_destroyRequested)
                 if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
@@ -200,7 +207,9 @@ private:
 
 /// Clones a template or live object tree with all its components and
 /// re-points every ref into the tree at the clone. The clone lands in the
-/// active scene (under parent when given) and awakes at once.
+/// active scene (under parent when given) and awakes at once. The clone's
+/// root is named after the original with "(Clone)" appended ("Small_3" gives
+/// "Small_3(Clone)"); the objects below it keep their names.
 GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
 /// Instantiate at a world position and z rotation (degrees).
 GameObject& Instantiate(const GameObject& original, Vector3 position, float rotationZ = 0,

@@ -148,7 +148,7 @@ void Lifecycle::DestroyComponentNow(Component* c) {
         c->_enabledCalled = false;
         Guard(c, "OnDisable", [c] { c->OnDisable(); });
     }
-    RoutineScheduler::StopOwnedBy(c);
+    RoutineScheduler::StopInvolving(c);
     if (c->_awoken) Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
     Unlist(c);
     uint32_t slot = c->_slot;
@@ -170,7 +170,7 @@ void Lifecycle::DestroyNow(GameObject* object) {
             comp->_enabledCalled = false;
             Guard(comp, "OnDisable", [comp] { comp->OnDisable(); });
         }
-        RoutineScheduler::StopOwnedBy(comp);
+        RoutineScheduler::StopInvolving(comp);
     }
     for (auto& c : object->_components) {
         if (!c) continue;

@@ -6,6 +6,17 @@
 // (`if (!ref)`), and a slot reused by a new object never revives an old Ref.
 // A component Ref is stored as (object, component slot).
 //
+// Absent means gone or going: from the moment Destroy() is requested for an
+// object (or for one of its ancestors) or for a component, every Ref to it
+// reads as absent, in the same frame, although the object itself is freed
+// only at the end of the frame. GameObject::GetComponent gives the same
+// answer: it skips components whose destruction was requested and finds
+// nothing on an object whose destruction was requested. So a Ref and a
+// lookup never disagree about whether something is there.
+//
+// Dereferencing an absent Ref (`->`, `*`) is a failed ENGINE_CHECK, never a
+// silent null dereference: test `if (ref)` first, or use get() and test it.
+//
 // Instantiate re-points refs: while a tree is being cloned, copying a Ref that
 // points into the source tree yields a Ref to the matching clone. This is what
 // makes the copy constructors of components produce a clone whose refs point
@@ -16,6 +27,9 @@
 #include <cstdint>
 #include <functional>
 #include <type_traits>
+#include <typeinfo>
+
+#include "engine/core/Check.h"
 
 namespace engine {
 
@@ -31,10 +45,13 @@ struct ObjectId {
 };
 
 namespace detail {
-/// The live object in the slot, or null when it is gone.
+/// The object in the slot, or null when it is gone or its destruction was requested.
 GameObject* ResolveObject(ObjectId id);
-/// The live component at the slot of the object, or null.
+/// The component at the slot of the object, or null when it (or its object)
+/// is gone or its destruction was requested.
 Component* ResolveComponent(ObjectId id, uint32_t slot);
+/// Fails the check for dereferencing an absent ref (out of line: keeps Ref small).
+[[noreturn]] void AbsentRefDereferenced(const std::type_info& type);
 /// The identity a copied ref must take while a tree is being cloned.
 ObjectId RemapForClone(ObjectId id);
 /// The object id and component slot of a live component.
@@ -65,7 +82,7 @@ public:
     requires(std::is_base_of_v<T, U> && !std::is_same_v<T, U>) Ref(const Ref<U>& o)
         : _id(detail::RemapForClone(o.id())), _slot(o.slot()) {}
 
-    /// The target, or null when it is absent.
+    /// The target, or null when it is absent (destroyed or destruction requested).
     T* get() const {
         if constexpr (IsObject) {
             return detail::ResolveObject(_id);
@@ -76,8 +93,9 @@ public:
             return static_cast<T*>(detail::ResolveComponent(_id, _slot));
         }
     }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    /// The target; an absent target fails an ENGINE_CHECK.
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
     explicit operator bool() const { return get() != nullptr; }
     /// True when both name the same target (two absent refs are equal).
     bool operator==(const Ref& o) const {
@@ -92,6 +110,12 @@ public:
     uint32_t slot() const { return _slot; }
 
 private:
+    T* Checked() const {
+        T* t = get();
+        if (!t) [[unlikely]]
+            detail::AbsentRefDereferenced(typeid(T));
+        return t;
+    }
     static Transform* TransformOf(GameObject* go);
     void Assign(T* target) {
         if (!target) return;

@@ -12,10 +12,22 @@
 //     }
 //     StartRoutine(Open());
 //
-// A routine belongs to the component that started it: it stops (its frame is
-// destroyed, locals included) when that component is destroyed or its object
-// deactivated, or on StopRoutine. Take parameters by value and never capture
-// locals by reference: the routine outlives the call that created it.
+// Ownership. A routine belongs to the component whose StartRoutine ran it:
+// it stops (its frame is destroyed, locals included) when that component is
+// destroyed or its object deactivated, or on StopRoutine. Disabling the
+// component alone (SetEnabled(false)) does not stop it. To run another
+// component's routine under that component's ownership, start it there:
+//
+//     other->StartRoutine(other->Celebrate());   // owned by other
+//
+// A member routine also knows the component it is a member of (its `this`;
+// for a free routine, a component passed as its first argument).
+// When that component is not the owner, as in StartRoutine(other->Celebrate())
+// (owned by this, running code of other), the routine stops when either of
+// the two is destroyed, so its `this` never dangles. Deactivating the member
+// component's object does not stop it; only the owner's does.
+// Take parameters by value and never capture locals by reference: the
+// routine outlives the call that created it.
 // Every wait resumes no earlier than the next frame; routines resume after
 // Update, in the order they were started. An exception that escapes a routine
 // ends it with one error line naming its component; the game goes on.
@@ -94,6 +106,18 @@ public:
     struct promise_type {
         detail::RoutineState* state = nullptr;
         std::exception_ptr error;
+        /// The component the routine is a member function of (null for free functions).
+        Component* self = nullptr;
+
+        promise_type() = default;
+        /// The compiler passes a member routine's object (then its arguments)
+        /// here; a free routine's first argument lands here too and is ignored
+        /// unless it is a component.
+        template <class C, class... A>
+        explicit promise_type(C& first, A&...)
+            : self(AsComponent(const_cast<std::remove_cvref_t<C>*>(&first))) {}
+        static Component* AsComponent(Component* c) { return c; }
+        static Component* AsComponent(const volatile void*) { return nullptr; }
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

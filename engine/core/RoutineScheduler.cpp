@@ -148,9 +148,20 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
         h.destroy();
         return {};
     }
+    Component* member = h.promise().self;
+    if (member && member != owner && !Ref<Component>(member)) {
+        Debug::LogError("Routine of " + member->TypeName() + " on '" + member->name() +
+                        "' not started: that component is destroyed");
+        h.destroy();
+        return {};
+    }
     auto s = std::make_shared<RoutineState>();
     s->owner = Ref<Component>(owner);
     s->ownerRaw = owner;
+    if (member && member != owner) {
+        s->member = Ref<Component>(member);
+        s->memberRaw = member;
+    }
     h.promise().state = s.get();
     s->stack.push_back(h);
     g_routines.push_back(s);
@@ -178,6 +189,16 @@ void RoutineScheduler::StopOwnedBy(const Component* owner) {
     }
 }
 
+void RoutineScheduler::StopInvolving(const Component* component) {
+    for (auto& s : g_routines) {
+        if (s->finished || (s->ownerRaw != component && s->memberRaw != component)) continue;
+        if (s->running)
+            s->stopRequested = true;
+        else
+            Kill(*s);
+    }
+}
+
 void RoutineScheduler::ResumeDue() {
     // Routines started during this pass wait for the next frame (their waits
     // began this frame), so iterating by index over a growing list is safe.
@@ -185,7 +206,8 @@ void RoutineScheduler::ResumeDue() {
         std::shared_ptr<RoutineState> s = g_routines[i];
         if (s->finished) continue;
         Component* owner = s->owner.get();
-        if (!owner || owner->isDestroyRequested() || !owner->gameObject().activeInHierarchy()) {
+        if (!owner || owner->isDestroyRequested() || !owner->gameObject().activeInHierarchy() ||
+            (s->memberRaw && !s->member)) {
             Kill(*s);
             continue;
         }

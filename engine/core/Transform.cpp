@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Check.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/detail/ObjectStore.h"
@@ -115,7 +116,11 @@ void Transform::RotateZ(float degrees) {
 }
 
 Transform& Transform::GetChild(int i) const {
-    return *_children.at(static_cast<size_t>(i));
+    ENGINE_CHECK(i >= 0 && i < childCount(), "Transform::GetChild(" + std::to_string(i) + ") on '" +
+                                                 gameObject().name() + "': it has " +
+                                                 std::to_string(childCount()) +
+                                                 " children; test childCount() first");
+    return *_children[static_cast<size_t>(i)];
 }
 
 Transform* Transform::Find(std::string_view name) const {

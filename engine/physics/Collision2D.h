@@ -1,5 +1,5 @@
-// What a component is told about a contact in OnCollisionEnter2D and
-// OnCollisionExit2D. It is seen from the receiving object: collider() is the
+// What a component is told about a contact in OnCollisionEnter2D,
+// OnCollisionStay2D and OnCollisionExit2D. It is seen from the receiving object: collider() is the
 // other object's collider, otherCollider() the receiver's own, and contact
 // normals point from the other collider towards the receiver.
 #pragma once
@@ -41,11 +41,11 @@ public:
     GameObject& gameObject() const;
     /// The other object's transform.
     Transform& transform() const;
-    /// Contact points when the contact began (empty for an exit).
+    /// Contact points when the contact began, or as they are now for a stay (empty for an exit).
     const std::vector<ContactPoint2D>& contacts() const { return _contacts; }
     int contactCount() const { return static_cast<int>(_contacts.size()); }
     /// Velocity of the other body relative to the receiver's when the contact
-    /// began or ended, world units per second.
+    /// began, ended or (for a stay) now, world units per second.
     Vector2 relativeVelocity() const { return _relativeVelocity; }
 
 private:

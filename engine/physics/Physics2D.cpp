@@ -1,5 +1,8 @@
 #include "engine/physics/Physics2D.h"
 
+#include <string>
+
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/detail/PhysicsWorld.h"
@@ -7,7 +10,14 @@
 namespace engine {
 namespace {
 Physics2D* g_current = nullptr;
+
+bool ValidLayers(const char* what, int a, int b) {
+    if (a >= 0 && a <= 31 && b >= 0 && b <= 31) return true;
+    Debug::LogError(std::string("Physics2D.") + what + ": layers must be 0-31 (got " +
+                    std::to_string(a) + ", " + std::to_string(b) + "); nothing changed");
+    return false;
 }
+}  // namespace
 
 Rigidbody2D* RaycastHit2D::rigidbody() const {
     return collider ? collider->attachedRigidbody() : nullptr;
@@ -54,6 +64,26 @@ bool Physics2D::queriesStartInColliders() {
 }
 void Physics2D::SetQueriesStartInColliders(bool on) {
     Instance()._world->queriesStartInColliders = on;
+}
+
+void Physics2D::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+    if (!ValidLayers("IgnoreLayerCollision", layerA, layerB)) return;
+    Instance()._world->SetLayersCollide(layerA, layerB, !ignore);
+}
+
+bool Physics2D::GetIgnoreLayerCollision(int layerA, int layerB) {
+    if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) return false;
+    return !Instance()._world->LayersCollide(layerA, layerB);
+}
+
+uint32_t Physics2D::GetLayerCollisionMask(int layer) {
+    if (layer < 0 || layer > 31) return 0;
+    return Instance()._world->LayerMask(layer);
+}
+
+void Physics2D::SetLayerCollisionMask(int layer, uint32_t mask) {
+    if (!ValidLayers("SetLayerCollisionMask", layer, layer)) return;
+    Instance()._world->SetLayerMask(layer, mask);
 }
 
 bool Physics2D::IsTouching(const Collider2D& a, const Collider2D& b) {

@@ -10,18 +10,28 @@
 //      to their transforms;
 //   4. joints whose force or torque exceeded their break limits break
 //      (IJointBreakHandler::OnJointBreak2D, see HingeJoint2D.h);
-//   5. contacts that began or ended are delivered to the enabled components
+//   5. kinematic bodies with useFullKinematicContacts are tested against the
+//      static and kinematic colliders they overlap (the physics library
+//      only makes contacts with a dynamic body);
+//   6. contacts that began or ended are delivered to the enabled components
 //      of both objects (and of the objects carrying their bodies):
 //      OnCollisionEnter2D/Exit2D, or OnTriggerEnter2D/Exit2D when either
-//      collider is a trigger. Delivery happens after the step, never inside
+//      collider is a trigger; then every pair that was already touching
+//      before this step and still is hears OnCollisionStay2D or
+//      OnTriggerStay2D. Delivery happens after the step, never inside
 //      the physics library's callbacks, so handlers may create, move,
 //      disable and destroy objects freely; what they change shows from the
 //      next step. A contact that begins and ends between two deliveries
 //      reports nothing; one collider pair reports one enter however many
 //      pieces touch.
-// Contacts need a dynamic body on at least one side. IsTouching and the
-// overlap queries test the shapes as they are placed now and work for any
-// pair, static ones included.
+// Contacts need a dynamic body on at least one side, or a kinematic one with
+// useFullKinematicContacts. Colliders on two layers that the collision
+// matrix keeps apart (IgnoreLayerCollision) make no contacts and no trigger
+// overlaps; the matrix is the object's layer of each collider, and belongs
+// to the module, so a new boot of the engine starts with every layer
+// touching every layer. IsTouching and the overlap queries test the shapes
+// as they are placed now and work for any pair, static ones and ignored
+// layers included (queries choose layers by their own masks).
 //
 // The module is added by whoever boots the engine; the first collider or body
 // that needs it adds it when it is missing. Queries place moved bodies first,
@@ -95,6 +105,18 @@ public:
     /// Whether a ray starting inside a collider hits it at distance 0 (default true).
     static bool queriesStartInColliders();
     static void SetQueriesStartInColliders(bool on);
+
+    /// Makes colliders on layerA and layerB (0-31, either order, may be the
+    /// same) pass through each other without contacts or trigger events
+    /// (ignore = true), or touch again (false). Touching pairs end with an
+    /// exit at the next step. Out-of-range layers are refused with an error line.
+    static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    /// True when colliders on the two layers ignore each other.
+    static bool GetIgnoreLayerCollision(int layerA, int layerB);
+    /// The layers that colliders on `layer` touch (bit i: layer i; all by default).
+    static uint32_t GetLayerCollisionMask(int layer);
+    /// Sets the layers that colliders on `layer` touch (the matrix stays symmetric).
+    static void SetLayerCollisionMask(int layer, uint32_t mask);
 
     /// True when the two colliders touch or overlap now (both enabled and active).
     static bool IsTouching(const Collider2D& a, const Collider2D& b);

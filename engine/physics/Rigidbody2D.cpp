@@ -31,6 +31,7 @@ Rigidbody2D::Rigidbody2D(const Rigidbody2D& o)
       _angularDrag(o._angularDrag),
       _simulated(o._simulated),
       _bullet(o._bullet),
+      _fullKinematicContacts(o._fullKinematicContacts),
       _constraints(o._constraints),
       _velocity(o.velocity()),
       _angularVelocity(o.angularVelocity()) {}

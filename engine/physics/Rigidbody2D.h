@@ -93,6 +93,11 @@ public:
     /// Continuous collision against other moving bodies (fast small bodies; default off).
     bool continuousCollision() const { return _bullet; }
     void SetContinuousCollision(bool on);
+    /// Whether a kinematic body also makes contacts (and trigger overlaps) with
+    /// static and kinematic colliders, reported like any other (default off:
+    /// kinematic bodies touch dynamic ones only). Such contacts report but never push.
+    bool useFullKinematicContacts() const { return _fullKinematicContacts; }
+    void SetUseFullKinematicContacts(bool on) { _fullKinematicContacts = on; }
 
     /// Linear velocity, world units per second.
     Vector2 velocity() const;
@@ -144,6 +149,7 @@ private:
     float _angularDrag = 0.05f;
     bool _simulated = true;
     bool _bullet = false;
+    bool _fullKinematicContacts = false;
     RigidbodyConstraints2D _constraints = RigidbodyConstraints2D::None;
     Vector2 _velocity;           // kept while outside the world
     float _angularVelocity = 0;  // degrees per second, kept while outside the world

@@ -299,6 +299,10 @@ void Canvas::DrawTree(detail::DrawContext& ctx) {
     DrawNode(transform(), ctx, this, outer);
 }
 
+void Canvas::ForceUpdateCanvases() {
+    detail::LayoutCanvases();
+}
+
 std::vector<GameObject*> Canvas::RaycastAll(Vector2 screen) {
     detail::LayoutCanvases();
     std::vector<Canvas*> units;

@@ -87,6 +87,10 @@ public:
     static GameObject* Raycast(Vector2 screen);
     /// Every interface object under the point with a raycast target, top-most first.
     static std::vector<GameObject*> RaycastAll(Vector2 screen);
+    /// Lays out every canvas now (sizes, anchored positions, placement). The
+    /// frame does it before drawing and before interface hit tests; call it
+    /// to read rectangles in a frame that draws nothing (headless runs).
+    static void ForceUpdateCanvases();
     /// Installs Raycast as the event system's interface hit test (idempotent).
     static void InstallRaycaster();
     /// Every enabled canvas on an active object.

@@ -46,12 +46,14 @@ protected:
     }
 };
 
-TEST_F(ObjectsTest, RefReadsAbsentAfterDestroyAtEndOfFrame) {
+TEST_F(ObjectsTest, RefReadsAbsentOnceDestroyIsRequested) {
     auto& go = GameObject::Create("Thing");
     Ref<GameObject> ref(go);
     Ref<Recorder> comp(go.AddComponent<Recorder>());
     Destroy(go);
-    EXPECT_TRUE(ref) << "destruction waits for the end of the frame";
+    EXPECT_FALSE(ref) << "absent from the moment destruction is requested";
+    EXPECT_EQ(g_calls.back(), "Thing:OnEnable")
+        << "though it is freed only at the end of the frame";
     Step();
     EXPECT_FALSE(ref);
     EXPECT_FALSE(comp);

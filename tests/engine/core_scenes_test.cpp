@@ -184,7 +184,7 @@ TEST_F(AssetsTest, TemplatesLoadAsObjectTemplates) {
     ASSERT_TRUE(h.Succeeded());
     EXPECT_TRUE(h.Result()->isTemplate());
     auto& clone = Instantiate(*h.Result());
-    EXPECT_EQ(clone.name(), "Thing_0");
+    EXPECT_EQ(clone.name(), "Thing_0(Clone)");
     auto missing = Assets::LoadAssetAsync<GameObject>("nope");
     Step();
     EXPECT_TRUE(missing.IsDone());

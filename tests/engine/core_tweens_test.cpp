@@ -52,6 +52,58 @@ TEST_F(TweensTest, PunchEndsWhereItStartedForEveryVibrato) {
     }
 }
 
+// A punch sampled every frame: how many times it swings out (the offset
+// leaving the start by a visible amount, to either side), how far below the
+// start it goes, and where it ends.
+struct PunchCase {
+    const char* name;
+    bool scale;
+    float duration;
+    int vibrato;
+    float elasticity;
+    int minSwings;
+    bool crossesStart;
+};
+
+class PunchSwingTest : public TweensTest, public testing::WithParamInterface<PunchCase> {};
+
+TEST_P(PunchSwingTest, BouncesAroundTheStartAndEndsOnIt) {
+    const PunchCase& c = GetParam();
+    obj().SetLocalPosition({1, 2, 0});
+    obj().SetLocalScale({1, 1, 1});
+    if (c.scale)
+        Tweens::PunchScale(obj(), {0.2f, 0.2f, 0.2f}, c.duration, c.vibrato, c.elasticity);
+    else
+        Tweens::PunchPosition(obj(), {0.2f, 0, 0}, c.duration, c.vibrato, c.elasticity);
+    auto offset = [&] { return c.scale ? obj().localScale().x - 1 : obj().localPosition().x - 1; };
+    int swings = 0, side = 0;
+    float lowest = 0, highest = 0;
+    for (float t = 0; t < c.duration + 0.1f; t += 1.0f / 60) {
+        Step();
+        float d = offset();
+        lowest = std::min(lowest, d), highest = std::max(highest, d);
+        int now = d > 0.01f ? 1 : d < -0.01f ? -1 : 0;
+        if (now != 0 && now != side) ++swings;
+        side = now;
+    }
+    EXPECT_GE(swings, c.minSwings);
+    EXPECT_GT(highest, 0.1f) << "the first swing is a visible part of the punch";
+    EXPECT_LE(highest, 0.2f + 1e-4f);
+    if (c.crossesStart)
+        EXPECT_LT(lowest, -0.03f) << "elastic: it swings back past the start";
+    else
+        EXPECT_GE(lowest, -1e-4f) << "no elasticity: it never goes past the start";
+    EXPECT_EQ(obj().localPosition(), (Vector3{1, 2, 0}));
+    EXPECT_EQ(obj().localScale(), (Vector3{1, 1, 1}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tweens, PunchSwingTest,
+                         testing::Values(PunchCase{"ScaleBounce", true, 0.5f, 2, 1, 3, true},
+                                         PunchCase{"PositionShake", false, 0.75f, 10, 1, 8, true},
+                                         PunchCase{"Stiff", true, 0.5f, 2, 0, 2, false},
+                                         PunchCase{"NoVibrato", false, 0.5f, 0, 1, 3, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(TweensTest, SequenceAppendJoinCallbacksAndCompletion) {
     auto& other = GameObject::Create("Other").transform();
     std::vector<std::string> events;

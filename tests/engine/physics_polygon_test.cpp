@@ -11,7 +11,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/physics/detail/PhysicsGeometry.h"
+#include "engine/physics/TestHooks.h"
 #include "harness/Harness.h"
 
 using namespace engine;
@@ -23,7 +23,7 @@ using Outline = std::vector<Vector2>;
 
 float Area(const std::vector<Outline>& pieces) {
     float a = 0;
-    for (const Outline& p : pieces) a += detail::SignedArea2(p) / 2;
+    for (const Outline& p : pieces) a += hooks::SignedArea2(p) / 2;
     return a;
 }
 
@@ -56,9 +56,9 @@ TEST(PolygonSplitTest, OutlinesSplitIntoSmallConvexPiecesCoveringTheSameArea) {
     const Case cases[] = {
         {"L shape", LShape, 3, 2, 2},
         {"L shape, clockwise", clockwiseL, 3, 2, 2},
-        {"convex, 16 points", Circle(16, 1), std::fabs(detail::SignedArea2(Circle(16, 1))) / 2, 3,
+        {"convex, 16 points", Circle(16, 1), std::fabs(hooks::SignedArea2(Circle(16, 1))) / 2, 3,
          3},
-        {"five-pointed star", star, std::fabs(detail::SignedArea2(star)) / 2, 5, 6},
+        {"five-pointed star", star, std::fabs(hooks::SignedArea2(star)) / 2, 5, 6},
         {"square with a repeated and a straight point",
          {{0, 0}, {1, 0}, {1, 0}, {1, 0.5f}, {1, 1}, {0, 1}},
          1,
@@ -69,14 +69,14 @@ TEST(PolygonSplitTest, OutlinesSplitIntoSmallConvexPiecesCoveringTheSameArea) {
         SCOPED_TRACE(c.name);
         std::vector<Outline> pieces;
         std::string error;
-        ASSERT_TRUE(detail::DecomposeOutline(c.outline, pieces, error)) << error;
+        ASSERT_TRUE(hooks::DecomposeOutline(c.outline, pieces, error)) << error;
         EXPECT_GE(pieces.size(), c.minPieces);
         EXPECT_LE(pieces.size(), c.maxPieces);
         EXPECT_NEAR(Area(pieces), c.area, 1e-4f);
         for (const Outline& p : pieces) {
-            EXPECT_LE(static_cast<int>(p.size()), detail::MaxConvexVertices);
+            EXPECT_LE(static_cast<int>(p.size()), hooks::MaxConvexVertices);
             EXPECT_GE(p.size(), 3u);
-            EXPECT_TRUE(detail::IsConvexCcw(p));
+            EXPECT_TRUE(hooks::IsConvexCcw(p));
         }
     }
 }
@@ -96,7 +96,7 @@ TEST(PolygonSplitTest, BadOutlinesAreRefusedWithAReason) {
         SCOPED_TRACE(c.name);
         std::vector<Outline> pieces;
         std::string error;
-        EXPECT_FALSE(detail::DecomposeOutline(c.outline, pieces, error));
+        EXPECT_FALSE(hooks::DecomposeOutline(c.outline, pieces, error));
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
 }

@@ -12,9 +12,9 @@
 #include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TestHooks.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Texture2D.h"
-#include "engine/render/detail/RenderText.h"
 #include "harness/Harness.h"
 
 using namespace engine;
@@ -79,27 +79,27 @@ TEST_F(TextTest, RenderedTextIsWhiteCoverageInAlpha) {
 }
 
 TEST_F(TextTest, CacheReturnsTheSameTextureForTheSameTextAndSize) {
-    detail::ClearTextCache();
-    const auto before = detail::TextCacheStatistics();
-    auto a = detail::CachedText(*font, "A", 64, 0, TextAlignment::Center);
-    auto b = detail::CachedText(*font, "B", 64, 0, TextAlignment::Center);
-    auto a2 = detail::CachedText(*font, "A", 64, 0, TextAlignment::Center);
-    auto aBig = detail::CachedText(*font, "A", 65, 0, TextAlignment::Center);
+    hooks::ClearTextCache();
+    const auto before = hooks::TextCacheStatistics();
+    auto a = hooks::CachedText(*font, "A", 64, 0, TextAlignment::Center);
+    auto b = hooks::CachedText(*font, "B", 64, 0, TextAlignment::Center);
+    auto a2 = hooks::CachedText(*font, "A", 64, 0, TextAlignment::Center);
+    auto aBig = hooks::CachedText(*font, "A", 65, 0, TextAlignment::Center);
     EXPECT_EQ(a, a2);
     EXPECT_NE(a, b);
     EXPECT_NE(a, aBig) << "size is part of the key";
-    const auto after = detail::TextCacheStatistics();
+    const auto after = hooks::TextCacheStatistics();
     EXPECT_EQ(after.misses - before.misses, 3u);
     EXPECT_EQ(after.hits - before.hits, 1u);
     EXPECT_EQ(after.entries, 3u);
 }
 
 TEST_F(TextTest, QuantizedSizesAreExactWhenSmallAndFewWhenLarge) {
-    EXPECT_EQ(detail::QuantizeTextSize(14.2f), 14);
-    EXPECT_EQ(detail::QuantizeTextSize(0), 1);
-    EXPECT_EQ(detail::QuantizeTextSize(5000), 512);
+    EXPECT_EQ(hooks::QuantizeTextSize(14.2f), 14);
+    EXPECT_EQ(hooks::QuantizeTextSize(0), 1);
+    EXPECT_EQ(hooks::QuantizeTextSize(5000), 512);
     std::set<int> sizes;
-    for (float px = 100; px <= 120; px += 0.25f) sizes.insert(detail::QuantizeTextSize(px));
+    for (float px = 100; px <= 120; px += 0.25f) sizes.insert(hooks::QuantizeTextSize(px));
     EXPECT_LE(sizes.size(), 5u) << "a 20 % scale punch renders a handful of sizes";
     for (int s : sizes) {
         EXPECT_GE(s, 95);
@@ -204,12 +204,12 @@ TEST_F(TextMeshTest, ChangingBackToAShownTextReusesItsTexture) {
     Step();
     label.SetText("B");
     Step();
-    const auto before = detail::TextCacheStatistics();
+    const auto before = hooks::TextCacheStatistics();
     label.SetText("A");
     Step();
     label.SetText("B");
     Step();
-    const auto after = detail::TextCacheStatistics();
+    const auto after = hooks::TextCacheStatistics();
     EXPECT_EQ(after.misses, before.misses) << "both letters were rendered before";
     EXPECT_GE(after.hits - before.hits, 2u);
 }

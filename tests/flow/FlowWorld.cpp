@@ -9,7 +9,6 @@
 #include "engine/core/Time.h"
 #include "engine/media/AudioSource.h"
 #include "engine/render/Camera.h"
-#include "engine/render/detail/RenderUi.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -245,7 +244,7 @@ engine::GameObject* FindUnder(engine::GameObject& root, const std::string& name)
 namespace {
 class CanvasLayoutModule final : public engine::EngineModule {
 public:
-    void EndFrame() override { engine::detail::LayoutCanvases(); }
+    void EndFrame() override { engine::ui::Canvas::ForceUpdateCanvases(); }
 };
 }  // namespace
 

@@ -175,6 +175,7 @@ TEST_P(BackDuringWaitTest, NoFurtherSlotLoads) {
     ASSERT_TRUE(RunUntil([&] { return Time::time() >= wonAt + pressAfter; }, 5.0f));
     GameScreenHandler* handler = GameScreenHandler::Instance();
     ASSERT_NE(handler, nullptr);
+    ASSERT_NE(GameObject::Find("TracingGame_0(Clone)"), nullptr) << "slot 2's game is on screen";
     const int closesBefore = flow_test::PanelCloses();
     handler->OnBackButtonClicked();
     EXPECT_TRUE(handler->isLeaving());
@@ -183,7 +184,8 @@ TEST_P(BackDuringWaitTest, NoFurtherSlotLoads) {
         [] { return SceneManager::GetActiveScene().name == "Scene2_SelectionScreen"; }, 5.0f));
     RunFor(6.0f);
     EXPECT_EQ(record().played.size(), 2u);
-    EXPECT_EQ(GameObject::Find("TracingGame_0"), nullptr) << "the mini-game left with its scene";
+    EXPECT_EQ(GameObject::Find("TracingGame_0(Clone)"), nullptr)
+        << "the mini-game left with its scene";
     EXPECT_EQ(flow_test::PanelCloses(), closesBefore + 1)
         << "only the scene switch closed the panel";
     EXPECT_EQ(log().Count(LogLevel::Error), 0);

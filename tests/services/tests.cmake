@@ -6,3 +6,7 @@ if(TARGET services_tests)
        ${CMAKE_SOURCE_DIR}/content/services/*.cpp)
   target_sources(services_tests PRIVATE ${services_content_sources})
 endif()
+if(TARGET services_tests)
+  # The services object carries the cross-promotion handler and panel.
+  target_link_libraries(services_tests PRIVATE promo)
+endif()

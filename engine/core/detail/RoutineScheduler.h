@@ -20,6 +20,8 @@ struct RoutineState {
     std::vector<Routine::Handle> stack;
     Ref<Component> owner;
     const Component* ownerRaw = nullptr;  // for StopOwnedBy while the owner is dying
+    Ref<Component> member;                // the component whose member it is, when not the owner
+    const Component* memberRaw = nullptr;
     Wait wait = Wait::None;
     double wakeTime = 0;
     long waitFrame = 0;  // frame in which the wait began
@@ -39,6 +41,9 @@ public:
     static void Stop(const RoutineHandle& handle);
     /// Stops every routine the component owns.
     static void StopOwnedBy(const Component* owner);
+    /// Stops every routine the component owns or is running member code of
+    /// (its destruction).
+    static void StopInvolving(const Component* component);
     /// Resumes the routines whose waits are over (engine, once per frame).
     static void ResumeDue();
     /// Number of running routines.

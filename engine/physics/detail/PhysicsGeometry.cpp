@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics/Triangulation.h"
+
 namespace engine::detail {
 namespace {
 
@@ -47,56 +49,13 @@ bool SegmentsIntersect(Vector2 p1, Vector2 p2, Vector2 q1, Vector2 q2) {
     return false;
 }
 
-bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
-    // Counter-clockwise triangle; the border counts as inside.
-    return Cross(a, b, p) >= 0 && Cross(b, c, p) >= 0 && Cross(c, a, p) >= 0;
-}
-
-using Piece = std::vector<int>;
-
-// Drops the indices whose point lies on the straight line between its neighbours.
-Piece DropStraight(const Piece& piece, const std::vector<Vector2>& pts) {
-    Piece out = piece;
-    bool changed = true;
-    while (changed && out.size() > 3) {
-        changed = false;
-        for (size_t i = 0; i < out.size(); ++i) {
-            size_t n = out.size();
-            Vector2 a = pts[out[(i + n - 1) % n]], b = pts[out[i]], c = pts[out[(i + 1) % n]];
-            if (Straight(a, b, c)) {
-                out.erase(out.begin() + static_cast<long>(i));
-                changed = true;
-                break;
-            }
-        }
-    }
-    return out;
-}
-
-bool ConvexPiece(const Piece& piece, const std::vector<Vector2>& pts) {
-    size_t n = piece.size();
+bool ConvexRing(const std::vector<Vector2>& o) {
+    size_t n = o.size();
     for (size_t i = 0; i < n; ++i) {
-        Vector2 a = pts[piece[(i + n - 1) % n]], b = pts[piece[i]], c = pts[piece[(i + 1) % n]];
+        Vector2 a = o[(i + n - 1) % n], b = o[i], c = o[(i + 1) % n];
         if (!LeftTurn(a, b, c) && !Straight(a, b, c)) return false;
     }
     return true;
-}
-
-// Joins pieces a and b across their shared edge; empty when they share none.
-Piece Join(const Piece& a, const Piece& b) {
-    size_t na = a.size(), nb = b.size();
-    for (size_t i = 0; i < na; ++i) {
-        int u = a[i], v = a[(i + 1) % na];
-        for (size_t j = 0; j < nb; ++j) {
-            if (b[j] != v || b[(j + 1) % nb] != u) continue;
-            // a walked from v round to u, then b's points strictly between u and v.
-            Piece out;
-            for (size_t k = 0; k < na; ++k) out.push_back(a[(i + 1 + k) % na]);
-            for (size_t k = 2; k < nb; ++k) out.push_back(b[(j + k) % nb]);
-            return out;
-        }
-    }
-    return {};
 }
 
 }  // namespace
@@ -140,13 +99,12 @@ bool IsSelfIntersecting(const std::vector<Vector2>& o) {
 }
 
 bool IsConvexCcw(const std::vector<Vector2>& o) {
-    std::vector<int> idx(o.size());
-    for (size_t i = 0; i < o.size(); ++i) idx[i] = static_cast<int>(i);
-    return o.size() >= 3 && ConvexPiece(idx, o);
+    return o.size() >= 3 && ConvexRing(o);
 }
 
 bool DecomposeOutline(const std::vector<Vector2>& outline,
                       std::vector<std::vector<Vector2>>& pieces, std::string& error) {
+    pieces.clear();
     std::vector<Vector2> pts = CleanOutline(outline, 1e-6f);
     if (pts.size() < 3) {
         error = "fewer than three distinct points";
@@ -156,71 +114,10 @@ bool DecomposeOutline(const std::vector<Vector2>& outline,
         error = "the outline crosses itself";
         return false;
     }
-    if (SignedArea2(pts) < 0) std::reverse(pts.begin(), pts.end());
-
-    // Ear clipping into triangles.
-    std::vector<Piece> tris;
-    Piece ring(pts.size());
-    for (size_t i = 0; i < pts.size(); ++i) ring[i] = static_cast<int>(i);
-    while (ring.size() > 3) {
-        bool clipped = false;
-        size_t m = ring.size();
-        for (size_t k = 0; k < m && !clipped; ++k) {
-            int a = ring[(k + m - 1) % m], b = ring[k], c = ring[(k + 1) % m];
-            if (!LeftTurn(pts[a], pts[b], pts[c])) continue;
-            bool ear = true;
-            for (int v : ring) {
-                if (v == a || v == b || v == c) continue;
-                Vector2 p = pts[v];
-                if (p == pts[a] || p == pts[b] || p == pts[c]) continue;
-                if (InTriangle(p, pts[a], pts[b], pts[c])) {
-                    ear = false;
-                    break;
-                }
-            }
-            if (!ear) continue;
-            tris.push_back({a, b, c});
-            ring.erase(ring.begin() + static_cast<long>(k));
-            clipped = true;
-        }
-        if (!clipped) {
-            // Only a sliver of no area may be left over; anything else is bad input.
-            std::vector<Vector2> rest;
-            for (int v : ring) rest.push_back(pts[v]);
-            if (std::fabs(SignedArea2(rest)) > 1e-6f) {
-                error = "the outline could not be split into convex pieces";
-                return false;
-            }
-            ring.clear();
-        }
-    }
-    if (ring.size() == 3 && LeftTurn(pts[ring[0]], pts[ring[1]], pts[ring[2]]))
-        tris.push_back(ring);
-
-    // Merge neighbours while the result stays convex and within the vertex limit.
-    std::vector<Piece> merged = tris;
-    bool changed = true;
-    while (changed) {
-        changed = false;
-        for (size_t i = 0; i < merged.size() && !changed; ++i) {
-            for (size_t j = i + 1; j < merged.size() && !changed; ++j) {
-                Piece joined = Join(merged[i], merged[j]);
-                if (joined.empty()) continue;
-                joined = DropStraight(joined, pts);
-                if (static_cast<int>(joined.size()) > MaxConvexVertices) continue;
-                if (!ConvexPiece(joined, pts)) continue;
-                merged[i] = joined;
-                merged.erase(merged.begin() + static_cast<long>(j));
-                changed = true;
-            }
-        }
-    }
-    pieces.clear();
-    for (const Piece& p : merged) {
-        std::vector<Vector2> poly;
-        for (int v : p) poly.push_back(pts[v]);
-        pieces.push_back(std::move(poly));
-    }
+    OutlineMesh mesh;
+    if (!Triangulation::Triangulate(pts, mesh.triangles, &error)) return false;
+    mesh.vertices = std::move(pts);
+    pieces = Triangulation::ConvexPieces(mesh, MaxConvexVertices);
     if (pieces.empty()) {
         error = "the outline has no area";
         return false;

@@ -116,13 +116,16 @@ uint32_t NextColliderId() {
 }
 
 PhysicsWorld::PhysicsWorld() : _world(b2Vec2(0, -9.81f)) {
+    std::fill(std::begin(_layerMasks), std::end(_layerMasks), 0xFFFFFFFFu);
     _world.SetContactListener(this);
     _world.SetDestructionListener(this);
+    _world.SetContactFilter(this);
 }
 
 PhysicsWorld::~PhysicsWorld() {
     _world.SetContactListener(nullptr);
     _world.SetDestructionListener(nullptr);
+    _world.SetContactFilter(nullptr);
     for (auto& c : _colliders) c->collider->_record = nullptr;
     for (auto& b : _bodies)
         if (b->rigidbody) b->rigidbody->_record = nullptr;
@@ -256,6 +259,7 @@ void PhysicsWorld::BuildFixtures(ColliderRecord& c) {
     c.relative = rel;
     c.version = t.version();
     c.parent = t.parent();
+    c.layer = Layer(col.gameObject().layer());
     c.dirty = false;
     UpdateMass(*c.body);
 }
@@ -505,6 +509,30 @@ void PhysicsWorld::EndContact(b2Contact* contact) {
     ContactChanged(contact, -1);
 }
 
+bool PhysicsWorld::ShouldCollide(b2Fixture* a, b2Fixture* b) {
+    if (!b2ContactFilter::ShouldCollide(a, b)) return false;
+    ColliderRecord* ra = RecordOf(a);
+    ColliderRecord* rb = RecordOf(b);
+    return !ra || !rb || LayersCollide(ra->layer, rb->layer);
+}
+
+PhysicsWorld::Pair& PhysicsWorld::PairFor(ColliderRecord* lo, ColliderRecord* hi, bool trigger,
+                                          uint64_t& key) {
+    key = PairKey(lo->id, hi->id);
+    Pair& p = (trigger ? _triggerPairs : _collisionPairs)[key];
+    if (!p.touches() && !p.delivered && !p.flagged) {
+        p.a = lo->ref;
+        p.b = hi->ref;
+    }
+    return p;
+}
+
+void PhysicsWorld::Flag(Pair& p, uint64_t key, bool trigger) {
+    if (p.flagged) return;
+    p.flagged = true;
+    _changed.emplace_back(key, trigger);
+}
+
 void PhysicsWorld::ContactChanged(b2Contact* contact, int delta) {
     b2Fixture* fa = contact->GetFixtureA();
     b2Fixture* fb = contact->GetFixtureB();
@@ -513,19 +541,18 @@ void PhysicsWorld::ContactChanged(b2Contact* contact, int delta) {
     if (!ra || !rb || ra->id == rb->id) return;
     bool trigger = fa->IsSensor() || fb->IsSensor();
     bool swapped = ra->id > rb->id;  // the pair's "a" is fixture B
-    ColliderRecord* lo = swapped ? rb : ra;
-    ColliderRecord* hi = swapped ? ra : rb;
-    uint64_t key = PairKey(lo->id, hi->id);
-    Pair& p = (trigger ? _triggerPairs : _collisionPairs)[key];
-    if (p.count == 0 && !p.delivered && !p.flagged) {
-        p.a = lo->ref;
-        p.b = hi->ref;
-    }
+    uint64_t key;
+    Pair& p = PairFor(swapped ? rb : ra, swapped ? ra : rb, trigger, key);
+    bool wasTouching = p.touches();
     p.count = std::max(0, p.count + delta);
+    if (delta > 0)
+        p.touching.push_back(contact);
+    else
+        std::erase(p.touching, contact);
 
     b2Body* bodyLo = (swapped ? fb : fa)->GetBody();
     b2Body* bodyHi = (swapped ? fa : fb)->GetBody();
-    if (delta > 0 && p.count == 1) {
+    if (delta > 0 && !wasTouching) {
         p.contacts.clear();
         b2WorldManifold wm;
         contact->GetWorldManifold(&wm);
@@ -537,71 +564,307 @@ void PhysicsWorld::ContactChanged(b2Contact* contact, int delta) {
         if (n > 0) at = wm.points[0];
         p.relativeVelocity = FromB2(bodyHi->GetLinearVelocityFromWorldPoint(at) -
                                     bodyLo->GetLinearVelocityFromWorldPoint(at));
-    } else if (delta < 0 && p.count == 0) {
+    } else if (delta < 0 && !p.touches()) {
         p.relativeVelocity = FromB2(bodyHi->GetLinearVelocity() - bodyLo->GetLinearVelocity());
     }
-    if (!p.flagged) {
-        p.flagged = true;
-        _changed.emplace_back(key, trigger);
+    Flag(p, key, trigger);
+}
+
+// --- kinematic contacts ------------------------------------------------------
+//
+// The physics library makes contacts only where a dynamic body takes part.
+// A kinematic body that asks for full contacts is tested here after every
+// step against the static and kinematic colliders its fixtures overlap, and
+// what it touches joins the same pairs (Pair::overlaps) that the library's
+// contacts fill, so enter, stay and exit read the same for both.
+
+namespace {
+
+// The contact manifold of two circle or polygon fixtures; false when they do not touch.
+bool Collide(b2Fixture* fa, const b2Transform& xa, b2Fixture* fb, const b2Transform& xb,
+             b2Manifold& m, bool& flipped) {
+    flipped = false;
+    const b2Shape* a = fa->GetShape();
+    const b2Shape* b = fb->GetShape();
+    auto circle = [](const b2Shape* s) { return static_cast<const b2CircleShape*>(s); };
+    auto polygon = [](const b2Shape* s) { return static_cast<const b2PolygonShape*>(s); };
+    bool ca = a->GetType() == b2Shape::e_circle, cb = b->GetType() == b2Shape::e_circle;
+    bool pa = a->GetType() == b2Shape::e_polygon, pb = b->GetType() == b2Shape::e_polygon;
+    if (ca && cb)
+        b2CollideCircles(&m, circle(a), xa, circle(b), xb);
+    else if (pa && cb)
+        b2CollidePolygonAndCircle(&m, polygon(a), xa, circle(b), xb);
+    else if (ca && pb) {
+        b2CollidePolygonAndCircle(&m, polygon(b), xb, circle(a), xa);
+        flipped = true;
+    } else if (pa && pb)
+        b2CollidePolygons(&m, polygon(a), xa, polygon(b), xb);
+    else
+        return false;
+    return m.pointCount > 0;
+}
+
+// True when a joint joins the bodies and keeps them from colliding.
+bool JoinedWithoutCollision(b2Body* a, b2Body* b) {
+    for (b2JointEdge* e = a->GetJointList(); e; e = e->next)
+        if (e->other == b && !e->joint->GetCollideConnected()) return true;
+    return false;
+}
+
+}  // namespace
+
+void PhysicsWorld::OverlapsOf(BodyRecord& rec, std::vector<Overlap>& out) {
+    b2Body* body = rec.body;
+    for (ColliderRecord* c : rec.colliders) {
+        for (b2Fixture* f : c->fixtures) {
+            QueryCollector q([&](b2Fixture* g) {
+                b2Body* other = g->GetBody();
+                if (other == body || other->GetType() == b2_dynamicBody || !other->IsEnabled())
+                    return true;
+                ColliderRecord* oc = RecordOf(g);
+                if (!oc || oc->id == c->id || !LayersCollide(c->layer, oc->layer)) return true;
+                if (JoinedWithoutCollision(body, other)) return true;
+                bool trigger = f->IsSensor() || g->IsSensor();
+                bool swapped = c->id > oc->id;
+                Overlap hit{swapped ? oc : c, swapped ? c : oc, trigger, {}};
+                if (trigger) {
+                    if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, body->GetTransform(),
+                                       other->GetTransform()))
+                        return true;
+                } else {
+                    b2Manifold m;
+                    bool flipped;
+                    if (!Collide(f, body->GetTransform(), g, other->GetTransform(), m, flipped))
+                        return true;
+                    b2WorldManifold wm;
+                    const b2Transform& xa = flipped ? other->GetTransform() : body->GetTransform();
+                    const b2Transform& xb = flipped ? body->GetTransform() : other->GetTransform();
+                    b2Fixture* sa = flipped ? g : f;
+                    b2Fixture* sb = flipped ? f : g;
+                    wm.Initialize(&m, xa, sa->GetShape()->m_radius, xb, sb->GetShape()->m_radius);
+                    // wm.normal points from sa to sb; the pair wants lo -> hi.
+                    bool fromLo = (sa == f) != swapped;
+                    Vector2 normal = FromB2(wm.normal) * (fromLo ? 1.0f : -1.0f);
+                    for (int i = 0; i < m.pointCount; ++i)
+                        hit.contacts.push_back({FromB2(wm.points[i]), normal, wm.separations[i]});
+                }
+                out.push_back(std::move(hit));
+                return true;
+            });
+            _world.QueryAABB(&q, f->GetAABB(0));
+        }
     }
+}
+
+void PhysicsWorld::UpdateKinematicContacts() {
+    std::vector<Overlap> found;
+    for (auto& rec : _bodies) {
+        Rigidbody2D* rb = rec->rigidbody;
+        if (!rb || !rb->_fullKinematicContacts || rb->_type != RigidbodyType2D::Kinematic ||
+            !rec->body->IsEnabled())
+            continue;
+        OverlapsOf(*rec, found);
+    }
+    // Count the touching fixture pairs of each collider pair (two kinematic
+    // bodies that both ask find theirs twice; only "none or some" matters).
+    struct Found {
+        int count = 0;
+        const Overlap* first = nullptr;
+    };
+    std::unordered_map<uint64_t, Found> now[2];  // [trigger]
+    for (const Overlap& o : found) {
+        Found& f = now[o.trigger][PairKey(o.lo->id, o.hi->id)];
+        ++f.count;
+        if (!f.first) f.first = &o;
+    }
+    for (auto [key, trigger] : _overlapping) {
+        if (now[trigger].count(key)) continue;
+        auto& map = trigger ? _triggerPairs : _collisionPairs;
+        auto it = map.find(key);
+        if (it == map.end()) continue;
+        Pair& p = it->second;
+        p.overlaps = 0;
+        p.overlapContacts.clear();
+        Flag(p, key, trigger);
+    }
+    _overlapping.clear();
+    for (int trigger = 0; trigger < 2; ++trigger) {
+        for (auto& [key, f] : now[trigger]) {
+            uint64_t k;
+            Pair& p = PairFor(f.first->lo, f.first->hi, trigger != 0, k);
+            bool wasTouching = p.touches();
+            p.overlaps = f.count;
+            p.overlapContacts = f.first->contacts;
+            if (!wasTouching) {
+                p.contacts = f.first->contacts;
+                b2Body* lo = f.first->lo->body->body;
+                b2Body* hi = f.first->hi->body->body;
+                p.relativeVelocity = FromB2(hi->GetLinearVelocity() - lo->GetLinearVelocity());
+                Flag(p, k, trigger != 0);
+            }
+            _overlapping.emplace_back(k, trigger != 0);
+        }
+    }
+}
+
+void PhysicsWorld::StayContacts(const Pair& p, std::vector<ContactPoint2D>& out,
+                                Vector2& relativeVelocity) {
+    out.clear();
+    Collider2D* a = p.a.get();
+    bool first = true;
+    for (b2Contact* contact : p.touching) {
+        b2WorldManifold wm;
+        contact->GetWorldManifold(&wm);
+        // The library's normal points from fixture A to B; the pair's from a to b.
+        bool aIsA = RecordOf(contact->GetFixtureA())->collider == a;
+        Vector2 normal = FromB2(wm.normal) * (aIsA ? 1.0f : -1.0f);
+        for (int i = 0; i < contact->GetManifold()->pointCount; ++i)
+            out.push_back({FromB2(wm.points[i]), normal, wm.separations[i]});
+        if (first) {
+            b2Body* ba = (aIsA ? contact->GetFixtureA() : contact->GetFixtureB())->GetBody();
+            b2Body* bb = (aIsA ? contact->GetFixtureB() : contact->GetFixtureA())->GetBody();
+            b2Vec2 at =
+                contact->GetManifold()->pointCount > 0 ? wm.points[0] : ba->GetWorldCenter();
+            relativeVelocity = FromB2(bb->GetLinearVelocityFromWorldPoint(at) -
+                                      ba->GetLinearVelocityFromWorldPoint(at));
+            first = false;
+        }
+    }
+    for (const ContactPoint2D& cp : p.overlapContacts) out.push_back(cp);
+    if (first && a && p.b.get() && a->_record && a->_record->body && p.b->_record &&
+        p.b->_record->body)
+        relativeVelocity = FromB2(p.b->_record->body->body->GetLinearVelocity() -
+                                  a->_record->body->body->GetLinearVelocity());
 }
 
 void PhysicsWorld::DeliverContacts() {
     std::vector<std::pair<uint64_t, bool>> changed;
     changed.swap(_changed);
     std::vector<PairEvent> events;
+    std::vector<const Pair*> entered;
     for (auto [key, trigger] : changed) {
         auto& map = trigger ? _triggerPairs : _collisionPairs;
         auto it = map.find(key);
         if (it == map.end()) continue;
         Pair& p = it->second;
         p.flagged = false;
-        bool touching = p.count > 0;
+        bool touching = p.touches();
         if (touching != p.delivered) {
             p.delivered = touching;
-            events.push_back({p, trigger, touching});
+            events.push_back({p, trigger, touching ? Phase::Enter : Phase::Exit});
+            if (touching) entered.push_back(&p);
         }
         if (!touching) map.erase(it);
+    }
+    // Pairs that went on touching through this step (those that began in it
+    // hear their enter instead).
+    for (int trigger = 0; trigger < 2; ++trigger) {
+        for (auto& [key, p] : trigger ? _triggerPairs : _collisionPairs) {
+            if (!p.delivered || !p.touches()) continue;
+            if (std::find(entered.begin(), entered.end(), &p) != entered.end()) continue;
+            PairEvent ev{Pair{p.a, p.b}, trigger != 0, Phase::Stay};
+            if (!trigger) StayContacts(p, ev.pair.contacts, ev.pair.relativeVelocity);
+            events.push_back(std::move(ev));
+        }
     }
     // Handlers may change the world (their changes are reported next step).
     for (const PairEvent& ev : events) {
         Collider2D* a = ev.pair.a.get();
         Collider2D* b = ev.pair.b.get();
         if (!a || !b || a->isDestroyRequested() || b->isDestroyRequested()) continue;
-        if (ev.enter && (!a->_record || !b->_record)) continue;  // switched off since
+        if (ev.phase != Phase::Exit && (!a->_record || !b->_record)) continue;  // switched off
         auto deliverSide = [&](Collider2D& self, Collider2D& other, float sign) {
             if (ev.trigger) {
-                const char* what = ev.enter ? "OnTriggerEnter2D" : "OnTriggerExit2D";
+                const char* what = ev.phase == Phase::Enter  ? "OnTriggerEnter2D"
+                                   : ev.phase == Phase::Stay ? "OnTriggerStay2D"
+                                                             : "OnTriggerExit2D";
                 for (GameObject* g : Receivers(self))
                     ForEachEnabled(*g, what, [&](Component& c) {
-                        if (ev.enter)
-                            c.OnTriggerEnter2D(other);
-                        else
-                            c.OnTriggerExit2D(other);
+                        switch (ev.phase) {
+                            case Phase::Enter:
+                                c.OnTriggerEnter2D(other);
+                                break;
+                            case Phase::Stay:
+                                c.OnTriggerStay2D(other);
+                                break;
+                            case Phase::Exit:
+                                c.OnTriggerExit2D(other);
+                                break;
+                        }
                     });
                 return;
             }
             std::vector<ContactPoint2D> contacts;
-            if (ev.enter)
+            if (ev.phase != Phase::Exit)
                 for (ContactPoint2D cp : ev.pair.contacts) {
                     cp.normal = cp.normal * -sign;  // from the other towards self
                     contacts.push_back(cp);
                 }
             Collision2D collision(other, self, std::move(contacts),
                                   ev.pair.relativeVelocity * sign);
-            const char* what = ev.enter ? "OnCollisionEnter2D" : "OnCollisionExit2D";
+            const char* what = ev.phase == Phase::Enter  ? "OnCollisionEnter2D"
+                               : ev.phase == Phase::Stay ? "OnCollisionStay2D"
+                                                         : "OnCollisionExit2D";
             for (GameObject* g : Receivers(self))
                 ForEachEnabled(*g, what, [&](Component& c) {
-                    if (ev.enter)
-                        c.OnCollisionEnter2D(collision);
-                    else
-                        c.OnCollisionExit2D(collision);
+                    switch (ev.phase) {
+                        case Phase::Enter:
+                            c.OnCollisionEnter2D(collision);
+                            break;
+                        case Phase::Stay:
+                            c.OnCollisionStay2D(collision);
+                            break;
+                        case Phase::Exit:
+                            c.OnCollisionExit2D(collision);
+                            break;
+                    }
                 });
         };
         // Stored normals point from a to b and the velocity is b's relative to a's.
         deliverSide(*a, *b, 1.0f);
         if (ev.pair.a.get() && ev.pair.b.get()) deliverSide(*b, *a, -1.0f);
     }
+}
+
+// --- layer collision matrix ----------------------------------------------------
+
+void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) {
+    int la = Layer(a), lb = Layer(b);
+    uint32_t ma = _layerMasks[la], mb = _layerMasks[lb];
+    if (collide) {
+        _layerMasks[la] |= 1u << lb;
+        _layerMasks[lb] |= 1u << la;
+    } else {
+        _layerMasks[la] &= ~(1u << lb);
+        _layerMasks[lb] &= ~(1u << la);
+    }
+    if (ma != _layerMasks[la] || mb != _layerMasks[lb]) RefilterAll();
+}
+
+void PhysicsWorld::SetLayerMask(int layer, uint32_t mask) {
+    int l = Layer(layer);
+    bool changed = false;
+    for (int other = 0; other < 32; ++other) {
+        bool want = ((mask >> other) & 1u) != 0;
+        bool has = ((_layerMasks[l] >> other) & 1u) != 0;
+        if (want == has) continue;
+        changed = true;
+        if (want) {
+            _layerMasks[l] |= 1u << other;
+            _layerMasks[other] |= 1u << l;
+        } else {
+            _layerMasks[l] &= ~(1u << other);
+            _layerMasks[other] &= ~(1u << l);
+        }
+    }
+    if (changed) RefilterAll();
+}
+
+void PhysicsWorld::RefilterAll() {
+    // Touching pairs the matrix now forbids end at the next step; pairs it
+    // allows again are looked for anew.
+    for (auto& c : _colliders)
+        for (b2Fixture* f : c->fixtures) f->Refilter();
 }
 
 void PhysicsWorld::SayGoodbye(b2Joint* joint) {
@@ -650,6 +913,10 @@ void PhysicsWorld::Sync() {
         if (!c.body || c.dirty || t.parent() != c.parent) {
             Attach(c);
             continue;
+        }
+        if (int layer = Layer(c.collider->gameObject().layer()); layer != c.layer) {
+            c.layer = layer;  // the object moved to another layer: filter its pairs again
+            for (b2Fixture* f : c.fixtures) f->Refilter();
         }
         if (t.version() == c.version) continue;
         c.version = t.version();
@@ -734,6 +1001,7 @@ void PhysicsWorld::Step(float dt) {
     }
     WriteBack();
     BreakJoints(dt);
+    UpdateKinematicContacts();
     DeliverContacts();
 }
 

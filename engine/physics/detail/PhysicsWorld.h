@@ -59,6 +59,7 @@ struct ColliderRecord {
     Affine2D relative;            ///< collider local -> body frame when the fixtures were built
     unsigned version = 0;         ///< the transform's version when last checked
     Transform* parent = nullptr;  ///< the transform's parent when attached
+    int layer = 0;                ///< the object's layer the fixtures were filtered with
     bool dirty = true;            ///< outline, material or body changed: rebuild at Sync
     size_t index = 0;             ///< position in PhysicsWorld::_colliders
 };
@@ -77,7 +78,9 @@ struct JointRecord {
 };
 
 /// The world and everything in it. One per Physics2D module.
-class PhysicsWorld final : public b2ContactListener, public b2DestructionListener {
+class PhysicsWorld final : public b2ContactListener,
+                           public b2DestructionListener,
+                           public b2ContactFilter {
 public:
     PhysicsWorld();
     ~PhysicsWorld() override;
@@ -117,6 +120,17 @@ public:
     /// Rescales the body's mass to the rigidbody's mass after its fixtures changed.
     void UpdateMass(BodyRecord& rec);
 
+    // --- layer collision matrix ---
+    /// Whether colliders on the two layers (0-31) touch each other.
+    bool LayersCollide(int a, int b) const {
+        return ((_layerMasks[Layer(a)] >> Layer(b)) & 1u) != 0;
+    }
+    /// Sets whether the two layers touch; touching pairs that may no longer end at the next step.
+    void SetLayersCollide(int a, int b, bool collide);
+    /// Bit i set: colliders on the layer touch colliders on layer i.
+    uint32_t LayerMask(int layer) const { return _layerMasks[Layer(layer)]; }
+    void SetLayerMask(int layer, uint32_t mask);
+
     Vector2 gravity{0, -9.81f};
     bool queriesHitTriggers = true;
     bool queriesStartInColliders = true;
@@ -124,16 +138,28 @@ public:
 private:
     struct Pair {
         Ref<Collider2D> a, b;  // a has the lower id
-        int count = 0;         // touching fixture pairs
+        int count = 0;         // touching fixture pairs that the physics library reports
+        int overlaps = 0;      // touching fixture pairs found by the kinematic overlap test
         bool delivered = false;
-        bool flagged = false;                  // listed in _changed
-        std::vector<ContactPoint2D> contacts;  // normals from a towards b
-        Vector2 relativeVelocity;              // b's velocity relative to a's
+        bool flagged = false;                         // listed in _changed
+        std::vector<ContactPoint2D> contacts;         // normals from a towards b
+        Vector2 relativeVelocity;                     // b's velocity relative to a's
+        std::vector<b2Contact*> touching;             // the library's touching contacts of the pair
+        std::vector<ContactPoint2D> overlapContacts;  // points of the overlap test, normals a -> b
+        bool touches() const { return count + overlaps > 0; }
     };
+    enum class Phase { Enter, Stay, Exit };
     struct PairEvent {
         Pair pair;
         bool trigger;
-        bool enter;
+        Phase phase;
+    };
+    /// One touching fixture pair found by the kinematic overlap test.
+    struct Overlap {
+        ColliderRecord* lo;
+        ColliderRecord* hi;
+        bool trigger;
+        std::vector<ContactPoint2D> contacts;  // normals from lo towards hi
     };
 
     // b2ContactListener / b2DestructionListener
@@ -141,7 +167,15 @@ private:
     void EndContact(b2Contact* contact) override;
     void SayGoodbye(b2Joint* joint) override;
     void SayGoodbye(b2Fixture* fixture) override;
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
     void ContactChanged(b2Contact* contact, int delta);
+    Pair& PairFor(ColliderRecord* lo, ColliderRecord* hi, bool trigger, uint64_t& key);
+    void Flag(Pair& p, uint64_t key, bool trigger);
+    void UpdateKinematicContacts();
+    void OverlapsOf(BodyRecord& rec, std::vector<Overlap>& out);
+    void RefilterAll();
+    void StayContacts(const Pair& p, std::vector<ContactPoint2D>& out, Vector2& relativeVelocity);
+    static int Layer(int layer) { return layer < 0 || layer > 31 ? 0 : layer; }
 
     BodyRecord& StaticRecordFor(GameObject& object);
     BodyRecord* OwnerFor(const Collider2D& c);
@@ -169,7 +203,9 @@ private:
     std::vector<std::unique_ptr<JointRecord>> _joints;
     std::unordered_map<const GameObject*, BodyRecord*> _byObject;
     std::unordered_map<uint64_t, Pair> _collisionPairs, _triggerPairs;
-    std::vector<std::pair<uint64_t, bool>> _changed;  // (pair key, is trigger)
+    std::vector<std::pair<uint64_t, bool>> _changed;      // (pair key, is trigger)
+    std::vector<std::pair<uint64_t, bool>> _overlapping;  // pairs with overlaps > 0
+    uint32_t _layerMasks[32];
     std::vector<Ref<HingeJoint2D>> _broken;
     float _stepDt = 0.02f;
 };
