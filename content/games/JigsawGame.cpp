@@ -63,11 +63,9 @@ engine::SpriteRenderer& AddSprite(GameObject& object, std::shared_ptr<engine::Sp
     return r;
 }
 
-// A polygon collider around the sprite's drawn pixels.
+// A polygon collider along the outline of the sprite's drawn pixels.
 void AddOutlineCollider(GameObject& object, const engine::Sprite& sprite) {
-    auto& collider = object.AddComponent<engine::PolygonCollider2D>();
-    const auto& shape = sprite.physicsShape();
-    for (size_t i = 0; i < shape.size(); ++i) collider.SetPath(static_cast<int>(i), shape[i]);
+    object.AddComponent<engine::PolygonCollider2D>().SetPathsFromSprite(sprite);
 }
 
 // The texture trimmed to its drawn pixels plus a margin (so that the
