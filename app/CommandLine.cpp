@@ -19,6 +19,15 @@ bool ParseUnsigned(const std::string& s, unsigned& out) {
     return ec == std::errc() && p == s.data() + s.size();
 }
 
+// "A", or "M-P" with the first letter not after the last (either case).
+bool IsLetterRange(const std::string& s) {
+    auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+    auto upper = [](char c) { return std::toupper(static_cast<unsigned char>(c)); };
+    if (s.size() == 1) return letter(s[0]);
+    return s.size() == 3 && letter(s[0]) && s[1] == '-' && letter(s[2]) &&
+           upper(s[0]) <= upper(s[2]);
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -35,6 +44,8 @@ std::string UsageText() {
            "  --debug-grid        show the debug grid of mini-games\n"
            "  --tap X,Y@SECONDS   tap at pixel X,Y (from the top-left) at that game time;\n"
            "                      may be given several times\n"
+           "  --autoplay [LETTERS] bots play the letters (A, A-Z, M-P; default A-Z) from\n"
+           "                      the game screen, then exit (1 when a game makes no progress)\n"
            "  --fullscreen        start full screen\n"
            "  --promo-server URL  address of the cross-promotion server (http or https)\n"
            "  --version           print the version and exit\n"
@@ -96,6 +107,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v) || !ParseScriptedTap(v, tap))
                 return fail("--tap needs X,Y@SECONDS (pixels from the top-left, game seconds)");
             o.taps.push_back(tap);
+        } else if (a == "--autoplay") {
+            o.autoplay = "A-Z";
+            if (i + 1 < args.size() && !args[i + 1].starts_with("-")) o.autoplay = args[++i];
+            if (!IsLetterRange(o.autoplay))
+                return fail("--autoplay takes letters: A, A-Z or M-P (first to last)");
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--help" || a == "-h") {

@@ -22,6 +22,7 @@ struct CommandLine {
     bool fullscreen = false;
     std::vector<ScriptedTap> taps;  ///< --tap X,Y@SECONDS, in order given
     std::string promoServer;        ///< address of the cross-promotion server
+    std::string autoplay;           ///< --autoplay letters ("A", "A-Z", "M-P"); "" : off
     bool help = false;
     bool version = false;  ///< print the version and exit
 };

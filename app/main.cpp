@@ -9,6 +9,7 @@
 
 #include "app/CommandLine.h"
 #include "app/ScriptedTaps.h"
+#include "autoplay/AutoplayDriver.h"
 #include "content/Content.h"
 #include "content/demo/DemoScene.h"
 #include "engine/core/Debug.h"
@@ -94,6 +95,9 @@ int main(int argc, char** argv) {
         // No window and no sound card: the same rendering path offscreen.
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
+        // Links are recorded and logged ("Opening link: ..."), never handed
+        // to a browser or mail program.
+        Application::SetUrlOpener([](const std::string&) { return true; });
     }
 
     Engine::Boot();
@@ -105,6 +109,15 @@ int main(int argc, char** argv) {
     if (!opt.taps.empty()) Engine::AddModule(std::make_unique<ScriptedTaps>(opt.taps));
     content::RegisterAll();
     FlowStartOptions::startLetter = opt.startLetter;
+    autoplay::AutoplayDriver* driver = nullptr;
+    if (!opt.autoplay.empty()) {
+        autoplay::AutoplayOptions play;
+        autoplay::ParseLetterRange(opt.autoplay, play.letters);
+        FlowStartOptions::startLetter = std::string(1, play.letters.first);
+        auto module = std::make_unique<autoplay::AutoplayDriver>(play);
+        driver = module.get();
+        Engine::AddModule(std::move(module));
+    }
     FlowStartOptions::game = opt.game;
     FlowStartOptions::debugGrid = opt.debugGrid;
     SceneManager::LoadScene(opt.scene == "demo" ? content::DemoSceneNumber : 0);
@@ -116,6 +129,16 @@ int main(int argc, char** argv) {
     run.screenshotPath = opt.screenshot;
     run.screenshotAt = opt.screenshotAt;
     int code = RunGame(run);
+    if (driver) {
+        if (driver->failed()) {
+            std::fprintf(stderr, "%s\n", driver->failure().c_str());
+            code = 1;
+        } else if (!driver->finished() && code == 0) {
+            std::fprintf(stderr, "Autoplay: stopped before the last letter was played\n");
+            code = 1;
+        }
+        std::printf("%s\n", driver->Summary().c_str());
+    }
     Preferences::Save();
     Engine::Shutdown();
     return code;

@@ -2,7 +2,7 @@
 
 #include "content/common/HandTemplate.h"
 #include "content/demo/DemoScene.h"
-#include "content/games/StandInCatalogue.h"
+#include "content/games/GameTemplates.h"
 #include "content/scenes/Scenes.h"
 
 namespace content {
@@ -12,7 +12,7 @@ void RegisterAll() {
     RegisterCategoryCatalogue();
     RegisterDemoScene();
     RegisterHandTemplate();
-    RegisterStandInCatalogue();
+    RegisterGameTemplates();
 }
 
 }  // namespace content

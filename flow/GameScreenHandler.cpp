@@ -1,6 +1,7 @@
 #include "flow/GameScreenHandler.h"
 
 #include <cctype>
+#include <optional>
 #include <utility>
 
 #include "engine/core/Debug.h"
@@ -75,16 +76,22 @@ engine::Routine GameScreenHandler::OnGameComplete() {
 
 void GameScreenHandler::LoadNext() {
     if (_leaving) return;
+    if (std::optional<std::string> gameType = AdvanceSlot())
+        StartLoad(std::move(*gameType));
+    else
+        FinishLetter();
+}
+
+std::optional<std::string> GameScreenHandler::AdvanceSlot() {
     ++_currentGame;
     if (_currentGame > 3) CurrentLetter = ToSmall(CurrentLetter);
+    if (_currentGame < 1 || _currentGame > SlotCount) return std::nullopt;
+    const Slot& slot = Slots[static_cast<size_t>(_currentGame - 1)];
+    int variant = engine::Random::Range(0, slot.variantCount);
+    return std::string(slot.prefix) + std::to_string(variant);
+}
 
-    if (_currentGame >= 1 && _currentGame <= SlotCount) {
-        const Slot& slot = Slots[static_cast<size_t>(_currentGame - 1)];
-        int variant = engine::Random::Range(0, slot.variantCount);
-        StartLoad(std::string(slot.prefix) + std::to_string(variant));
-        return;
-    }
-
+void GameScreenHandler::FinishLetter() {
     PluginManager* facade = PluginManager::Instance();
     if (CurrentLetter == "z") {
         Leave();
@@ -109,7 +116,11 @@ void GameScreenHandler::StartLoad(std::string gameType) {
 
 engine::Routine GameScreenHandler::LoadGame(std::string gameType) {
     // Leave() stops this routine, so nothing below runs once the screen leaves.
-    const bool usePanel = _currentGame != 1;
+    // The screen's first load (slot 1, or the game asked for on the command
+    // line) happens behind the scene transition that still covers the
+    // screen; every later one behind the transition panel.
+    const bool usePanel = _hasLoaded;
+    _hasLoaded = true;
     if (usePanel) {
         if (PluginManager* facade = PluginManager::Instance()) facade->ShowTransitionPanel();
         co_await engine::WaitForSeconds(PanelDelay);
@@ -118,22 +129,30 @@ engine::Routine GameScreenHandler::LoadGame(std::string gameType) {
     if (engine::GameObject* previous = _currentGamePrefab.get()) engine::Destroy(previous);
     _currentGamePrefab.Reset();
 
-    PluginManager* facade = PluginManager::Instance();
-    if (!facade) {
-        engine::Debug::LogError(
-            "Mini-game template could not be loaded without the services "
-            "object: " +
-            gameType);
-        co_return;
-    }
-    _operationHandle = facade->LoadAsset<engine::GameObject>(gameType);
-    co_await _operationHandle;
-
-    std::shared_ptr<engine::GameObject> gameTemplate = _operationHandle.Result();
-    if (!gameTemplate) {
-        // The panel stays closed: there is nothing to show behind it.
-        engine::Debug::LogError("Mini-game template could not be loaded: " + gameType);
-        co_return;
+    std::shared_ptr<engine::GameObject> gameTemplate;
+    for (;;) {
+        PluginManager* facade = PluginManager::Instance();
+        if (!facade) {
+            engine::Debug::LogError(
+                "Mini-game template could not be loaded without the services object: " + gameType);
+            co_return;
+        }
+        _operationHandle = facade->LoadAsset<engine::GameObject>(gameType);
+        co_await _operationHandle;
+        gameTemplate = _operationHandle.Result();
+        if (gameTemplate) break;
+        // Nothing to show for this slot: go on with the next one behind the
+        // same cover, or finish the letter when none is left.
+        engine::Debug::LogError("Mini-game template could not be loaded: " + gameType +
+                                " (slot skipped)");
+        std::optional<std::string> next = AdvanceSlot();
+        if (!next) {
+            // The scene switch takes over the closed panel and opens it on
+            // the next screen.
+            FinishLetter();
+            co_return;
+        }
+        gameType = std::move(*next);
     }
     _currentGamePrefab = &engine::Instantiate(*gameTemplate);
     if (usePanel) {

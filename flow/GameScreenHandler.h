@@ -15,8 +15,11 @@
 // 0 up to (not including) the slot's variant count. The mini-game of a slot
 // is loaded through the facade, instantiated, and reports its end by
 // starting OnGameComplete on one of its own components; 3.5 s later the
-// next slot loads behind the transition panel (slot 1 needs no panel: the
-// scene transition still covers the screen).
+// next slot loads behind the transition panel. The screen's first load
+// (slot 1, or the game asked for on the command line) needs no panel: the
+// scene transition still covers the screen. A template that cannot be
+// loaded is logged and its slot skipped behind the same cover; when no slot
+// is left the letter ends as usual.
 //
 // Once the screen has started to leave (its back button, or the switch at
 // the end of the letter) no further slot is loaded, so a completion that
@@ -24,6 +27,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -99,7 +103,8 @@ public:
     static engine::Routine OnGameComplete();
     /// Back button: click sound, then back to the selection screen.
     void OnBackButtonClicked();
-    /// Debug grid: loads one named template outside the sequence.
+    /// Debug grid: loads one named template outside the sequence, behind the
+    /// transition panel (unless it is the screen's first load).
     /// "SmallTracing" is "TracingGame_0" on the small letter; the small-letter
     /// tapping and object templates take the small letter, all others the capital.
     void LoadGameByName(const std::string& nameOfGame);
@@ -124,6 +129,11 @@ public:
 
 private:
     engine::Routine LoadGame(std::string gameType);
+    // Moves the counter to the next slot and draws its template name;
+    // nothing once the seventh slot is done.
+    std::optional<std::string> AdvanceSlot();
+    // The letter is done: the next letter, or the selection screen after "z".
+    void FinishLetter();
     void StartLoad(std::string gameType);
     void DestroyCurrentGamePrefab();
     void Leave();
@@ -134,5 +144,6 @@ private:
     engine::RoutineHandle _loadRoutine;
     engine::SubscriptionId _sceneChangeSubscription = 0;
     bool _leaving = false;
+    bool _hasLoaded = false;  // a template load has started on this screen
     static inline engine::Ref<GameScreenHandler> _instance;
 };

@@ -24,10 +24,16 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
+# SANITIZE=1 makes the checked build (address, undefined behaviour, leaks)
+# in build-asan/ instead of build/.
+build=build
+sanitize=OFF
+if [ "${SANITIZE:-0}" = 1 ]; then build=build-asan; sanitize=ON; fi
 generator=()
 if command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi
-if [ ! -f build/CMakeCache.txt ]; then
-  cmake -S . -B build "${generator[@]}" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}"
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S . -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \
+    -DSANITIZE="$sanitize"
 fi
-jobs="$(nproc 2>/dev/null || echo 2)"
-cmake --build build --parallel "$jobs"
+jobs="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
+cmake --build "$build" --parallel "$jobs"

@@ -16,8 +16,10 @@ const std::array<VisibilityState, 2> CommonCanvasHandler::VisibilityStates = {{
 
 namespace {
 
-void BlockTouch(bool value) {
-    if (PluginManager* facade = PluginManager::Instance()) facade->BlockTouch(value);
+// Each panel's animation blocks touch under a holder of its own, so one
+// panel's animation ending cannot free touch that another still blocks.
+void BlockTouch(const std::string& holder, bool value) {
+    if (PluginManager* facade = PluginManager::Instance()) facade->BlockTouch(holder, value);
 }
 
 const VisibilityState& StateOf(PanelVisibility v) {
@@ -61,6 +63,16 @@ void CommonCanvasHandler::InitPanel(engine::GameObject& targetPanel) {
     targetPanel.SetActive(false);
 }
 
+std::string CommonCanvasHandler::HolderOf(const engine::GameObject& panel) {
+    return "Panel:" + panel.name();
+}
+
+bool CommonCanvasHandler::IsAnyPanelOpen() const {
+    return std::any_of(
+        _openPanels.begin(), _openPanels.end(),
+        [](const engine::Ref<engine::GameObject>& p) { return static_cast<bool>(p); });
+}
+
 bool CommonCanvasHandler::IsAnimating() const {
     return std::any_of(_running.begin(), _running.end(),
                        [](const RunningAnimation& a) { return a.panel && a.sequence.IsActive(); });
@@ -89,11 +101,21 @@ void CommonCanvasHandler::SetVisibility(PanelVisibility panelVisibility,
         return;
     }
 
-    BlockTouch(true);
+    // The dimming follows the stack of open panels: the first panel shown
+    // fades it in, the last one hidden fades it out, and a panel shown or
+    // hidden over another leaves it as it is.
+    std::erase_if(_openPanels, [&](const engine::Ref<engine::GameObject>& p) {
+        return !p || p.get() == &targetPanel;
+    });
+    const bool othersOpen = !_openPanels.empty();
+    if (panelVisibility == PanelVisibility::Show) _openPanels.emplace_back(&targetPanel);
+
+    const std::string holder = HolderOf(targetPanel);
+    BlockTouch(holder, true);
     targetPanel.SetActive(true);
     engine::GameObject* background = backgroundPanel.get();
     engine::ui::Image* backgroundImage =
-        background ? background->GetComponent<engine::ui::Image>() : nullptr;
+        background && !othersOpen ? background->GetComponent<engine::ui::Image>() : nullptr;
     if (background) background->SetActive(true);
     if (backgroundImage) backgroundImage->SetColor(other.PanelColor);
     rect->SetAnchoredPosition(target.StartPos.XY());
@@ -123,12 +145,14 @@ void CommonCanvasHandler::SetVisibility(PanelVisibility panelVisibility,
     }
     if (panelVisibility == PanelVisibility::Hide) {
         engine::Ref<engine::GameObject> panelRef = &targetPanel;
-        engine::Ref<engine::GameObject> backgroundRef = backgroundPanel;
-        sequence.AppendCallback([panelRef, backgroundRef] {
-            if (backgroundRef) backgroundRef->SetActive(false);
+        engine::Ref<CommonCanvasHandler> self = this;
+        sequence.AppendCallback([panelRef, self] {
             if (panelRef) panelRef->SetActive(false);
+            // The dimming goes with the last open panel only.
+            if (self && !self->IsAnyPanelOpen())
+                if (engine::GameObject* bg = self->backgroundPanel.get()) bg->SetActive(false);
         });
     }
-    sequence.OnComplete([] { BlockTouch(false); });
+    sequence.OnComplete([holder] { BlockTouch(holder, false); });
     _running.push_back({&targetPanel, sequence, panelVisibility});
 }

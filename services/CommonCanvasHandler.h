@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "engine/animation/Tween.h"
@@ -51,10 +52,16 @@ public:
     /// anchored position at the Hide EndPos (0, -1500), switched off.
     void InitPanel(engine::GameObject& targetPanel);
     /// Animates the panel to the pose (ignored when it already sits at the
-    /// pose's EndPos). Touch is blocked until the animation ends. While the
+    /// pose's EndPos). Touch is blocked until the animation ends. The dimming
+    /// layer fades in with the first open panel and out with the last one;
+    /// a panel shown or hidden over another leaves it as it is. While the
     /// panel animates, a request for the same pose is ignored and one for the
     /// other pose takes over from the running animation.
     void SetVisibility(PanelVisibility panelVisibility, engine::GameObject& targetPanel);
+    /// The touch-blocker holder of a panel's animations.
+    static std::string HolderOf(const engine::GameObject& panel);
+    /// True while a panel has been shown and not hidden since.
+    bool IsAnyPanelOpen() const;
     /// True while a panel animation of this handler runs.
     bool IsAnimating() const;
 
@@ -75,5 +82,8 @@ private:
     };
     // The animation running on each panel, so a new request can take over.
     std::vector<RunningAnimation> _running;
+    // The panels shown and not hidden since, oldest first; the dimming
+    // layer stays while any is open.
+    std::vector<engine::Ref<engine::GameObject>> _openPanels;
     static inline engine::Ref<CommonCanvasHandler> _instance;
 };

@@ -24,7 +24,8 @@ void Play(CommonSound sound) {
 }
 
 void BlockTouch(bool value) {
-    if (PluginManager* facade = Facade()) facade->BlockTouch(value);
+    if (PluginManager* facade = Facade())
+        facade->BlockTouch(ParentalGateHandler::TouchHolder, value);
 }
 
 engine::Transform* FindPanel(engine::GameObject& gate, std::string_view name) {
@@ -144,6 +145,14 @@ void ParentalGateHandler::OnButtonClicked(int number) {
     ValidateDob(dob);
     // Released again when the closing animation started above has ended.
     BlockTouch(true);
+    StartRoutine(ReleaseTouchWhenClosed());
+}
+
+engine::Routine ParentalGateHandler::ReleaseTouchWhenClosed() {
+    // The closing animation switches the panel off at its end; a new show
+    // in the meantime releases the gate's hold itself (Reset).
+    co_await engine::WaitUntil([this] { return !parentalGate || !parentalGate->activeSelf(); });
+    BlockTouch(false);
 }
 
 void ParentalGateHandler::ValidateDob(const std::string& dob) {

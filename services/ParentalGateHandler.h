@@ -15,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 
 namespace engine::ui {
 class Button;
@@ -41,6 +42,8 @@ public:
     static constexpr int MaxAge = 100;
     /// Delay between a granted check and the caller's action, seconds.
     static constexpr float Duration = 0.5f;
+    /// Touch-blocker holder of the gate (from the last digit until it has closed).
+    static constexpr std::string_view TouchHolder = "ParentalGate";
     /// What an empty slot shows.
     static constexpr std::string_view EmptySlot = "-";
 
@@ -71,6 +74,7 @@ public:
 private:
     void Reset();
     void ValidateDob(const std::string& dob);
+    engine::Routine ReleaseTouchWhenClosed();
 
     std::vector<engine::Ref<engine::ui::Text>> _inputTexts;
     std::vector<engine::Ref<engine::ui::Button>> _inputButtons;

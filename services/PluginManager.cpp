@@ -181,6 +181,10 @@ void PluginManager::BlockTouch(bool value) {
     if (TouchBlockHandler* blocker = _touchBlockHandler.get()) blocker->BlockTouch(value);
 }
 
+void PluginManager::BlockTouch(std::string_view holder, bool value) {
+    if (TouchBlockHandler* blocker = _touchBlockHandler.get()) blocker->BlockTouch(holder, value);
+}
+
 bool PluginManager::IsTouchEnabled() {
     TouchBlockHandler* blocker = _touchBlockHandler.get();
     return blocker && blocker->IsTouchEnabled();

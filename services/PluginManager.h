@@ -120,8 +120,11 @@ public:
     void ShowTransitionPanel();
     /// Opens the transition panel now (no wait, touch untouched).
     void HideTransitionPanel();
-    /// Shows (true) or hides (false) the touch blocker.
+    /// Blocks (true) or releases (false) touch for the shared holder.
     void BlockTouch(bool value);
+    /// Blocks (true) or releases (false) touch for one holder; touch stays
+    /// blocked while any holder blocks it.
+    void BlockTouch(std::string_view holder, bool value);
     /// True while the touch blocker is shown.
     bool IsTouchEnabled();
 

@@ -7,8 +7,8 @@
 
 namespace {
 
-void BlockTouch(bool value) {
-    if (PluginManager* facade = PluginManager::Instance()) facade->BlockTouch(value);
+void BlockTouch(std::string_view holder, bool value) {
+    if (PluginManager* facade = PluginManager::Instance()) facade->BlockTouch(holder, value);
 }
 
 }  // namespace
@@ -32,11 +32,35 @@ std::shared_ptr<SceneEvent> SceneHandler::RevealScene() {
 }
 
 void SceneHandler::ShowTransitionPanel() {
+    StopRoutine(_releasePanelTouch);
+    BlockTouch(PanelHolder, true);
     PlayState(closeAnimLabel);
 }
 
 void SceneHandler::HideTransitionPanel() {
     PlayState(revealAnimLabel);
+    StopRoutine(_releasePanelTouch);
+    _releasePanelTouch = StartRoutine(ReleaseWhenOpen());
+}
+
+engine::Routine SceneHandler::ReleaseWhenOpen() {
+    // The reveal state plays from this frame on; touch comes back once it
+    // has played to its end (or something else replaced it).
+    co_await engine::NextFrame();
+    co_await engine::WaitUntil([this] { return !IsRevealPlaying(); });
+    BlockTouch(PanelHolder, false);
+}
+
+bool SceneHandler::IsRevealPlaying() const {
+    engine::Animator* animator = transitionAnimator.get();
+    return animator && animator->currentStateName() == revealAnimLabel &&
+           animator->currentStateTime() < animator->GetCurrentStateLength();
+}
+
+bool SceneHandler::IsClosed() const {
+    engine::Animator* animator = transitionAnimator.get();
+    return animator && animator->currentStateName() == closeAnimLabel &&
+           SceneTransitionEventHandler::IsLoadAnimationComplete();
 }
 
 void SceneHandler::PlayState(const std::string& state) {
@@ -44,8 +68,13 @@ void SceneHandler::PlayState(const std::string& state) {
 }
 
 engine::Routine SceneHandler::LoadScene(int sceneNo, bool autoReveal) {
-    BlockTouch(true);
-    ShowTransitionPanel();
+    BlockTouch(SwitchHolder, true);
+    // The switch takes over a transition panel that is closed already (a
+    // screen leaving from behind it): no second closing, and its own hold
+    // replaces the panel's.
+    StopRoutine(_releasePanelTouch);
+    BlockTouch(PanelHolder, false);
+    if (!IsClosed()) PlayState(closeAnimLabel);
     co_await engine::WaitForSeconds(TransitionDelay);
 
     auto loaded = std::make_shared<bool>(false);
@@ -64,9 +93,9 @@ engine::Routine SceneHandler::LoadScene(int sceneNo, bool autoReveal) {
 engine::Routine SceneHandler::OpenScene(std::shared_ptr<SceneEvent> sceneEvent) {
     co_await engine::WaitUntil(
         [] { return SceneTransitionEventHandler::IsLoadAnimationComplete(); });
-    HideTransitionPanel();
+    PlayState(revealAnimLabel);
     if (sceneEvent->OnStart) sceneEvent->OnStart();
     co_await engine::WaitForSeconds(TransitionDelay);
-    BlockTouch(false);
+    BlockTouch(SwitchHolder, false);
     if (sceneEvent->OnEnd) sceneEvent->OnEnd();
 }

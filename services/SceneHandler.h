@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Component.h"
@@ -34,6 +35,11 @@ public:
     /// Name of the animation state that opens the panel.
     std::string revealAnimLabel;
 
+    /// Touch-blocker holder of scene switches (blocked until a reveal ends).
+    static constexpr std::string_view SwitchHolder = "SceneSwitch";
+    /// Touch-blocker holder of the transition panel shown on its own.
+    static constexpr std::string_view PanelHolder = "TransitionPanel";
+
     /// Closes, loads scene sceneNo, then reveals it.
     void SwitchScene(int sceneNo);
     /// Closes and loads scene sceneNo; the new scene calls RevealScene itself.
@@ -41,9 +47,11 @@ public:
     /// Starts a reveal and returns its event at once; fill OnStart and OnEnd
     /// right after the call (the reveal looks no earlier than the next frame).
     std::shared_ptr<SceneEvent> RevealScene();
-    /// Plays the closing state now: no wait, touch untouched.
+    /// Plays the closing state now, with no wait. Touch is blocked from now
+    /// until the panel has opened again (HideTransitionPanel).
     void ShowTransitionPanel();
-    /// Plays the reveal state now: no wait, touch untouched.
+    /// Plays the reveal state now, with no wait; touch blocked by
+    /// ShowTransitionPanel comes back once the reveal has played to its end.
     void HideTransitionPanel();
 
     /// Activates the transition panel.
@@ -53,4 +61,9 @@ private:
     engine::Routine LoadScene(int sceneNo, bool autoReveal);
     engine::Routine OpenScene(std::shared_ptr<SceneEvent> sceneEvent);
     void PlayState(const std::string& state);
+    engine::Routine ReleaseWhenOpen();
+    bool IsRevealPlaying() const;
+    bool IsClosed() const;
+
+    engine::RoutineHandle _releasePanelTouch;
 };

@@ -80,14 +80,20 @@ void SettingsHandler::OnSoundsToggled(bool status) {
     Click();
 }
 
+// Both lead out of the game (a mail program, the store), so a grown-up
+// opens them through the parental gate, as the privacy and terms pages.
 void SettingsHandler::OnSupportClicked() {
     Click();
-    EmailHandler::SendEmail("");
+    if (PluginManager* facade = PluginManager::Instance())
+        facade->ShowParentalGate([] { EmailHandler::SendEmail(""); });
 }
 
 void SettingsHandler::OnRateUsClicked() {
     Click();
-    if (PluginManager* facade = PluginManager::Instance()) facade->OpenRateUsInStore();
+    if (PluginManager* facade = PluginManager::Instance())
+        facade->ShowParentalGate([] {
+            if (PluginManager* f = PluginManager::Instance()) f->OpenRateUsInStore();
+        });
 }
 
 bool SettingsHandler::IsBgmEnabled() const {

@@ -35,9 +35,11 @@ public:
     void OnMusicToggled(bool status);
     /// Sounds switch changed: stores it and clicks (silent when just switched off).
     void OnSoundsToggled(bool status);
-    /// Support button: clicks and opens the support e-mail with an empty message.
+    /// Support button: clicks, then opens the support e-mail with an empty
+    /// message once the parental gate grants access.
     void OnSupportClicked();
-    /// Rate-us button: clicks and opens this app's store page.
+    /// Rate-us button: clicks, then opens this app's store page once the
+    /// parental gate grants access.
     void OnRateUsClicked();
     /// The music switch's state (false without one).
     bool IsBgmEnabled() const;

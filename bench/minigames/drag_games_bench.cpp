@@ -11,8 +11,7 @@
 #include <string>
 
 #include "content/Content.h"
-#include "content/games/JigsawGame.h"
-#include "content/games/SeeSawGame.h"
+#include "content/games/Games.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"

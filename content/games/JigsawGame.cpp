@@ -6,7 +6,7 @@
 // pieces come down into a row at y 4 from above the screen; the letter's
 // slot lies left of centre and the picture's right of it, both around
 // y -0.8; the car waits on the road at the bottom left (x -8).
-#include "content/games/JigsawGame.h"
+#include "content/games/Games.h"
 
 #include <cctype>
 #include <map>
@@ -14,7 +14,7 @@
 #include "common/DragDropHandler.h"
 #include "content/games/JigsawTable.h"
 #include "content/games/PiecePictures.h"
-#include "content/games/StandInTemplates.h"
+#include "content/games/StarTemplate.h"
 #include "content/scenes/SceneKit.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Debug.h"
@@ -248,7 +248,6 @@ GameObject* JigsawGameTemplate() {
     }
     GameObject& root = GameObject::CreateTemplate("JigsawCar");
     auto& script = root.AddComponent<JigsawPuzzleScript>();
-    AddPointerRaycaster(root);
     BuildRoad(root);
     script.car = &BuildCar(root, script.carAnim);
     script.spawnStar = &StarTemplate();

@@ -1,20 +1,18 @@
 // The see-saw case-sorting game's template: the purple dinosaur, the
 // see-saw (fulcrum, beam and eight cups, four a side) and the group of
 // eight letters (labels on world-space canvases, four to be shown as
-// capitals and four as small letters), plus the sorting slot templates
-// whose loader picks among the sorting games.
+// capitals and four as small letters).
 //
 // Layout (world units, view x -12.8..12.8, y -7.2..7.2): the letters stand
 // in the upper half; the beam lies across the bottom, its pivot at
 // (1.5, -3.9); the mascot walks in from the left and stops at x -10.
-#include "content/games/SeeSawGame.h"
+#include "content/games/Games.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "common/DragDropHandler.h"
-#include "content/audio/AudioLibrary.h"
-#include "content/games/StandInTemplates.h"
+#include "content/games/StarTemplate.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -26,7 +24,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "minigames/seesaw/SeeSawScript.h"
-#include "minigames/sorting/SortingGameLoader.h"
 
 namespace content {
 namespace {
@@ -191,7 +188,6 @@ std::shared_ptr<const engine::AnimatorController> DinoController() {
 GameObject& BuildSeeSaw() {
     GameObject& root = GameObject::CreateTemplate("SeeSaw");
     auto& script = root.AddComponent<SeeSawScript>();
-    AddPointerRaycaster(root);
 
     GameObject& grass = GameObject::Create("Grass", &root.transform());
     grass.transform().SetLocalPosition({0, -6.5f, 0});
@@ -250,16 +246,6 @@ GameObject* SeeSawGameTemplate() {
     if (g_game) return g_game.get();
     g_game = &BuildSeeSaw();
     return g_game.get();
-}
-
-GameObject& SortingSlotTemplate(const std::string& name, std::vector<GameObject*> games) {
-    GameObject& root = GameObject::CreateTemplate(name);
-    auto& loader = root.AddComponent<SortingGameLoader>();
-    for (GameObject* game : games)
-        if (game) loader.gamePrefabs.emplace_back(game);
-    if (auto library = AudioLibrary::Shared())
-        loader.instructionClip = library->Find(SortingInstruction);
-    return root;
 }
 
 }  // namespace content

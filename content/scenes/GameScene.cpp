@@ -1,8 +1,10 @@
 // Scene 3: the game screen. The mini-games bring their own pictures; the
-// screen adds the back button and, for trying single mini-games, the debug
+// screen adds the back button, the tutorial hand and, for trying single mini-games, the debug
 // grid of template buttons (shown only when the run asks for it).
 #include <string>
 
+#include "common/HandInstruction.h"
+#include "content/common/HandTemplate.h"
 #include "content/scenes/SceneKit.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/GameObject.h"
@@ -22,6 +24,11 @@ void BuildGameScene() {
 
     engine::GameObject& handlerObject = engine::GameObject::Create("GameScreenHandler");
     auto& handler = handlerObject.AddComponent<GameScreenHandler>();
+
+    // The tutorial hand every mini-game shows its first move with.
+    engine::GameObject& handObject = engine::GameObject::Create("HandInstruction");
+    handObject.AddComponent<HandInstruction>().handPrefab =
+        engine::Ref<engine::GameObject>(HandTemplate());
 
     engine::ui::Canvas& canvas = kit::CreateCanvas("Canvas", camera, 10);
     engine::Transform& root = canvas.transform();

@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/detail/ObjectStore.h"
 #include "engine/core/detail/RoutineScheduler.h"
+#include "engine/render/detail/SdlFont.h"
 
 namespace engine {
 namespace {
@@ -69,6 +70,9 @@ void Engine::Shutdown() {
     // may still reach the module it registered with.
     ObjectStore::Clear();
     Modules().clear();
+    // Nothing draws text any more: the open font faces go, and the text
+    // library with them (the next boot starts it again on first use).
+    detail::ShutdownFonts();
     g_running = false;
 }
 

@@ -1,15 +1,10 @@
 #include "engine/platform/Application.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <SDL.h>
 
 #include <cstdlib>
 
 #include "engine/core/Debug.h"
-
-extern char** environ;
 
 namespace engine {
 namespace {
@@ -40,29 +35,18 @@ bool HasControlCharacters(const std::string& url) {
     return false;
 }
 
-// Desktop: hand the link to xdg-open as one argument, without a shell, and
-// do not wait for the browser.
-bool OpenWithXdg(const std::string& url) {
-    const char* argv[] = {"xdg-open", url.c_str(), nullptr};
-    pid_t pid = 0;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    int rc = posix_spawnp(&pid, "xdg-open", &actions, nullptr, const_cast<char**>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-        Debug::LogError("Could not open link: xdg-open is not available (install xdg-utils)");
+// Hands the link to the platform (on the desktop SDL starts the system's
+// link opener and reaps what it starts, so no process is left behind).
+bool OpenWithPlatform(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        Debug::LogError(std::string("Could not open link: ") + SDL_GetError());
         return false;
     }
-    // Reap it in the background so no zombie stays behind.
-    int status = 0;
-    waitpid(pid, &status, WNOHANG);
     return true;
 }
 
 std::function<bool(const std::string&)>& Opener() {
-    static std::function<bool(const std::string&)> opener = OpenWithXdg;
+    static std::function<bool(const std::string&)> opener = OpenWithPlatform;
     return opener;
 }
 
@@ -147,7 +131,8 @@ bool Application::OpenURL(const std::string& url) {
 }
 
 void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) {
-    Opener() = opener ? std::move(opener) : std::function<bool(const std::string&)>(OpenWithXdg);
+    Opener() =
+        opener ? std::move(opener) : std::function<bool(const std::string&)>(OpenWithPlatform);
 }
 
 const std::vector<std::string>& Application::openedUrls() {

@@ -55,8 +55,8 @@ public:
     /// links are opened; anything else is refused with an error line.
     /// Returns whether the link was handed on.
     static bool OpenURL(const std::string& url);
-    /// Replaces what opening a link does (tests capture links this way;
-    /// the desktop default runs xdg-open without a shell).
+    /// Replaces what opening a link does (tests and headless runs record
+    /// links this way; null restores the default, SDL_OpenURL).
     static void SetUrlOpener(std::function<bool(const std::string&)> opener);
     /// Every link handed on so far in this run (newest last).
     static const std::vector<std::string>& openedUrls();

@@ -11,7 +11,10 @@
 #include "engine/render/SpriteRenderer.h"
 #include "flow/GameScreenHandler.h"
 #include "flow/SoundLoader.h"
-#include "minigames/standin/StandInKit.h"
+#include "minigames/shared/CameraRaycaster.h"
+#include "minigames/shared/GameSounds.h"
+#include "minigames/shared/StarBurst.h"
+#include "minigames/shared/VictoryAnim.h"
 #include "services/PluginManager.h"
 
 using engine::GameObject;
@@ -57,6 +60,7 @@ void JigsawPuzzleScript::Awake() {
 }
 
 void JigsawPuzzleScript::Start() {
+    _raycaster = minigames::AddCameraRaycaster();
     if (_currentGameAlphabet.empty()) {
         engine::Debug::LogError("JigsawPuzzleScript: no current letter, no jigsaw to play");
         return;
@@ -263,18 +267,20 @@ void JigsawPuzzleScript::ToggleRemaining(bool status) {
     for (const auto& piece : _originalParts) ToggleCollider(piece.get(), status);
 }
 
+void JigsawPuzzleScript::OnDestroy() {
+    minigames::RemoveCameraRaycaster(_raycaster);
+}
+
 void JigsawPuzzleScript::SpawnStar(Vector3 position) {
-    standin::SpawnStar(spawnStar.get(), position);
+    minigames::SpawnStar(spawnStar.get(), position);
 }
 
 void JigsawPuzzleScript::VictoryAnim() {
-    PlayClip("victory_1");
-    standin::StarShower(spawnStar.get(), 20);
-    StartRoutine(GameScreenHandler::OnGameComplete());
+    minigames::VictoryAnim(*this, spawnStar.get(), {.clip = "victory_1", .starCount = 20});
 }
 
 void JigsawPuzzleScript::PlayClip(const std::string& name) {
-    standin::PlayClip(name);
+    minigames::PlayClip(name);
 }
 
 void JigsawPuzzleScript::PlayMascot(const std::string& state) {

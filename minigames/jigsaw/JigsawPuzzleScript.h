@@ -29,6 +29,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/input/Physics2DRaycaster.h"
 
 /// The jigsaw-car mini-game.
 class JigsawPuzzleScript final : public engine::ComponentOf<JigsawPuzzleScript> {
@@ -80,6 +81,8 @@ public:
     void Awake() override;
     /// Instantiates the letter's jigsaw, wires its pieces and starts the entry.
     void Start() override;
+    /// Takes the camera's ray caster away again.
+    void OnDestroy() override;
     std::string TypeName() const override { return "JigsawPuzzleScript"; }
 
     // --- read-only views (bots, tests) ---
@@ -140,4 +143,5 @@ private:
     engine::Vector3 _startPos;
     engine::Vector3 _endPos;
     engine::Ref<engine::GameObject> _dummyObj;
+    engine::Ref<engine::Physics2DRaycaster> _raycaster;  // lets the pieces take pointer events
 };

@@ -14,8 +14,11 @@
 #include "engine/ui/Text.h"
 #include "flow/GameScreenHandler.h"
 #include "flow/SoundLoader.h"
+#include "minigames/shared/CameraRaycaster.h"
+#include "minigames/shared/GameSounds.h"
+#include "minigames/shared/StarBurst.h"
+#include "minigames/shared/VictoryAnim.h"
 #include "minigames/sorting/SortingGameLoader.h"
-#include "minigames/standin/StandInKit.h"
 #include "services/PluginManager.h"
 
 using engine::GameObject;
@@ -90,6 +93,7 @@ bool SeeSawScript::IsLeftCup(const GameObject& cup) const {
 }
 
 void SeeSawScript::Start() {
+    _raycaster = minigames::AddCameraRaycaster();
     _wrongAnims = {wrongAnim1, wrongAnim2};
     currentAlphabet = GameScreenHandler::CurrentLetter;
     if (currentAlphabet.empty() || !allAlphabets || !cups) {
@@ -341,18 +345,20 @@ void SeeSawScript::ToggleRemaining(bool letters, bool cupsToo, bool status) {
         for (const auto& c : _currentCups) ToggleCollider(c.get(), status);
 }
 
+void SeeSawScript::OnDestroy() {
+    minigames::RemoveCameraRaycaster(_raycaster);
+}
+
 void SeeSawScript::SpawnStar(Vector3 position) {
-    standin::SpawnStar(spawnStar.get(), position);
+    minigames::SpawnStar(spawnStar.get(), position);
 }
 
 void SeeSawScript::VictoryAnim() {
-    PlayClip("victory_4");
-    standin::StarShower(spawnStar.get(), 20);
-    StartRoutine(GameScreenHandler::OnGameComplete());
+    minigames::VictoryAnim(*this, spawnStar.get(), {.clip = "victory_4", .starCount = 20});
 }
 
 void SeeSawScript::PlayClip(const std::string& name) {
-    standin::PlayClip(name);
+    minigames::PlayClip(name);
 }
 
 void SeeSawScript::PlayMascot(const std::string& state) {

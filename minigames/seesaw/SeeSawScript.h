@@ -24,6 +24,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/input/Physics2DRaycaster.h"
 
 namespace engine::ui {
 class Canvas;
@@ -92,6 +93,8 @@ public:
 
     /// Makes the letters, shuffles their places, collects the cups and starts the entry.
     void Start() override;
+    /// Takes the camera's ray caster away again.
+    void OnDestroy() override;
     std::string TypeName() const override { return "SeeSawScript"; }
 
     /// The beam tilt for a difference of letters left minus right:
@@ -156,4 +159,5 @@ private:
     engine::Vector3 _startPos;
     engine::Vector3 _endPos;
     bool _won = false;
+    engine::Ref<engine::Physics2DRaycaster> _raycaster;  // lets the letters take pointer events
 };

@@ -10,3 +10,9 @@ add_test(NAME e2e.install
          COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/install_test.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(e2e.install PROPERTIES LABELS e2e
                      ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+
+# The bots play letter A through the real input path, headless.
+add_test(NAME e2e.autoplay
+         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/autoplay_test.sh $<TARGET_FILE:alphabet-game>)
+set_tests_properties(e2e.autoplay PROPERTIES LABELS e2e
+                     ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")

@@ -118,6 +118,31 @@ TEST_F(GameScreenTest, SlotsFromTwoOnLoadBehindThePanelAfterTheCompletionWait) {
     EXPECT_LT(firstClose->time, p[0].time);
 }
 
+TEST_F(GameScreenTest, TouchIsBlockedWhileThePanelCoversTheSwapBetweenSlots) {
+    flow_test::fixture().completeAfter = 0.2f;
+    StartLetter("C");
+    ASSERT_TRUE(RunUntilPlayed(1, 10.0f));
+    ASSERT_TRUE(RunUntil([] { return flow_test::PanelCloses() == 2; }, 10.0f));
+    PluginManager* facade = PluginManager::Instance();
+    // From the close before slot 2 until the panel has opened again (the
+    // fixture's reveal lasts 0.3 s), every frame swallows taps.
+    int freeFrames = 0;
+    while (record().played.size() < 2 && Time::time() < 30.0f) {
+        freeFrames += !facade->IsTouchEnabled();
+        Step();
+    }
+    ASSERT_EQ(record().played.size(), 2u);
+    const float openedAt = record().panel.back().time;
+    EXPECT_FALSE(record().panel.back().closing);
+    while (Time::time() < openedAt + 0.3f - 0.02f) {
+        freeFrames += !facade->IsTouchEnabled();
+        Step();
+    }
+    EXPECT_EQ(freeFrames, 0) << "a tap could reach the screen behind the panel";
+    EXPECT_TRUE(RunUntil([&] { return !facade->IsTouchEnabled(); }, 0.2f))
+        << "touch comes back once the panel has opened";
+}
+
 struct LetterEnd {
     const char* letter;
     const char* next;        // SelectedCategory afterwards
@@ -193,19 +218,56 @@ TEST_P(BackDuringWaitTest, NoFurtherSlotLoads) {
 
 INSTANTIATE_TEST_SUITE_P(Moments, BackDuringWaitTest, testing::Values(0.5f, 3.1f, 3.4f));
 
-TEST_F(GameScreenTest, ATemplateThatCannotLoadLeavesThePanelClosedWithOneErrorLine) {
+// Templates that cannot be loaded: each failed slot gives one error line
+// and is skipped behind the same cover, the panel opens on the next
+// mini-game, and a letter whose last slot fails ends as usual.
+struct Unloadable {
+    const char* name;
+    std::vector<std::string> templates;
+    std::vector<int> slotsPlayed;  // slots (1-7) that show a mini-game on "E"
+    int errorLines;
+};
+
+class UnloadableTest : public GameScreenTest, public testing::WithParamInterface<Unloadable> {};
+
+TEST_P(UnloadableTest, TheSlotIsSkippedAndThePanelOpens) {
+    const Unloadable& c = GetParam();
     flow_test::fixture().completeAfter = 0.0f;
-    flow_test::fixture().unloadable = {"TracingGame_0"};
+    flow_test::fixture().unloadable = c.templates;
     StartLetter("E");
-    ASSERT_TRUE(RunUntilPlayed(1, 10.0f));
-    RunFor(8.0f);
-    EXPECT_EQ(record().played.size(), 1u);
-    EXPECT_EQ(log().Count(LogLevel::Error, "Mini-game template could not be loaded: TracingGame_0"),
-              1);
-    EXPECT_EQ(log().Count(LogLevel::Error), 1);
-    EXPECT_FALSE(flow_test::PanelOpenAt(Time::time())) << "the panel stays closed";
-    EXPECT_EQ(GameScreenHandler::Instance()->currentGame(), 2);
+    // Played until the next letter's first mini-game, or a 60 s limit.
+    ASSERT_TRUE(RunUntil(
+        [] {
+            return CategoryManager::SelectedCategory == "F" && !record().played.empty() &&
+                   record().played.back().letter == "F";
+        },
+        60.0f));
+    std::vector<std::string> onE;
+    for (const auto& p : record().played)
+        if (p.letter == "E" || p.letter == "e") onE.push_back(p.templateName);
+    ASSERT_EQ(onE.size(), c.slotsPlayed.size());
+    for (size_t i = 0; i < onE.size(); ++i) {
+        const std::string_view prefix =
+            GameScreenHandler::Slots[static_cast<size_t>(c.slotsPlayed[i] - 1)].prefix;
+        EXPECT_EQ(onE[i].rfind(prefix, 0), 0u) << onE[i] << " is not slot " << c.slotsPlayed[i];
+    }
+    for (const auto& p : record().played)
+        EXPECT_TRUE(flow_test::PanelOpenAt(p.time)) << p.templateName << " shown behind the panel";
+    EXPECT_EQ(log().Count(LogLevel::Error, "Mini-game template could not be loaded: "),
+              c.errorLines);
+    EXPECT_EQ(log().Count(LogLevel::Error), c.errorLines);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnloadableTest,
+    testing::Values(Unloadable{"Tracing", {"TracingGame_0"}, {1, 3, 4, 6, 7}, 2},
+                    Unloadable{"FirstSlot",
+                               {"UpperTappingGame_0", "UpperTappingGame_1"},
+                               {2, 3, 4, 5, 6, 7},
+                               2},  // and the first slot of "F"
+                    Unloadable{
+                        "LastSlot", {"SortingGame_0", "SortingGame_1"}, {1, 2, 3, 4, 5, 6}, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct NamedLoad {
     const char* name;
@@ -255,6 +317,35 @@ TEST_F(GameScreenTest, AGameAskedForAtStartIsLoadedAloneThenTheSequenceGoesOn) {
     EXPECT_TRUE(
         IsOneOf(record().played[1].templateName, {"UpperTappingGame_0", "UpperTappingGame_1"}));
 }
+
+// The screen's first mini-game, from the sequence or asked for at start,
+// appears behind the scene transition's own cover: no panel of the screen's
+// before it, and the switch's reveal uncovers it.
+class FirstLoadTest : public GameScreenTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(FirstLoadTest, TheFirstMiniGameAppearsBehindTheSceneTransition) {
+    flow_test::fixture().completeAfter = -1.0f;
+    FlowStartOptions::game = GetParam();
+    StartLetter("K");
+    ASSERT_TRUE(RunUntilPlayed(1, 5.0f));
+    const float shownAt = record().played[0].time;
+    EXPECT_EQ(flow_test::PanelCloses(), 1) << "only the scene switch closed the panel";
+    const auto& plays = record().panel;
+    auto reveal = std::find_if(plays.begin(), plays.end(), [](auto& p) { return !p.closing; });
+    ASSERT_NE(reveal, plays.end());
+    EXPECT_LE(shownAt, reveal->time + 2 * testing_harness::Harness::FrameSeconds)
+        << "in place when the switch's reveal starts";
+    RunFor(2.0f);
+    EXPECT_EQ(flow_test::PanelCloses(), 1);
+    EXPECT_TRUE(flow_test::PanelOpenAt(Time::time()));
+    EXPECT_EQ(record().played.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, FirstLoadTest,
+                         testing::Values("", "SmallTracing", "SortingGame_1"),
+                         [](const auto& info) {
+                             return std::string(*info.param ? info.param : "Sequence");
+                         });
 
 TEST_F(GameScreenTest, TheVariantDrawStaysBelowEachCount) {
     // Many letters with a fresh draw each: every name asked for is one of

@@ -17,6 +17,7 @@
 #include "services/AudioHandler.h"
 #include "services/CommonCanvasHandler.h"
 #include "services/EmailHandler.h"
+#include "services/ParentalGateHandler.h"
 #include "services/PlayerPrefsHandler.h"
 #include "services/PopUpDialogHandler.h"
 #include "services/SettingsHandler.h"
@@ -214,13 +215,39 @@ TEST_F(SettingsTest, SwitchingMusicPausesAndRestartsThePlayer) {
     EXPECT_TRUE(facade().IsBgmEnabled());
 }
 
-TEST_F(SettingsTest, SupportAndRateUsOpenTheirLinksAndCloseButtonHides) {
+// Support and rate-us lead out of the game, so both ask the parental gate
+// first: a child's year opens nothing, a grown-up's opens the link.
+TEST_F(SettingsTest, SupportAndRateUsOpenTheirLinksOnlyBehindTheGate) {
+    struct Case {
+        const char* button;
+        std::string link;
+    };
+    ParentalGateHandler& gate = *facade().gameObject().GetComponent<ParentalGateHandler>();
+    auto enter = [&](int year) {
+        for (char d : std::to_string(year))
+            Tap(gate.inputButtons().at(static_cast<size_t>((d - '0' + 9) % 10))->gameObject());
+        RunFor(ParentalGateHandler::Duration + Anim + 0.2f);
+    };
     OpenSettings();
     GameObject& panel = *settings().settings;
-    Tap(panel.transform().FindPath("Card/SupportButton")->gameObject());
-    Tap(panel.transform().FindPath("Card/RateUsButton")->gameObject());
-    EXPECT_EQ(harness().openedUrls(), (std::vector<std::string>{EmailHandler::SupportMailLink(""),
-                                                                AppConstants::StorePageLink()}));
+    size_t opened = 0;
+    for (const Case& c : {Case{"Card/SupportButton", EmailHandler::SupportMailLink("")},
+                          Case{"Card/RateUsButton", AppConstants::StorePageLink()}}) {
+        EXPECT_EQ(ClicksDuring([&] { Tap(panel.transform().FindPath(c.button)->gameObject()); }), 1)
+            << c.button;
+        RunFor(Anim + 0.1f);
+        EXPECT_TRUE(gate.parentalGate->activeSelf()) << c.button << " asks the gate first";
+        EXPECT_EQ(harness().openedUrls().size(), opened) << c.button;
+        enter(ParentalGateHandler::CurrentYear() - 8);
+        EXPECT_EQ(harness().openedUrls().size(), opened) << c.button << ": a child's year";
+
+        Tap(panel.transform().FindPath(c.button)->gameObject());
+        RunFor(Anim + 0.1f);
+        enter(ParentalGateHandler::CurrentYear() - 40);
+        ASSERT_EQ(harness().openedUrls().size(), ++opened) << c.button;
+        EXPECT_EQ(harness().openedUrls().back(), c.link);
+        EXPECT_TRUE(panel.activeSelf()) << "the settings panel stays open";
+    }
     EXPECT_EQ(harness().openedUrls()[0].substr(harness().openedUrls()[0].size() - 6), "&body=")
         << "an empty message gives an empty body";
     EXPECT_EQ(

@@ -2,6 +2,7 @@
 // keypad through the real event system, and what happens after the last digit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "common/Library/Extensions/TransformExtension.h"
 #include "engine/media/AudioSource.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "services/AppConstants.h"
 #include "services/AudioHandler.h"
@@ -220,6 +222,53 @@ TEST_F(ParentalGateTest, SettingsLinksOpenThePagesOnlyAfterAnAdultYear) {
     RunFor(1.5f);
     ASSERT_EQ(harness().openedUrls().size(), 1u);
     EXPECT_EQ(harness().openedUrls()[0], AppConstants::TermsOfService);
+}
+
+}  // namespace
+
+namespace {
+
+// The gate opened over the settings panel shares the one dimming layer: it
+// stays dimmed while either is open and fades out with the last one.
+TEST_F(ParentalGateTest, AGateOverTheSettingsPanelKeepsTheDimming) {
+    CommonCanvasHandler& canvas = *CommonCanvasHandler::Instance();
+    GameObject& dimming = *canvas.backgroundPanel;
+    auto alpha = [&] { return dimming.GetComponent<engine::ui::Image>()->color().a; };
+    const float dimmed = CommonCanvasHandler::VisibilityStates[0].PanelColor.a;
+    GameObject& settings = *facade().gameObject().GetComponent<SettingsHandler>()->settings;
+    facade().ShowSettings();
+    RunFor(CommonCanvasHandler::AnimDuration + 0.1f);
+    ASSERT_FLOAT_EQ(alpha(), dimmed);
+
+    // Opened, answered wrongly and closed again, with the settings panel open
+    // all along: every frame is as dimmed as before.
+    float lowest = alpha();
+    auto watch = [&](float seconds) {
+        for (float t = 0; t < seconds; t += static_cast<float>(Frame)) {
+            Step();
+            lowest = std::min(lowest, dimming.activeSelf() ? alpha() : 0.0f);
+        }
+    };
+    facade().OpenPrivacyPolicy(/*showParentalGate=*/true, /*playButtonClickSound=*/false);
+    lowest = std::min(lowest, alpha());
+    watch(CommonCanvasHandler::AnimDuration + 0.1f);
+    ASSERT_TRUE(panel().activeSelf());
+    Enter(std::to_string(ParentalGateHandler::CurrentYear() - 10));
+    watch(1.0f);
+    EXPECT_FALSE(panel().activeSelf()) << "the gate has closed";
+    EXPECT_TRUE(settings.activeSelf());
+    EXPECT_TRUE(dimming.activeSelf()) << "the settings panel is still open";
+    EXPECT_FLOAT_EQ(lowest, dimmed) << "the dimming never jumped or faded";
+    EXPECT_FALSE(facade().IsTouchEnabled());
+
+    // The last panel takes the dimming with it.
+    facade().HideSettings();
+    RunFor(CommonCanvasHandler::AnimDuration / 2);
+    EXPECT_GT(alpha(), 0.0f);
+    EXPECT_LT(alpha(), dimmed) << "fading out with the settings panel";
+    RunFor(CommonCanvasHandler::AnimDuration / 2 + 0.1f);
+    EXPECT_FALSE(dimming.activeSelf());
+    EXPECT_FALSE(settings.activeSelf());
 }
 
 }  // namespace

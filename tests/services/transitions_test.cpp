@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/animation/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "services/AudioHandler.h"
 #include "services/NamedClipSource.h"
 #include "services/SceneHandler.h"
@@ -154,21 +156,49 @@ TEST_F(TransitionsTest, RevealAskedDuringTheClosingAnimationWaitsForItsEnd) {
     EXPECT_LT(started - t0, content::TransitionCloseSeconds + 3 * Frame);
 }
 
-TEST_F(TransitionsTest, TransitionPanelAloneNeverTouchesTheBlocker) {
+TEST_F(TransitionsTest, TransitionPanelBlocksTouchUntilItHasOpenedAgain) {
+    // Closed for 1 s, then opened, as the game screen does between slots:
+    // touch is blocked from the close on, while the panel is closed and
+    // while it opens, and comes back once the reveal has played to its end.
     facade().ShowTransitionPanel();
-    bool everBlocked = false;
+    EXPECT_TRUE(facade().IsTouchEnabled()) << "blocked at once";
+    bool everFree = false;
     for (int i = 0; i < 60; ++i) {
         Step();
-        everBlocked |= facade().IsTouchEnabled();
+        everFree |= !facade().IsTouchEnabled();
     }
     EXPECT_EQ(state(), Close());
+    EXPECT_FALSE(everFree) << "the closed panel swallows every tap";
+    const double opened = Now();
     facade().HideTransitionPanel();
     EXPECT_EQ(state(), Reveal());
-    for (int i = 0; i < 60; ++i) {
-        Step();
-        everBlocked |= facade().IsTouchEnabled();
-    }
-    EXPECT_FALSE(everBlocked);
+    ASSERT_TRUE(RunUntil([&] { return !facade().IsTouchEnabled(); }, 2.0f));
+    EXPECT_NEAR(Now() - opened, content::TransitionRevealSeconds, 2 * Frame)
+        << "free once the reveal is over";
+}
+
+TEST_F(TransitionsTest, TapsDuringTheClosedPanelAreSwallowed) {
+    // A button of the screen below the panel, tapped through the real event system.
+    auto& canvas = GameObject::Create("ScreenCanvas").AddComponent<engine::ui::Canvas>();
+    canvas.SetRenderMode(engine::ui::RenderMode::ScreenSpaceOverlay);
+    auto& go = GameObject::Create("ScreenButton", &canvas.transform());
+    go.AddComponent<engine::ui::RectTransform>().SetSizeDelta({300, 200});
+    go.AddComponent<engine::ui::Image>();
+    int clicks = 0;
+    go.AddComponent<engine::ui::Button>().onClick.AddListener([&] { ++clicks; });
+
+    Tap(go);
+    ASSERT_EQ(clicks, 1) << "the button takes taps while no panel covers it";
+    facade().ShowTransitionPanel();
+    Tap(go);
+    RunFor(1.0f);
+    Tap(go);
+    facade().HideTransitionPanel();
+    Tap(go);
+    EXPECT_EQ(clicks, 1) << "no tap gets through while the panel is closed or moving";
+    ASSERT_TRUE(RunUntil([&] { return !facade().IsTouchEnabled(); }, 2.0f));
+    Tap(go);
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(TransitionsTest, BlockerIsOneSharedStateTheLastCallWins) {
@@ -185,6 +215,45 @@ TEST_F(TransitionsTest, BlockerIsOneSharedStateTheLastCallWins) {
         facade().BlockTouch(s.block);
         EXPECT_EQ(facade().IsTouchEnabled(), s.expected);
     }
+}
+
+TEST_F(TransitionsTest, OneHolderReleasingLeavesTouchBlockedForAnother) {
+    struct Call {
+        const char* holder;  // nullptr: the shared holder
+        bool block;
+        bool blockedAfter;
+    };
+    const std::vector<Call> calls{
+        {"SceneSwitch", true, true},     {"Panel:Settings", true, true},
+        {"Panel:Settings", false, true},  // the panel is done, the switch is not
+        {nullptr, false, true},           // a shared release frees no named hold
+        {"SceneSwitch", false, false},   {"SceneSwitch", false, false},  // twice: still free
+        {nullptr, true, true},           {"ParentalGate", true, true},
+        {nullptr, false, true},          {"ParentalGate", false, false},
+    };
+    for (size_t i = 0; i < calls.size(); ++i) {
+        const Call& c = calls[i];
+        if (c.holder)
+            facade().BlockTouch(c.holder, c.block);
+        else
+            facade().BlockTouch(c.block);
+        EXPECT_EQ(facade().IsTouchEnabled(), c.blockedAfter) << "call " << i;
+    }
+}
+
+TEST_F(TransitionsTest, APanelAnimationEndingDuringASwitchLeavesTouchBlocked) {
+    facade().ShowSettings();  // its animation releases its own hold after 0.5 s
+    facade().SwitchScene(GameScene::MainScreen);
+    double released = -1;
+    double revealed = -1;
+    for (int i = 0; i < 120 && released < 0; ++i) {
+        Step();
+        if (revealed < 0 && state() == Reveal()) revealed = Now();
+        if (!facade().IsTouchEnabled()) released = Now();
+    }
+    ASSERT_GE(revealed, 0);
+    ASSERT_GE(released, 0);
+    EXPECT_GE(released - revealed, 0.5 - 1e-6) << "touch comes back only with the switch's reveal";
 }
 
 // The game's sound registry, as the transition panel sees it.

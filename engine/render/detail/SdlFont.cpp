@@ -14,9 +14,6 @@ constexpr size_t MaxFaces = 48;
 struct FaceCache {
     std::list<std::pair<std::string, int>> order;  // most recent first
     std::map<std::pair<std::string, int>, TTF_Font*> faces;
-    ~FaceCache() {
-        // Faces are left to the process exit: TTF may be shut down already.
-    }
 };
 FaceCache& Cache() {
     static FaceCache c;
@@ -67,6 +64,11 @@ void CloseAllFaces() {
     for (auto& [k, f] : c.faces) TTF_CloseFont(f);
     c.faces.clear();
     c.order.clear();
+}
+
+void ShutdownFonts() {
+    CloseAllFaces();
+    if (TTF_WasInit()) TTF_Quit();
 }
 
 }  // namespace engine::detail

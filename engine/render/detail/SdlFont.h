@@ -16,5 +16,7 @@ bool EnsureTtf();
 TTF_Font* OpenFace(const std::string& path, int pixelSize);
 /// Closes every cached face.
 void CloseAllFaces();
+/// Closes every cached face and stops SDL2_ttf (engine shutdown).
+void ShutdownFonts();
 
 }  // namespace engine::detail

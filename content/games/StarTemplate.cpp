@@ -1,9 +1,9 @@
-#include "content/games/StandInTemplates.h"
+#include "content/games/StarTemplate.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
-#include "minigames/standin/StandInKit.h"
+#include "minigames/shared/StarBurst.h"
 
 namespace content {
 namespace {
@@ -14,16 +14,12 @@ engine::GameObject& StarTemplate() {
     if (g_star) return *g_star;
     engine::GameObject& root = engine::GameObject::CreateTemplate("Star");
     auto& renderer = root.AddComponent<engine::SpriteRenderer>();
-    renderer.SetSprite(engine::Sprite::FromEmoji("\xE2\xAD\x90", 110));
+    renderer.SetSprite(engine::Sprite::FromEmoji("\xE2\xAD\x90", 110));  // star
     renderer.SetSortingLayerName("Foreground");
     renderer.SetSortingOrder(60);
-    root.AddComponent<standin::StarBurst>();
-    g_star = &root;
+    root.AddComponent<minigames::StarBurst>();
+    g_star = engine::Ref<engine::GameObject>(root);
     return root;
-}
-
-void AddPointerRaycaster(engine::GameObject& root) {
-    root.AddComponent<standin::CameraRaycast>();
 }
 
 }  // namespace content

@@ -1,0 +1,214 @@
+#include "autoplay/AutoplayDriver.h"
+
+#include <sys/resource.h>
+
+#include <cctype>
+#include <cstdio>
+
+#include "autoplay/BotRegistry.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Application.h"
+#include "flow/CategoryManager.h"
+#include "flow/SceneNames.h"
+
+namespace autoplay {
+namespace {
+
+char Upper(char c) {
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
+
+std::string Fixed(double value, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+long PeakMemoryKilobytes() {
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
+    return usage.ru_maxrss;  // kilobytes on Linux
+}
+
+}  // namespace
+
+bool ParseLetterRange(const std::string& text, LetterRange& out) {
+    auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+    if (text.size() == 1 && letter(text[0])) {
+        out.first = out.last = Upper(text[0]);
+        return true;
+    }
+    if (text.size() == 3 && letter(text[0]) && text[1] == '-' && letter(text[2]) &&
+        Upper(text[0]) <= Upper(text[2])) {
+        out.first = Upper(text[0]);
+        out.last = Upper(text[2]);
+        return true;
+    }
+    return false;
+}
+
+AutoplayDriver::AutoplayDriver(AutoplayOptions options)
+    : _options(options),
+      _startFrame(engine::Time::frameCount()),
+      _startTime(engine::Time::timeAsDouble()),
+      _wallStart(std::chrono::steady_clock::now()) {
+    _lastProgress = _startTime;
+}
+
+AutoplayDriver::Kind AutoplayDriver::KindOfSlot(int slot) {
+    switch (slot) {
+        case 1:
+        case 4:
+            return Tapping;
+        case 2:
+        case 5:
+            return Tracing;
+        case 3:
+        case 6:
+            return Object;
+        default:
+            return Sorting;
+    }
+}
+
+void AutoplayDriver::Progress() {
+    _lastProgress = engine::Time::timeAsDouble();
+}
+
+void AutoplayDriver::EndSlot() {
+    if (_slotHadBot && _slot >= 1 && _slot <= GameScreenHandler::SlotCount)
+        ++_played[KindOfSlot(_slot)];
+    _slotHadBot = false;
+    _bot.reset();
+    _gameName.clear();
+    _game.Reset();
+    _input.Cancel();
+}
+
+void AutoplayDriver::Skip(GameScreenHandler& handler, const std::string& why) {
+    engine::Debug::Log("Autoplay: skipping slot " + std::to_string(_slot) + " of letter " +
+                       GameScreenHandler::CurrentLetter + ": " + why);
+    ++_skipped;
+    _slotHadBot = false;
+    EndSlot();
+    Progress();
+    handler.LoadNext();
+}
+
+void AutoplayDriver::Finish(State state) {
+    EndSlot();
+    _state = state;
+    if (_options.quitWhenDone) engine::Application::Quit();
+}
+
+void AutoplayDriver::Fail() {
+    const std::string game = !_gameName.empty() ? _gameName
+                             : _game            ? _game->name()
+                                                : std::string("no game");
+    _failure = "Autoplay: no progress for " + Fixed(_options.stallSeconds, 0) + " s in " + game +
+               " (letter " +
+               (GameScreenHandler::CurrentLetter.empty() ? std::string("?")
+                                                         : GameScreenHandler::CurrentLetter) +
+               ", slot " + std::to_string(_slot) + ", scene " + _sceneName +
+               "); last action: " + (_bot ? _bot->lastAction() : std::string("none"));
+    engine::Debug::LogError(_failure);
+    Finish(State::Failed);
+}
+
+void AutoplayDriver::BeginFrame() {
+    if (_state != State::Running) return;
+    const double now = engine::Time::timeAsDouble();
+
+    const std::string scene = engine::SceneManager::GetActiveScene().name;
+    if (scene != _sceneName) {
+        _sceneName = scene;
+        Progress();
+    }
+    const bool lastIsZ = _options.letters.last == 'Z';
+    if (lastIsZ && _seenGameScreen && scene == SceneNames::SelectionScreen) {
+        Finish(State::Passed);
+        return;
+    }
+
+    GameScreenHandler* handler = GameScreenHandler::Instance();
+    if (handler && handler != _handler.get()) {
+        // A new game screen: a new letter.
+        EndSlot();
+        _handler = handler;
+        _slot = -1;
+        Progress();
+        const std::string selected = CategoryManager::SelectedCategory;
+        if (_seenGameScreen && !lastIsZ && selected.size() == 1 &&
+            Upper(selected[0]) == _options.letters.last + 1) {
+            Finish(State::Passed);
+            return;
+        }
+        _seenGameScreen = true;
+        if (selected.size() == 1) _lettersPlayed += Upper(selected[0]);
+    }
+
+    if (handler && !handler->isLeaving()) {
+        engine::GameObject* game = handler->currentGamePrefab();
+        if (handler->currentGame() != _slot) {
+            EndSlot();
+            _slot = handler->currentGame();
+            _slotStart = now;
+            _slotStartGame = game;
+            Progress();
+        }
+        const bool newGame = game && game != _slotStartGame.get();
+        if (newGame && game != _game.get()) {
+            _bot.reset();
+            _game = game;
+            _slotStart = now;
+            Progress();
+        }
+        if (newGame && !_bot) {
+            BotOptions botOptions = _options.bot;
+            _bot = MakeBotFor(*game, botOptions, _gameName);
+            if (_bot) {
+                _slotHadBot = true;
+                _botProgress = _bot->progress();
+                engine::Debug::Log("Autoplay: " + _gameName + " on letter " +
+                                   GameScreenHandler::CurrentLetter);
+            } else if (now - _slotStart > _options.missingGameSeconds) {
+                Skip(*handler, "no bot for " + game->name());
+            }
+        } else if (!newGame && _slot >= 1 && _slot <= GameScreenHandler::SlotCount &&
+                   now - _slotStart > _options.missingGameSeconds) {
+            Skip(*handler, "no game was loaded");
+        }
+        if (_bot) {
+            if (!_input.busy()) _bot->Step(_input);
+            if (_bot->progress() != _botProgress) {
+                _botProgress = _bot->progress();
+                Progress();
+            }
+        }
+    }
+
+    _input.Step();
+    if (now - _lastProgress > _options.stallSeconds) Fail();
+}
+
+std::string AutoplayDriver::Summary() const {
+    const double gameSeconds = engine::Time::timeAsDouble() - _startTime;
+    const double wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - _wallStart).count();
+    std::string letters = _lettersPlayed.empty()       ? std::string("none")
+                          : _lettersPlayed.size() == 1 ? _lettersPlayed
+                                                       : std::string(1, _lettersPlayed.front()) +
+                                                             "-" + _lettersPlayed.back();
+    return "Autoplay: letters " + letters + " (" + std::to_string(_lettersPlayed.size()) +
+           "), games played: tapping " + std::to_string(_played[Tapping]) + ", tracing " +
+           std::to_string(_played[Tracing]) + ", object " + std::to_string(_played[Object]) +
+           ", sorting " + std::to_string(_played[Sorting]) + ", skipped " +
+           std::to_string(_skipped) + "; game " + Fixed(gameSeconds, 1) + " s, wall " +
+           Fixed(wallSeconds, 1) + " s, frames " +
+           std::to_string(engine::Time::frameCount() - _startFrame) + ", peak memory " +
+           Fixed(static_cast<double>(PeakMemoryKilobytes()) / 1024.0, 1) + " MB";
+}
+
+}  // namespace autoplay

@@ -1,0 +1,120 @@
+// The autoplay driver: an engine module that plays the whole letter flow
+// with the bots. On the game screen it finds the current slot's mini-game
+// (GameScreenHandler::currentGamePrefab), looks up its bot in the registry
+// and lets it play through BotInput; the flow then moves on by itself.
+//
+// It keeps the run going where the flow would stall: a slot whose template
+// cannot be loaded, or whose game has no bot, is skipped after
+// missingGameSeconds (LoadNext, with a log line). It watches for progress
+// (a scene, letter, slot or game change, or the bot's own progress counter)
+// and fails the run when there is none for stallSeconds of game time,
+// naming the game, the letter and the bot's last action.
+//
+// The run is over once the game screen of the letter after the last one
+// has opened, or, when the last letter is Z, once the selection screen is
+// shown after it. With quitWhenDone the driver then asks the application
+// to quit.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "autoplay/BotInput.h"
+#include "autoplay/GameBot.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "flow/GameScreenHandler.h"
+
+namespace autoplay {
+
+/// The letters of a run, capitals.
+struct LetterRange {
+    char first = 'A';
+    char last = 'Z';
+};
+
+/// Parses "A", "A-Z", "m-p" (either case); false for anything else or a
+/// range that runs backwards.
+bool ParseLetterRange(const std::string& text, LetterRange& out);
+
+/// How the driver runs.
+struct AutoplayOptions {
+    LetterRange letters;              ///< first and last letter to play
+    BotOptions bot{1};                ///< each bot's options (1 wrong move first)
+    float stallSeconds = 60.0f;       ///< game seconds without progress that fail the run
+    float missingGameSeconds = 4.0f;  ///< seconds before a slot without game or bot is skipped
+    bool quitWhenDone = true;         ///< ask the application to quit when over
+};
+
+/// The driver module (add it to the engine; it runs before the input module).
+class AutoplayDriver final : public engine::EngineModule {
+public:
+    /// Slot kinds in the summary, by slot table order of the game screen.
+    enum Kind { Tapping, Tracing, Object, Sorting, KindCount };
+
+    explicit AutoplayDriver(AutoplayOptions options);
+
+    void BeginFrame() override;
+    /// Before the scripted taps and the input module.
+    int Order() const override { return -300; }
+
+    /// True once the run is over, passed or failed.
+    bool finished() const { return _state != State::Running; }
+    /// True when the run failed (no progress).
+    bool failed() const { return _state == State::Failed; }
+    /// The failure line ("" while none).
+    const std::string& failure() const { return _failure; }
+    /// 0 when the run passed (or still runs), 1 when it failed.
+    int exitCode() const { return failed() ? 1 : 0; }
+    /// Games a bot played to the end, by kind.
+    int played(Kind kind) const { return _played[kind]; }
+    /// Slots skipped (no template or no bot).
+    int skipped() const { return _skipped; }
+    /// The bot playing now (null between games).
+    const GameBot* bot() const { return _bot.get(); }
+    /// Name of the game the bot plays now ("" when none).
+    const std::string& gameName() const { return _gameName; }
+    /// The one-line summary: letters, games per kind, game and wall
+    /// seconds, frames, peak memory.
+    std::string Summary() const;
+
+private:
+    enum class State { Running, Passed, Failed };
+    void Finish(State state);
+    void Progress();
+    void EndSlot();
+    void Skip(GameScreenHandler& handler, const std::string& why);
+    void Fail();
+    static Kind KindOfSlot(int slot);
+
+    AutoplayOptions _options;
+    BotInput _input;
+    State _state = State::Running;
+    std::string _failure;
+
+    engine::Ref<GameScreenHandler> _handler;  // the game screen handler followed
+    int _slot = -1;
+    engine::Ref<engine::GameObject> _slotStartGame;  // the game live when the slot began
+    engine::Ref<engine::GameObject> _game;           // the game the bot plays
+    std::unique_ptr<GameBot> _bot;
+    std::string _gameName;
+    int _botProgress = 0;
+    bool _slotHadBot = false;
+    bool _seenGameScreen = false;
+    std::string _sceneName;
+    std::string _letter;
+    double _slotStart = 0;
+    double _lastProgress = 0;
+
+    std::array<int, KindCount> _played{};
+    int _skipped = 0;
+    std::string _lettersPlayed;
+    long _startFrame = 0;
+    double _startTime = 0;
+    std::chrono::steady_clock::time_point _wallStart;
+};
+
+}  // namespace autoplay

@@ -1,0 +1,33 @@
+#include "autoplay/BotRegistry.h"
+
+#include "autoplay/EggBot.h"
+#include "autoplay/JigsawBot.h"
+#include "autoplay/SeeSawBot.h"
+#include "minigames/egg/Manager.h"
+#include "minigames/jigsaw/JigsawPuzzleScript.h"
+#include "minigames/seesaw/SeeSawScript.h"
+
+namespace autoplay {
+
+const std::vector<BotEntry>& BotRegistry() {
+    static const std::vector<BotEntry> table = {
+        // one line per game: BotFor<Manager, Bot>("name"),
+        BotFor<egg::Manager, EggBot>("egg tapping"),
+        BotFor<JigsawPuzzleScript, JigsawBot>("jigsaw car"),
+        BotFor<SeeSawScript, SeeSawBot>("see-saw sorting"),
+    };
+    return table;
+}
+
+std::unique_ptr<GameBot> MakeBotFor(engine::GameObject& root, const BotOptions& options,
+                                    std::string& game) {
+    for (const BotEntry& entry : BotRegistry()) {
+        if (std::unique_ptr<GameBot> bot = entry.tryMake(root, options)) {
+            game = entry.game;
+            return bot;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace autoplay

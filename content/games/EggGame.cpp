@@ -1,0 +1,207 @@
+// The egg tapping game's templates: seven pastel eggs with a letter label,
+// their broken shells, seven birds, and the scroll that rises out of its
+// wooden box as the birds land on it, over a sunny meadow.
+//
+//   y  2.2   perches, x = 9, 7.4, 5.8, 4.2, 2.6 (the birds' flight)
+//   y -3.8   the scroll's roll (x 2 .. 9.6), rising 0.8 per bird, 1.5 at the fifth
+//   y -4.6   the row of eggs, x = -11.1 .. -0.6, on the grass
+// Eggs enter from the left (eggs 0-1), from below (2-3) and from the right.
+#include <array>
+#include <memory>
+#include <string>
+
+#include "content/games/Games.h"
+#include "content/games/StarTemplate.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "minigames/egg/Bird.h"
+#include "minigames/egg/BirdGameLoader.h"
+#include "minigames/egg/Egg.h"
+#include "minigames/egg/Manager.h"
+#include "minigames/egg/Scroll.h"
+
+namespace content {
+namespace {
+
+engine::Ref<engine::GameObject> g_eggGame;
+
+// Physics layers of the game's pieces: birds touch only the scroll.
+constexpr int EggLayer = 8;
+constexpr int BirdLayer = 9;
+
+constexpr float RowY = -4.6f;
+constexpr float RowLeft = -11.1f;
+constexpr float RowStep = 1.75f;
+constexpr engine::Vector3 ScrollStart{5.8f, -3.8f, 0};
+
+const std::array<engine::Color, 7> EggColours{
+    engine::Color::FromBytes(255, 190, 200), engine::Color::FromBytes(190, 225, 255),
+    engine::Color::FromBytes(200, 250, 190), engine::Color::FromBytes(255, 235, 160),
+    engine::Color::FromBytes(225, 200, 255), engine::Color::FromBytes(255, 210, 170),
+    engine::Color::FromBytes(180, 245, 235)};
+
+// Birds that fly (their pictures face left; they fly to the right, so flipped).
+const std::array<const char*, 7> BirdEmoji{"\xF0\x9F\x90\xA4",              // baby chick
+                                           "\xF0\x9F\x90\xA6",              // bird
+                                           "\xF0\x9F\xA6\x9C",              // parrot
+                                           "\xF0\x9F\x90\xA5",              // front-facing chick
+                                           "\xF0\x9F\x95\x8A\xEF\xB8\x8F",  // dove
+                                           "\xF0\x9F\xA6\x86",              // duck
+                                           "\xF0\x9F\xA6\x89"};             // owl
+
+const char* const EggEmoji = "\xF0\x9F\xA5\x9A";
+
+engine::SpriteRenderer& Picture(engine::GameObject& go, std::shared_ptr<engine::Sprite> sprite,
+                                const std::string& layer, int order,
+                                engine::Color colour = engine::Color::white()) {
+    auto& r = go.AddComponent<engine::SpriteRenderer>();
+    r.SetSprite(std::move(sprite));
+    r.SetSortingLayerName(layer);
+    r.SetSortingOrder(order);
+    r.SetColor(colour);
+    return r;
+}
+
+engine::GameObject& Child(engine::GameObject& parent, const std::string& name,
+                          engine::Vector3 local = {}) {
+    engine::GameObject& go = engine::GameObject::Create(name, &parent.transform());
+    go.transform().SetLocalPosition(local);
+    return go;
+}
+
+engine::GameObject& EggTemplate(int i, const std::shared_ptr<engine::Sprite>& egg) {
+    engine::GameObject& root = engine::GameObject::CreateTemplate("Egg_" + std::to_string(i));
+    root.SetLayer(EggLayer);
+    Picture(root, egg, "Default", 10, EggColours[static_cast<size_t>(i)]);
+    auto& collider = root.AddComponent<engine::CircleCollider2D>();
+    collider.SetRadius(0.9f);
+    root.AddComponent<egg::Egg>().eggNumber = i;
+    engine::GameObject& labelObject = Child(root, "Label", {0, -0.12f, 0});
+    auto& label = labelObject.AddComponent<engine::TextMesh>();
+    label.SetText("");  // blank eggs keep it; the game writes the letter into the others
+    label.SetFontSize(120);
+    label.SetColor(engine::Color::FromBytes(90, 40, 120));
+    label.SetSortingLayerName("Default");
+    label.SetSortingOrder(11);
+    return root;
+}
+
+engine::GameObject& ShellTemplate(int i, const std::shared_ptr<engine::Sprite>& egg) {
+    engine::GameObject& root = engine::GameObject::CreateTemplate("BrokenEgg_" + std::to_string(i));
+    // The lower half of the egg, tilted: a shell with its top knocked off.
+    engine::GameObject& half = Child(root, "Shell");
+    half.transform().SetLocalScale({1.0f, 0.5f, 1.0f});
+    half.transform().SetLocalEulerAngles({0, 0, -8.0f});
+    const engine::Color c = EggColours[static_cast<size_t>(i)];
+    Picture(half, egg, "Default", 9, engine::Color(c.r * 0.9f, c.g * 0.9f, c.b * 0.9f, 1));
+    return root;
+}
+
+engine::GameObject& BirdTemplate(int i) {
+    engine::GameObject& root = engine::GameObject::CreateTemplate("Bird_" + std::to_string(i));
+    root.SetLayer(BirdLayer);
+    auto& picture = Picture(root, engine::Sprite::FromEmoji(BirdEmoji[static_cast<size_t>(i)], 180),
+                            "Default", 30);
+    picture.SetFlipX(true);
+    auto& body = root.AddComponent<engine::Rigidbody2D>();
+    body.SetGravityScale(0);  // hovers until it is let fall
+    body.SetConstraints(engine::RigidbodyConstraints2D::FreezePositionX |
+                        engine::RigidbodyConstraints2D::FreezeRotation);
+    auto& collider = root.AddComponent<engine::CircleCollider2D>();
+    collider.SetRadius(0.8f);
+    collider.SetBounciness(0);
+    collider.SetEnabled(false);  // the bird switches it on when it falls
+    root.AddComponent<egg::Bird>();
+    return root;
+}
+
+void BuildBackground(engine::GameObject& parent) {
+    engine::GameObject& ground = Child(parent, "Meadow", {0, -6.3f, 0});
+    Picture(ground,
+            engine::Sprite::RoundedRect(2800, 420, 60, engine::Color::FromBytes(120, 205, 95)),
+            "Background", 0);
+    engine::GameObject& sun = Child(parent, "Sun", {-10.6f, 5.4f, 0});
+    Picture(sun, engine::Sprite::FromEmoji("\xE2\x98\x80\xEF\xB8\x8F", 220), "Background", 1);
+    const std::array<engine::Vector3, 3> clouds{
+        {{-5.0f, 5.6f, 0}, {0.5f, 4.6f, 0}, {10.5f, 5.9f, 0}}};
+    for (size_t c = 0; c < clouds.size(); ++c) {
+        engine::GameObject& cloud = Child(parent, "Cloud", clouds[c]);
+        Picture(cloud, engine::Sprite::FromEmoji("\xE2\x98\x81\xEF\xB8\x8F", c == 1 ? 160 : 200),
+                "Background", 1);
+    }
+    const std::array<engine::Vector3, 4> flowers{
+        {{-12.2f, -6.5f, 0}, {-6.8f, -6.7f, 0}, {-1.2f, -6.5f, 0}, {11.8f, -6.4f, 0}}};
+    for (const engine::Vector3& at : flowers) {
+        engine::GameObject& flower = Child(parent, "Flower", at);
+        Picture(flower, engine::Sprite::FromEmoji("\xF0\x9F\x8C\xBC", 90), "Background", 2);
+    }
+}
+
+void BuildScroll(engine::GameObject& game, egg::Manager& manager) {
+    engine::GameObject& scroll = Child(game, "Scroll", ScrollStart);
+    auto& collider = scroll.AddComponent<engine::BoxCollider2D>();
+    collider.SetSize({7.6f, 0.6f});
+    collider.SetBounciness(0);
+    scroll.AddComponent<egg::Scroll>();
+    // Child 0: the roll the birds land on; child 1: the parchment hanging
+    // from it; child 2: the letter on the parchment.
+    engine::GameObject& roll = Child(scroll, "Roll");
+    Picture(roll, engine::Sprite::RoundedRect(780, 64, 32, engine::Color::FromBytes(200, 140, 80)),
+            "Default", 5);
+    engine::GameObject& sheet = Child(scroll, "Sheet", {0, -3.0f, 0});
+    Picture(sheet,
+            engine::Sprite::RoundedRect(700, 600, 24, engine::Color::FromBytes(255, 244, 214)),
+            "Default", 4);
+    engine::GameObject& letter = Child(scroll, "Letter", {0, -2.1f, 0});
+    Picture(letter, nullptr, "Default", 6);
+    manager.scroll = scroll;
+
+    // The box the scroll rises out of, drawn in front of it.
+    engine::GameObject& box = Child(game, "Scroll Down", {ScrollStart.x, -5.75f, 0});
+    Picture(box, engine::Sprite::RoundedRect(820, 320, 36, engine::Color::FromBytes(160, 100, 60)),
+            "Default", 7);
+    engine::GameObject& band = Child(box, "Band", {0, 1.2f, 0});
+    Picture(band, engine::Sprite::RoundedRect(840, 60, 30, engine::Color::FromBytes(120, 70, 40)),
+            "Default", 8);
+}
+
+}  // namespace
+
+engine::GameObject* EggGameTemplate() {
+    if (g_eggGame) return g_eggGame.get();
+
+    engine::LayerMask::SetLayerName(EggLayer, "Egg");
+    engine::LayerMask::SetLayerName(BirdLayer, "Bird");
+
+    engine::GameObject& root = engine::GameObject::CreateTemplate("EggGame");
+    root.AddComponent<egg::BirdGameLoader>();
+    BuildBackground(root);
+
+    engine::GameObject& game = Child(root, "Game");
+    auto& manager = game.AddComponent<egg::Manager>();
+    manager.spawnStar = StarTemplate();
+
+    const std::shared_ptr<engine::Sprite> eggPicture = engine::Sprite::FromEmoji(EggEmoji, 210);
+    for (int i = 0; i < egg::Manager::EggCount; ++i) {
+        manager.eggs.emplace_back(EggTemplate(i, eggPicture));
+        manager.brokenEggs.emplace_back(ShellTemplate(i, eggPicture));
+        manager.birds.emplace_back(BirdTemplate(i));
+        manager.positions.push_back({RowLeft + RowStep * static_cast<float>(i), RowY, 0});
+    }
+    manager.eggPosOutside = {{-15.0f, RowY, 0}, {-6.0f, -9.5f, 0}, {15.0f, RowY, 0}};
+    for (char c = 'A'; c <= 'Z'; ++c)
+        manager.alphabets.push_back(engine::Sprite::FromText(
+            std::string(1, c), 280, engine::Color::FromBytes(200, 40, 90)));
+    BuildScroll(game, manager);
+
+    g_eggGame = engine::Ref<engine::GameObject>(root);
+    return &root;
+}
+
+}  // namespace content

@@ -1,0 +1,127 @@
+#include "content/games/GameTemplates.h"
+
+#include <memory>
+
+#include "content/audio/AudioLibrary.h"
+
+#include "content/games/Games.h"
+#include "content/games/StarTemplate.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "minigames/shared/VariantLoader.h"
+#include "minigames/sorting/SortingGameLoader.h"
+
+namespace content {
+namespace {
+
+// A slot template whose VariantLoader picks one of the games, built once
+// per slot name on its first load; no builder while the list is empty.
+TemplateBuilder VariantSlot(std::string name, std::vector<TemplateBuilder> (*games)()) {
+    if (games().empty()) return {};
+    auto cache = std::make_shared<engine::Ref<engine::GameObject>>();
+    return [name = std::move(name), games, cache]() -> engine::GameObject* {
+        if (*cache) return cache->get();
+        std::vector<engine::Ref<engine::GameObject>> variants;
+        for (const TemplateBuilder& build : games())
+            if (engine::GameObject* game = build ? build() : nullptr) variants.emplace_back(*game);
+        if (variants.empty()) return nullptr;
+        engine::GameObject& root = engine::GameObject::CreateTemplate(name);
+        root.AddComponent<minigames::VariantLoader>().variants = std::move(variants);
+        *cache = engine::Ref<engine::GameObject>(root);
+        return &root;
+    };
+}
+
+// A sorting slot's template: its SortingGameLoader picks one of the
+// sorting games and holds the slot's spoken instruction.
+TemplateBuilder SortingSlot(std::string name, std::vector<TemplateBuilder> (*games)()) {
+    if (games().empty()) return {};
+    auto cache = std::make_shared<engine::Ref<engine::GameObject>>();
+    return [name = std::move(name), games, cache]() -> engine::GameObject* {
+        if (*cache) return cache->get();
+        std::vector<engine::Ref<engine::GameObject>> variants;
+        for (const TemplateBuilder& build : games())
+            if (engine::GameObject* game = build ? build() : nullptr) variants.emplace_back(*game);
+        if (variants.empty()) return nullptr;
+        engine::GameObject& root = engine::GameObject::CreateTemplate(name);
+        auto& loader = root.AddComponent<SortingGameLoader>();
+        loader.gamePrefabs = std::move(variants);
+        if (auto library = AudioLibrary::Shared())
+            loader.instructionClip = library->Find(SortingInstruction);
+        *cache = engine::Ref<engine::GameObject>(root);
+        return &root;
+    };
+}
+
+}  // namespace
+
+std::vector<TemplateBuilder> ObjectGames() {
+    return {
+        // one line per object game
+        JigsawGameTemplate,
+    };
+}
+
+std::vector<TemplateBuilder> SortingGames() {
+    return {
+        // one line per sorting game
+        SeeSawGameTemplate,
+    };
+}
+
+const std::vector<GameTemplate>& GameTemplates() {
+    static const std::vector<GameTemplate> table = {
+        // name                 labels            builder
+        {"UpperTappingGame_0", GamePrefabLabels, EggGameTemplate},
+        {"UpperTappingGame_1", GamePrefabLabels, EggGameTemplate},
+        {"LowerTappingGame_0", GamePrefabLabels, EggGameTemplate},
+        {"LowerTappingGame_1", GamePrefabLabels, EggGameTemplate},
+        {"UpperObjectGame_0", GamePrefabLabels, VariantSlot("UpperObjectGame_0", ObjectGames)},
+        {"LowerObjectGame_0", GamePrefabLabels, VariantSlot("LowerObjectGame_0", ObjectGames)},
+        {"SortingGame_0", GamePrefabLabels, SortingSlot("SortingGame_0", SortingGames)},
+        {"SortingGame_1", GamePrefabLabels, SortingSlot("SortingGame_1", SortingGames)},
+    };
+    return table;
+}
+
+std::string GameTemplateId(std::string_view name) {
+    return "Assets/GamePrefabs/Minigames/" + std::string(name) + ".prefab";
+}
+
+const GameTemplate* FindGameTemplate(std::string_view name) {
+    for (const GameTemplate& row : GameTemplates())
+        if (row.name == name) return &row;
+    return nullptr;
+}
+
+void RegisterGameTemplates() {
+    const std::vector<GameTemplate>& table = GameTemplates();
+    for (size_t i = 0; i < table.size(); ++i) {
+        const GameTemplate& row = table[i];
+        // The loader matches keys inside identifiers; a name inside another
+        // row's identifier would load the wrong game.
+        for (size_t j = 0; j < table.size(); ++j)
+            if (i != j && GameTemplateId(table[j].name).find(row.name) != std::string::npos)
+                engine::Debug::LogError("Mini-game name " + row.name + " also matches " +
+                                        table[j].name);
+        // A slot whose games are not there yet is left out of the catalogue.
+        if (!row.build) {
+            engine::Debug::Log("Mini-game template not available yet: " + row.name);
+            continue;
+        }
+        TemplateBuilder build = row.build;
+        engine::Assets::Register<engine::GameObject>(
+            GameTemplateId(row.name), row.labels, [build]() -> std::shared_ptr<engine::GameObject> {
+                engine::GameObject* t = build();
+                if (!t) return nullptr;
+                return std::shared_ptr<engine::GameObject>(t, [](engine::GameObject*) {});
+            });
+    }
+    engine::Assets::Register<engine::GameObject>(
+        StarTemplateId, GamePrefabLabels, []() -> std::shared_ptr<engine::GameObject> {
+            return std::shared_ptr<engine::GameObject>(&StarTemplate(), [](engine::GameObject*) {});
+        });
+}
+
+}  // namespace content

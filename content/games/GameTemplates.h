@@ -1,0 +1,62 @@
+// Every mini-game template the asset loader can find, in one table.
+//
+// How to add a game:
+//   1. write its components in minigames/<game>/ and its template builder in
+//      content/games/<Game>.cpp (a function returning the template, built
+//      once: see EggGame.cpp);
+//   2. add one row per slot name it fills to the table in GameTemplates.cpp
+//      ({"TracingGame_0", GamePrefabLabels, TracingGameTemplate}), or, for
+//      an object or sorting game, one line to ObjectGames() / SortingGames();
+//   3. add its bot to autoplay/BotRegistry.cpp (one line).
+// A row with no builder is left out (a slot whose games do not exist yet
+// stays absent, and the game screen logs the unknown name). Names match
+// exactly: no name may appear inside another row's identifier.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class GameObject;
+}
+
+namespace content {
+
+/// Builds the template on its first call and returns it on every call.
+using TemplateBuilder = std::function<engine::GameObject*()>;
+
+/// One row of the table.
+struct GameTemplate {
+    std::string name;                 ///< the key the game screen asks for ("UpperTappingGame_0")
+    std::vector<std::string> labels;  ///< catalogue labels
+    TemplateBuilder build;
+};
+
+/// Labels of every mini-game template.
+inline const std::vector<std::string> GamePrefabLabels{"GamePrefabs"};
+
+/// Catalogue identifier of a mini-game template:
+/// "Assets/GamePrefabs/Minigames/<name>.prefab".
+std::string GameTemplateId(std::string_view name);
+
+/// The table, in registration order.
+const std::vector<GameTemplate>& GameTemplates();
+/// The row whose name is exactly name, or null.
+const GameTemplate* FindGameTemplate(std::string_view name);
+
+/// The games the object slots pick among (one line each).
+std::vector<TemplateBuilder> ObjectGames();
+/// The spoken instruction the sorting slots hold (a clip of the audio library).
+inline constexpr const char* SortingInstruction = "seesaw_instruction";
+
+/// The games the sorting slots pick among (one line each); the slots'
+/// SortingGameLoader holds SortingInstruction.
+std::vector<TemplateBuilder> SortingGames();
+
+/// Registers every row that has a builder, plus the star template.
+/// Templates are built on their first load.
+void RegisterGameTemplates();
+
+}  // namespace content

@@ -1,0 +1,22 @@
+// The template builders of the mini-games, one per game (each in its own
+// file of content/games/). The table in GameTemplates.cpp names them.
+#pragma once
+
+namespace engine {
+class GameObject;
+}
+
+namespace content {
+
+/// The egg tapping game (both tapping slots, either case).
+engine::GameObject* EggGameTemplate();
+
+/// The jigsaw-car game (an object game, either case), built from the jigsaw
+/// and words tables; null, with one error line naming the bad entry, when a
+/// table cannot be used.
+engine::GameObject* JigsawGameTemplate();
+
+/// The see-saw case-sorting game (a sorting game).
+engine::GameObject* SeeSawGameTemplate();
+
+}  // namespace content

@@ -1,0 +1,32 @@
+#include "minigames/egg/Egg.h"
+
+#include "engine/core/GameObject.h"
+#include "minigames/egg/Manager.h"
+#include "minigames/shared/Feedback.h"
+#include "minigames/shared/GameSounds.h"
+
+namespace egg {
+
+void Egg::Start() {
+    manager = gameObject().GetComponentInParent<Manager>();
+    ClickHandler* click = gameObject().GetComponent<ClickHandler>();
+    if (!click) click = &gameObject().AddComponent<ClickHandler>();
+    click->SetAction([this](engine::GameObject*) { ClickAction(); }, this);
+    clickHandler = click;
+}
+
+void Egg::ClickAction() {
+    Manager* game = manager.get();
+    if (game) game->HideInstruction();
+    if (blankEgg) {
+        minigames::WrongMove(gameObject());
+        return;
+    }
+    if (_cracking || !game) return;
+    _cracking = true;
+    minigames::PlayClip("taptheeggs_eggcracking");
+    game->StartRoutine(
+        game->SpawnBrokenEgg(eggNumber, engine::Ref<engine::GameObject>(gameObject())));
+}
+
+}  // namespace egg

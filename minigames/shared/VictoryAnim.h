@@ -1,0 +1,45 @@
+// The victory display of a won game: the victory clip, a shower of stars
+// placed uniformly over the visible screen, then the game screen's
+// completion routine started on the game's own component (so it ends with
+// the game: a game left during the 3.5 s wait loads nothing).
+//
+//     minigames::VictoryAnim(*this, spawnStar.get(), {.clip = "victory_2", .starZ = -2});
+//
+// Variants: the tracing game shows one star and no shower (starCount 0 and
+// its own star), and starts completion itself after the clip
+// (startCompletion false, using the returned clip length); the rope game
+// starts no completion at all; the tangram game showers 15 stars.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+
+namespace minigames {
+
+/// How a game's victory display runs.
+struct VictoryOptions {
+    std::string clip = "victory_1";  ///< the victory clip (registry name); "" plays none
+    int starCount = 20;              ///< stars of the shower
+    std::optional<float> starZ;      ///< replaces the stars' z (default: z = 0)
+    bool startCompletion = true;     ///< start GameScreenHandler::OnGameComplete on owner
+};
+
+/// The visible screen in world units through the main camera: the screen
+/// corners (0, 0) and (width, height) converted to world points. A zero
+/// rectangle when there is no main camera.
+engine::Rect ScreenWorldRect();
+
+/// A point for one star of the shower: y uniform between the bottom and top
+/// edges, then x between the left and right edges (ends included).
+engine::Vector3 RandomScreenPoint(const engine::Rect& world, float z = 0);
+
+/// Plays the display now (see the file comment). Returns the victory
+/// clip's length in seconds (0 when it has none).
+float VictoryAnim(engine::Component& owner, const engine::GameObject* starTemplate,
+                  const VictoryOptions& options = {});
+
+}  // namespace minigames

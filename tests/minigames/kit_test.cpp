@@ -1,0 +1,254 @@
+// The mini-games' shared kit: index bag, stars, victory display, clips,
+// letter helpers, collider locks, right and wrong feedback, the mascot rig,
+// the template table and the data-table reader.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "GameWorld.h"
+#include "content/games/DataTable.h"
+#include "content/games/GameTemplates.h"
+#include "content/games/StarTemplate.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Time.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/render/Camera.h"
+#include "minigames/shared/ColliderLock.h"
+#include "minigames/shared/CurrentLetter.h"
+#include "minigames/shared/Feedback.h"
+#include "minigames/shared/IndexBag.h"
+#include "minigames/shared/Mascot.h"
+#include "minigames/shared/StarBurst.h"
+#include "minigames/shared/VictoryAnim.h"
+
+using namespace engine;
+
+namespace {
+
+class KitTest : public testing_harness::HarnessTest {};
+
+TEST_F(KitTest, IndexBagGivesPermutationsAndRefills) {
+    std::vector<int> bag;
+    for (int round = 0; round < 3; ++round) {
+        std::multiset<int> drawn;
+        for (int i = 0; i < 7; ++i) drawn.insert(minigames::RandomNumberChooser(bag, 7));
+        EXPECT_EQ(drawn, (std::multiset<int>{0, 1, 2, 3, 4, 5, 6})) << "round " << round;
+        EXPECT_TRUE(bag.empty());
+    }
+    minigames::RandomNumberChooser(bag, 7);
+    EXPECT_EQ(bag.size(), 6u) << "the eighth draw starts a new permutation";
+
+    std::vector<int> empty;
+    EXPECT_EQ(minigames::RandomNumberChooser(empty, 0), -1);
+}
+
+TEST_F(KitTest, LetterHelpersReadTheSlotsLetter) {
+    struct Case {
+        const char* current;
+        char first, upper, lower;
+        int index;
+    };
+    const Case cases[] = {{"A", 'A', 'A', 'a', 0},
+                          {"m", 'm', 'M', 'm', 12},
+                          {"Zebra", 'Z', 'Z', 'z', 25},
+                          {"", '\0', '\0', '\0', -1},
+                          {"?", '?', '?', '?', -1}};
+    for (const Case& c : cases) {
+        GameScreenHandler::CurrentLetter = c.current;
+        EXPECT_EQ(minigames::FirstLetter(), c.first) << c.current;
+        EXPECT_EQ(minigames::UpperLetter(), c.upper) << c.current;
+        EXPECT_EQ(minigames::LowerLetter(), c.lower) << c.current;
+        EXPECT_EQ(minigames::LetterIndex(), c.index) << c.current;
+    }
+    GameScreenHandler::CurrentLetter = "q";
+    EXPECT_EQ(minigames::UpperLetterText(), "Q");
+    GameScreenHandler::CurrentLetter.clear();
+    EXPECT_EQ(minigames::UpperLetterText(), "");
+}
+
+TEST_F(KitTest, LockedPiecesTouchNothingUntilUnlocked) {
+    std::vector<Ref<GameObject>> pieces;
+    std::vector<BoxCollider2D*> colliders;
+    for (int i = 0; i < 3; ++i) {
+        GameObject& go = GameObject::Create("Piece");
+        colliders.push_back(&go.AddComponent<BoxCollider2D>());
+        pieces.emplace_back(go);
+    }
+    minigames::LockPieces(pieces);
+    for (auto* c : colliders) EXPECT_FALSE(c->enabled());
+    minigames::ToggleCollider(pieces[1].get(), true);
+    EXPECT_TRUE(colliders[1]->enabled());
+    Destroy(pieces[2].get());
+    Step();
+    minigames::UnlockPieces(pieces);  // the destroyed piece is skipped
+    EXPECT_TRUE(colliders[0]->enabled());
+    minigames::ToggleCollider(nullptr, true);  // nothing to do, no crash
+}
+
+TEST_F(KitTest, PunchesShakeAndEndWhereTheyStarted) {
+    GameObject& piece = GameObject::Create("Piece");
+    piece.transform().SetLocalPosition({1, 2, 0});
+    minigames::ShakeWrong(piece);
+    bool moved = false;
+    for (int i = 0; i < 30; ++i) {
+        Step();
+        moved |= std::fabs(piece.transform().localPosition().x - 1) > 0.01f;
+        EXPECT_FLOAT_EQ(piece.transform().localPosition().y, 2)
+            << "the wrong shake is along x only";
+    }
+    EXPECT_TRUE(moved);
+    RunFor(0.5f);
+    EXPECT_FLOAT_EQ(piece.transform().localPosition().x, 1);
+
+    minigames::PulseRight(piece);
+    RunFor(0.2f);
+    EXPECT_NE(piece.transform().localScale().x, 1.0f);
+    RunFor(0.4f);
+    EXPECT_FLOAT_EQ(piece.transform().localScale().x, 1.0f);
+}
+
+TEST_F(KitTest, StarsRemoveThemselves) {
+    GameObject* star = minigames::SpawnStarAtDepth(&content::StarTemplate(), {3, 4, 7}, -2);
+    ASSERT_NE(star, nullptr);
+    EXPECT_EQ(star->transform().position(), (Vector3{3, 4, -2}));
+    EXPECT_EQ(star->transform().parent(), nullptr) << "at the scene root";
+    Ref<GameObject> ref(*star);
+    RunFor(minigames::StarLifetime + 0.1f);
+    EXPECT_FALSE(ref);
+
+    EXPECT_EQ(minigames::SpawnStar(nullptr, {}), nullptr);
+    EXPECT_TRUE(log().Contains("no star template"));
+}
+
+TEST_F(KitTest, MascotReactsAndReturnsToIdle) {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->defaultState = "Idle";
+    controller->states = {{"Idle", 1, true}, {"Happy", 0.6f, false}, {"Sad", 0.8f, false}};
+    controller->transitions = {{"", "Sad", "Oops"}};
+    GameObject& root = GameObject::Create("Dino");
+    root.transform().SetLocalPosition({2, -1, 0});
+    GameObject& body = GameObject::Create("Body", &root.transform());
+    auto& animator = body.AddComponent<Animator>(controller);
+    auto& mascot = root.AddComponent<minigames::Mascot>();
+    mascot.animator = animator;
+    mascot.right = {.state = "Happy", .seconds = 0};  // the state's own length
+    mascot.wrong = {.trigger = "Oops", .seconds = 0.8f};
+    Step();
+
+    mascot.ShowRight();
+    Step();
+    EXPECT_EQ(animator.currentStateName(), "Happy");
+    EXPECT_TRUE(mascot.isReacting());
+    RunFor(0.7f);
+    EXPECT_EQ(animator.currentStateName(), "Idle");
+    EXPECT_FALSE(mascot.isReacting());
+    EXPECT_EQ(root.transform().localPosition(), (Vector3{2, -1, 0}));
+
+    mascot.ShowWrong();
+    RunFor(0.1f);
+    EXPECT_EQ(animator.currentStateName(), "Sad");
+    mascot.ShowRight();  // replaces the wrong reaction
+    RunFor(0.65f);
+    EXPECT_EQ(animator.currentStateName(), "Idle");
+    EXPECT_EQ(mascot.rightCount(), 2);
+    EXPECT_EQ(mascot.wrongCount(), 1);
+}
+
+TEST(GameTemplateTable, NamesMatchExactlyAndNoneHidesAnother) {
+    EXPECT_NE(content::FindGameTemplate("UpperTappingGame_0"), nullptr);
+    EXPECT_EQ(content::FindGameTemplate("UpperTappingGame"), nullptr);
+    EXPECT_EQ(content::FindGameTemplate("pperTappingGame_0"), nullptr);
+    EXPECT_EQ(content::FindGameTemplate("UpperTappingGame_2"), nullptr);
+    const auto& table = content::GameTemplates();
+    for (const auto& a : table)
+        for (const auto& b : table) {
+            if (&a == &b) continue;
+            EXPECT_EQ(content::GameTemplateId(b.name).find(a.name), std::string::npos)
+                << a.name << " would load " << b.name;
+        }
+}
+
+TEST(DataTableReader, ReadsBothLayoutsAndSections) {
+    auto table = content::DataTable::Parse("t.json", R"({
+        "capitals": {"A": {"points": [1, 2]}, "B": {"points": [3]}},
+        "small": [{"letter": "a", "points": [4]}, {"letter": "b", "points": [5, 6]}]})");
+    EXPECT_EQ(table.Section("capitals").Field<std::vector<int>>('a', "points"),
+              (std::vector<int>{1, 2}));
+    EXPECT_EQ(table.Section("small").Field<std::vector<int>>('B', "points"),
+              (std::vector<int>{5, 6}));
+    EXPECT_NO_THROW(table.Section("small").RequireLetters("AB"));
+    EXPECT_FALSE(table.Section("small").HasLetter('C'));
+}
+
+TEST(DataTableReader, ErrorsNameFileLetterAndField) {
+    struct Case {
+        const char* what;
+        std::function<void(const content::DataTable&)> read;
+        const char* text;
+        const char* message;
+    };
+    const char* good = R"({"cuts": {"A": {"n": 3, "name": "x"}, "B": {"name": "y"}}})";
+    const Case cases[] = {
+        {"bad JSON", nullptr, R"({"cuts": )", "cuts.json: not valid JSON"},
+        {"missing section", [](auto& t) { t.Section("strokes"); }, good,
+         "cuts.json: has no section \"strokes\""},
+        {"missing letter", [](auto& t) { t.Section("cuts").RequireLetters("ABC"); }, good,
+         "cuts.json: cuts: letter C: is missing"},
+        {"missing field", [](auto& t) { t.Section("cuts").template Field<int>('b', "n"); }, good,
+         "cuts.json: cuts: letter B: field \"n\": is missing"},
+        {"wrong kind", [](auto& t) { t.Section("cuts").template Field<int>('A', "name"); }, good,
+         "cuts.json: cuts: letter A: field \"name\": has the wrong kind of value"},
+        {"game's own check", [](auto& t) { t.Section("cuts").Fail('A', "n", "needs 4 pieces"); },
+         good, "cuts.json: cuts: letter A: field \"n\": needs 4 pieces"},
+    };
+    for (const Case& c : cases) {
+        try {
+            auto table = content::DataTable::Parse("cuts.json", c.text);
+            if (c.read) c.read(table);
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const content::DataTableError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << c.what << ": " << e.what();
+        }
+    }
+    EXPECT_THROW(content::DataTable::Load("no-such-table.json"), content::DataTableError);
+}
+
+class VictoryTest : public game_world::GameWorldTest {};
+
+TEST_F(VictoryTest, ShowerFillsTheScreenAndCompletionStartsOnce) {
+    OpenGame("A", "UpperTappingGame_0");
+    GameScreenHandler* handler = GameScreenHandler::Instance();
+    GameObject* game = handler->currentGamePrefab();
+    GameObject& owner = GameObject::Create("Owner", &game->transform());
+    auto& component = owner.AddComponent<minigames::StarBurst>();  // any component of the game
+    component.SetEnabled(false);
+
+    const Rect world = minigames::ScreenWorldRect();
+    EXPECT_NEAR(world.height, 14.4f, 0.01f);
+    EXPECT_NEAR(world.width, 25.6f, 0.01f);
+    const size_t before = GameObject::FindObjectsOfType<minigames::StarBurst>().size();
+    minigames::VictoryAnim(component, &content::StarTemplate(),
+                           {.clip = "victory_4", .starCount = 20, .starZ = -2.0f});
+    std::vector<minigames::StarBurst*> stars =
+        GameObject::FindObjectsOfType<minigames::StarBurst>();
+    ASSERT_EQ(stars.size() - before, 20u);
+    for (auto* s : stars) {
+        const Vector3 p = s->transform().position();
+        if (&s->gameObject() == &owner) continue;
+        EXPECT_TRUE(world.Contains(p.XY())) << p.x << "," << p.y;
+        EXPECT_FLOAT_EQ(p.z, -2);
+    }
+    Step();
+    EXPECT_EQ(effects->Count("victory_4"), 1);
+
+    const int slot = handler->currentGame();
+    RunFor(3.4f);
+    EXPECT_EQ(handler->currentGame(), slot) << "not before 3.5 s";
+    RunFor(0.2f);
+    EXPECT_EQ(handler->currentGame(), slot + 1) << "the completion routine loads the next slot";
+    RunFor(5.0f);
+    EXPECT_EQ(handler->currentGame(), slot + 1) << "only once";
+}
+
+}  // namespace
