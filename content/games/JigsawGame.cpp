@@ -242,7 +242,7 @@ GameObject* JigsawGameTemplate() {
     std::vector<JigsawEntry> table;
     try {
         table = LoadJigsawTable();
-    } catch (const JigsawTableError& e) {
+    } catch (const DataTableError& e) {
         engine::Debug::LogError(std::string("Jigsaw car: ") + e.what());
         return nullptr;
     }

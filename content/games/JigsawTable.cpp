@@ -1,128 +1,88 @@
 #include "content/games/JigsawTable.h"
 
-#include <algorithm>
-#include <fstream>
+#include <array>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
-
-#include "engine/platform/Application.h"
 
 namespace content {
 namespace {
 
 using nlohmann::json;
 
-struct Checker {
-    std::string file;
-    std::string letter;  // "" while no entry is read
-    [[noreturn]] void Fail(std::string_view field, std::string_view why) const {
-        std::string message = file + ": ";
-        if (!letter.empty()) message += "letter " + letter + ": ";
-        if (!field.empty()) message += "field \"" + std::string(field) + "\": ";
-        message += why;
-        throw JigsawTableError(message);
+// A member of an entry's object field ("letterCut" . "at"), as a number in range.
+float Fraction(const DataTable& t, char letter, const std::string& field, const json& object,
+               const char* member, float low, float high) {
+    const std::string name = field + "." + member;
+    if (!object.is_object() || !object.contains(member)) t.Fail(letter, name, "is missing");
+    const json& v = object.at(member);
+    if (!v.is_number()) t.Fail(letter, name, "is not a number");
+    const float f = v.get<float>();
+    if (f < low || f > high) {
+        std::ostringstream range;
+        range << "must lie between " << low << " and " << high;
+        t.Fail(letter, name, range.str());
     }
-    const json& Member(const json& object, std::string_view field) const {
-        if (!object.is_object()) Fail(field, "the entry is not an object");
-        auto it = object.find(std::string(field));
-        if (it == object.end()) Fail(field, "is missing");
-        return *it;
-    }
-    float Fraction(const json& object, std::string_view field, float low, float high) const {
-        const json& v = Member(object, field);
-        if (!v.is_number()) Fail(field, "is not a number");
-        const float f = v.get<float>();
-        if (f < low || f > high)
-            Fail(field, "must lie between " + Number(low) + " and " + Number(high));
-        return f;
-    }
-    std::string Text(const json& object, std::string_view field) const {
-        const json& v = Member(object, field);
-        if (!v.is_string() || v.get<std::string>().empty()) Fail(field, "is not a text");
-        return v.get<std::string>();
-    }
-    static std::string Number(float f) {
-        std::ostringstream s;
-        s << f;
-        return s.str();
-    }
-};
-
-json ParseJson(std::string_view text, const std::string& file) {
-    try {
-        return json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw JigsawTableError(file + ": not valid JSON (" + e.what() + ")");
-    }
+    return f;
 }
 
-const json& List(const json& root, std::string_view section, const Checker& check) {
-    const json& list = check.Member(root, section);
-    if (!list.is_array()) check.Fail(section, "is not a list");
-    if (list.size() != 26)
-        check.Fail(section, "needs 26 letters, has " + std::to_string(list.size()));
-    return list;
+std::string Word(const DataTable& t, char letter, const json& object, const char* member) {
+    if (!object.is_object() || !object.contains(member) || !object.at(member).is_string() ||
+        object.at(member).get<std::string>().empty())
+        t.Fail(letter, std::string("words.") + member, "is not a text");
+    return object.at(member).get<std::string>();
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw JigsawTableError(path + ": cannot be read");
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+std::string Knob(const DataTable& t, char letter, const std::string& field, const json& object) {
+    if (!object.is_object() || !object.contains("knob") || !object.at("knob").is_string())
+        t.Fail(letter, field + ".knob", "is missing");
+    return object.at("knob").get<std::string>();
 }
 
 }  // namespace
 
-std::vector<JigsawEntry> ParseJigsawTable(std::string_view jigsawText, std::string_view wordsText,
-                                          std::string_view fileName) {
-    Checker check{std::string(fileName), {}};
-    Checker words{"letters.json", {}};
-    const json root = ParseJson(jigsawText, check.file);
-    const json wordsRoot = ParseJson(wordsText, words.file);
-    const json& list = List(root, "jigsaws", check);
-    const json& wordList = List(wordsRoot, "letters", words);
+std::vector<JigsawEntry> ReadJigsawTable(const DataTable& jigsaws, const DataTable& words) {
+    jigsaws.RequireLetters();
+    if (jigsaws.json().is_array() && jigsaws.json().size() != DataTable::AllLetters.size())
+        jigsaws.Fail('\0', "",
+                     "needs one entry per letter, has " + std::to_string(jigsaws.json().size()));
+    words.RequireLetters();
 
     std::vector<JigsawEntry> out;
-    for (size_t i = 0; i < list.size(); ++i) {
-        const std::string expected(1, static_cast<char>('A' + i));
-        check.letter.clear();
-        const std::string letter = check.Text(list[i], "letter");
-        if (letter != expected)
-            check.Fail("letter", "entry " + std::to_string(i + 1) + " is \"" + letter +
-                                     "\", expected \"" + expected + "\"");
-        check.letter = letter;
+    for (char letter : DataTable::AllLetters) {
         JigsawEntry e;
-        e.letter = letter[0];
+        e.letter = letter;
 
-        const json& lc = check.Member(list[i], "letterCut");
+        const json& lc = jigsaws.FieldJson(letter, "letterCut");
         e.letterCut.horizontal = true;
-        e.letterCut.at = check.Fraction(lc, "at", 0.2f, 0.8f);
-        e.letterCut.knobAlong = check.Fraction(lc, "knobAlong", 0, 1);
-        const std::string lk = check.Text(lc, "knob");
-        if (lk != "down" && lk != "up") check.Fail("knob", "of the letter must be down or up");
+        e.letterCut.at = Fraction(jigsaws, letter, "letterCut", lc, "at", 0.2f, 0.8f);
+        e.letterCut.knobAlong = Fraction(jigsaws, letter, "letterCut", lc, "knobAlong", 0, 1);
+        const std::string lk = Knob(jigsaws, letter, "letterCut", lc);
+        if (lk != "down" && lk != "up")
+            jigsaws.Fail(letter, "letterCut.knob", "must be down or up");
         e.letterCut.knobOnFirst = lk == "down";
 
-        const json& oc = check.Member(list[i], "objectCut");
-        const std::string line = check.Text(oc, "line");
+        const json& oc = jigsaws.FieldJson(letter, "objectCut");
+        const std::string line = oc.is_object() && oc.contains("line") && oc["line"].is_string()
+                                     ? oc["line"].get<std::string>()
+                                     : "";
         if (line != "vertical" && line != "horizontal")
-            check.Fail("line", "must be vertical or horizontal");
+            jigsaws.Fail(letter, "objectCut.line", "must be vertical or horizontal");
         e.objectCut.horizontal = line == "horizontal";
-        e.objectCut.at = check.Fraction(oc, "at", 0.2f, 0.8f);
-        e.objectCut.knobAlong = check.Fraction(oc, "knobAlong", 0, 1);
-        const std::string ok = check.Text(oc, "knob");
+        e.objectCut.at = Fraction(jigsaws, letter, "objectCut", oc, "at", 0.2f, 0.8f);
+        e.objectCut.knobAlong = Fraction(jigsaws, letter, "objectCut", oc, "knobAlong", 0, 1);
+        const std::string ok = Knob(jigsaws, letter, "objectCut", oc);
         if (e.objectCut.horizontal ? ok != "down" && ok != "up" : ok != "right" && ok != "left")
-            check.Fail("knob", e.objectCut.horizontal ? "of a horizontal line must be down or up"
-                                                      : "of a vertical line must be right or left");
+            jigsaws.Fail(letter, "objectCut.knob",
+                         e.objectCut.horizontal ? "of a horizontal line must be down or up"
+                                                : "of a vertical line must be right or left");
         e.objectCut.knobOnFirst = ok == "down" || ok == "right";
 
-        const json& order = check.Member(list[i], "order");
-        if (!order.is_array() || order.size() != 4)
-            check.Fail("order", "must list the four pieces");
+        const auto order = jigsaws.Field<std::vector<std::string>>(letter, "order");
+        if (order.size() != 4) jigsaws.Fail(letter, "order", "must list the four pieces");
         std::array<bool, 4> seen{};
         for (size_t k = 0; k < 4; ++k) {
-            const std::string role = order[k].is_string() ? order[k].get<std::string>() : "";
+            const std::string& role = order[k];
             PieceRole r;
             if (role == "upper")
                 r = PieceRole::Upper;
@@ -133,28 +93,28 @@ std::vector<JigsawEntry> ParseJigsawTable(std::string_view jigsawText, std::stri
             else if (role == "second")
                 r = PieceRole::Second;
             else
-                check.Fail("order", "\"" + role + "\" is not upper, lower, first or second");
-            if (seen[static_cast<size_t>(r)]) check.Fail("order", "names \"" + role + "\" twice");
+                jigsaws.Fail(letter, "order",
+                             "\"" + role + "\" is not upper, lower, first or second");
+            if (seen[static_cast<size_t>(r)])
+                jigsaws.Fail(letter, "order", "names \"" + role + "\" twice");
             seen[static_cast<size_t>(r)] = true;
             e.order[k] = r;
         }
 
-        words.letter = expected;
-        const std::string wordLetter = words.Text(wordList[i], "letter");
-        if (wordLetter != expected) words.Fail("letter", "entries must run from A to Z in order");
-        const json& wordEntries = words.Member(wordList[i], "words");
-        if (!wordEntries.is_array() || wordEntries.empty()) words.Fail("words", "is empty");
-        e.word = words.Text(wordEntries[0], "word");
-        e.emoji = words.Text(wordEntries[0], "emoji");
-        if (e.word == "alphabet") words.Fail("word", "\"alphabet\" would read as a letter piece");
+        const json& list = words.FieldJson(letter, "words");
+        if (!list.is_array() || list.empty()) words.Fail(letter, "words", "is empty");
+        e.word = Word(words, letter, list[0], "word");
+        e.emoji = Word(words, letter, list[0], "emoji");
+        if (e.word == "alphabet")
+            words.Fail(letter, "words.word", "\"alphabet\" would read as a letter piece");
         out.push_back(std::move(e));
     }
     return out;
 }
 
 std::vector<JigsawEntry> LoadJigsawTable() {
-    const std::string folder = engine::Application::assetsPath() + "/data/";
-    return ParseJigsawTable(ReadFile(folder + "jigsaw.json"), ReadFile(folder + "letters.json"));
+    return ReadJigsawTable(DataTable::Load("jigsaw.json").Section("jigsaws"),
+                           DataTable::Load("letters.json").Section("letters"));
 }
 
 std::string PieceName(const JigsawEntry& entry, PieceRole role) {

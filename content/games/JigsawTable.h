@@ -17,21 +17,14 @@
 #pragma once
 
 #include <array>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "content/games/DataTable.h"
 #include "content/games/PiecePictures.h"
 
 namespace content {
-
-/// A jigsaw table that cannot be used; the message names the file, the
-/// letter and the field.
-class JigsawTableError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 /// The four pieces of a jigsaw.
 enum class PieceRole { Upper, Lower, First, Second };
@@ -46,15 +39,13 @@ struct JigsawEntry {
     std::array<PieceRole, 4> order{};  ///< the pieces in the order they come into view
 };
 
-/// Reads the two tables' texts (fileName names the jigsaw table in
-/// messages) and checks them: all 26 capitals in alphabetical order, each
-/// once; cut fractions between 0.2 and 0.8, knob positions between 0 and 1;
-/// a knob direction that fits the line; an order naming each piece once;
-/// and a word and an emoji for every letter. Throws JigsawTableError.
-std::vector<JigsawEntry> ParseJigsawTable(std::string_view jigsawText, std::string_view wordsText,
-                                          std::string_view fileName = "jigsaw.json");
-/// Reads <assets>/data/jigsaw.json and letters.json and checks them (throws
-/// JigsawTableError naming the file that cannot be read).
+/// Checks the two tables and reads them: all 26 capitals, each once; cut
+/// fractions between 0.2 and 0.8, knob positions between 0 and 1; a knob
+/// direction that fits the line; an order naming each piece once; and a
+/// word and an emoji for every letter. Throws DataTableError naming the
+/// file, the letter and the field.
+std::vector<JigsawEntry> ReadJigsawTable(const DataTable& jigsaws, const DataTable& words);
+/// Reads <assets>/data/jigsaw.json and letters.json (throws DataTableError).
 std::vector<JigsawEntry> LoadJigsawTable();
 
 /// The name of a piece and of its slot: "alphabet_upper", "alphabet_lower",

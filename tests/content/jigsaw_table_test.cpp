@@ -14,8 +14,14 @@
 
 namespace {
 
-using content::JigsawTableError;
+using content::DataTable;
+using content::DataTableError;
 using nlohmann::json;
+
+std::vector<content::JigsawEntry> ReadTables(const std::string& jigsaws, const std::string& words) {
+    return content::ReadJigsawTable(DataTable::Parse("jigsaw.json", jigsaws).Section("jigsaws"),
+                                    DataTable::Parse("letters.json", words).Section("letters"));
+}
 
 std::string Read(const std::string& file) {
     std::ifstream in(std::string(ALPHABET_SOURCE_DIR) + "/content/data/" + file);
@@ -25,7 +31,7 @@ std::string Read(const std::string& file) {
 }
 
 TEST(JigsawTable, TheGamesTablesGiveTwentySixJigsawsWithFourNamedPieces) {
-    const auto table = content::ParseJigsawTable(Read("jigsaw.json"), Read("letters.json"));
+    const auto table = ReadTables(Read("jigsaw.json"), Read("letters.json"));
     ASSERT_EQ(table.size(), 26u);
     for (size_t i = 0; i < table.size(); ++i) {
         const auto& e = table[i];
@@ -55,14 +61,14 @@ struct Damage {
 
 TEST(JigsawTable, DamagedEntriesAreRefusedNamingTheLetterAndField) {
     const Damage cases[] = {
-        {"a letter left out", [](json& j) { j["jigsaws"].erase(3); }, "needs 26 letters"},
-        {"letters swapped", [](json& j) { std::swap(j["jigsaws"][1], j["jigsaws"][2]); },
-         "entry 2 is \"C\", expected \"B\""},
+        {"a letter left out", [](json& j) { j["jigsaws"].erase(3); }, "letter D: is missing"},
+        {"a letter twice", [](json& j) { j["jigsaws"].push_back(j["jigsaws"][0]); },
+         "needs one entry per letter, has 27"},
         {"cut too near the edge", [](json& j) { j["jigsaws"][4]["letterCut"]["at"] = 0.95; },
-         "letter E: field \"at\": must lie between 0.2 and 0.8"},
+         "letter E: field \"letterCut.at\": must lie between 0.2 and 0.8"},
         {"knob across a vertical line",
          [](json& j) { j["jigsaws"][0]["objectCut"]["knob"] = "up"; },
-         "letter A: field \"knob\": of a vertical line"},
+         "letter A: field \"objectCut.knob\": of a vertical line"},
         {"a piece named twice", [](json& j) { j["jigsaws"][22]["order"][1] = "upper"; },
          "letter W: field \"order\": names \"upper\" twice"},
         {"an unknown piece", [](json& j) { j["jigsaws"][12]["order"][0] = "middle"; },
@@ -75,12 +81,12 @@ TEST(JigsawTable, DamagedEntriesAreRefusedNamingTheLetterAndField) {
         json damaged = good;
         d.apply(damaged);
         try {
-            content::ParseJigsawTable(damaged.dump(), Read("letters.json"));
+            ReadTables(damaged.dump(), Read("letters.json"));
             ADD_FAILURE() << d.what << ": accepted";
-        } catch (const JigsawTableError& e) {
+        } catch (const DataTableError& e) {
             EXPECT_NE(std::string(e.what()).find(d.message), std::string::npos)
                 << d.what << ": " << e.what();
-            EXPECT_EQ(std::string(e.what()).rfind("jigsaw.json: ", 0), 0u) << e.what();
+            EXPECT_EQ(std::string(e.what()).rfind("jigsaw.json: jigsaws: ", 0), 0u) << e.what();
         }
     }
 }
@@ -88,11 +94,11 @@ TEST(JigsawTable, DamagedEntriesAreRefusedNamingTheLetterAndField) {
 TEST(JigsawTable, AWordsTableWithoutAWordOrNotJsonIsRefused) {
     json words = json::parse(Read("letters.json"));
     words["letters"][5]["words"] = json::array();
-    EXPECT_THROW(content::ParseJigsawTable(Read("jigsaw.json"), words.dump()), JigsawTableError);
+    EXPECT_THROW(ReadTables(Read("jigsaw.json"), words.dump()), DataTableError);
     try {
-        content::ParseJigsawTable("{not json", Read("letters.json"));
+        ReadTables("{not json", Read("letters.json"));
         ADD_FAILURE() << "accepted";
-    } catch (const JigsawTableError& e) {
+    } catch (const DataTableError& e) {
         EXPECT_NE(std::string(e.what()).find("not valid JSON"), std::string::npos) << e.what();
     }
 }
