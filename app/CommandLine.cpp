@@ -46,6 +46,9 @@ std::string UsageText() {
            "                      may be given several times\n"
            "  --autoplay [LETTERS] bots play the letters (A, A-Z, M-P; default A-Z) from\n"
            "                      the game screen, then exit (1 when a game makes no progress)\n"
+           "  --drag X1,Y1,X2,Y2@SECONDS  press at X1,Y1, move to X2,Y2 over 0.5 s, release;\n"
+           "                      may be given several times\n"
+           "  --colouring         open the colouring scene\n"
            "  --fullscreen        start full screen\n"
            "  --promo-server URL  address of the cross-promotion server (http or https)\n"
            "  --version           print the version and exit\n"
@@ -112,6 +115,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (i + 1 < args.size() && !args[i + 1].starts_with("-")) o.autoplay = args[++i];
             if (!IsLetterRange(o.autoplay))
                 return fail("--autoplay takes letters: A, A-Z or M-P (first to last)");
+        } else if (a == "--drag") {
+            ScriptedDrag drag;
+            if (!value(v) || !ParseScriptedDrag(v, drag))
+                return fail("--drag needs X1,Y1,X2,Y2@SECONDS (pixels from the top-left)");
+            o.drags.push_back(drag);
+        } else if (a == "--colouring") {
+            o.colouring = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--help" || a == "-h") {

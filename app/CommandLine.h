@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ScriptedDrags.h"
 #include "app/ScriptedTaps.h"
 
 /// Options the game was started with.
@@ -20,9 +21,11 @@ struct CommandLine {
     std::string game;               ///< load only this template on the game screen
     bool debugGrid = false;         ///< show the debug grid of templates
     bool fullscreen = false;
-    std::vector<ScriptedTap> taps;  ///< --tap X,Y@SECONDS, in order given
-    std::string promoServer;        ///< address of the cross-promotion server
-    std::string autoplay;           ///< --autoplay letters ("A", "A-Z", "M-P"); "" : off
+    std::string promoServer;          ///< address of the cross-promotion server
+    std::string autoplay;             ///< --autoplay letters ("A", "A-Z", "M-P"); "" : off
+    std::vector<ScriptedTap> taps;    ///< --tap X,Y@SECONDS, in order given
+    std::vector<ScriptedDrag> drags;  ///< --drag X1,Y1,X2,Y2@SECONDS
+    bool colouring = false;           ///< open the colouring scene
     bool help = false;
     bool version = false;  ///< print the version and exit
 };

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/ScriptedDrags.h"
 #include "app/ScriptedTaps.h"
 #include "autoplay/AutoplayDriver.h"
 #include "content/Content.h"
+#include "content/colouring/ColouringScene.h"
 #include "content/demo/DemoScene.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -107,6 +109,7 @@ int main(int argc, char** argv) {
     Engine::AddModule(std::make_unique<AudioModule>(/*openDevice=*/!opt.headless));
     Engine::AddModule(std::make_unique<Http>());
     if (!opt.taps.empty()) Engine::AddModule(std::make_unique<ScriptedTaps>(opt.taps));
+    if (!opt.drags.empty()) Engine::AddModule(std::make_unique<ScriptedDrags>(opt.drags));
     content::RegisterAll();
     FlowStartOptions::startLetter = opt.startLetter;
     autoplay::AutoplayDriver* driver = nullptr;
@@ -120,7 +123,9 @@ int main(int argc, char** argv) {
     }
     FlowStartOptions::game = opt.game;
     FlowStartOptions::debugGrid = opt.debugGrid;
-    SceneManager::LoadScene(opt.scene == "demo" ? content::DemoSceneNumber : 0);
+    SceneManager::LoadScene(opt.colouring         ? content::ColouringSceneNumber
+                            : opt.scene == "demo" ? content::DemoSceneNumber
+                                                  : 0);
 
     RunOptions run;
     run.headless = opt.headless;

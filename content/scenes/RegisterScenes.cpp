@@ -1,3 +1,4 @@
+#include "content/colouring/ColouringScene.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/Scene.h"
 #include "flow/SceneNames.h"
@@ -10,6 +11,7 @@ void RegisterScenes() {
     engine::SceneManager::RegisterScene(2, std::string(SceneNames::SelectionScreen),
                                         BuildSelectionScene);
     engine::SceneManager::RegisterScene(3, std::string(SceneNames::GameScreen), BuildGameScene);
+    engine::SceneManager::RegisterScene(ColouringSceneNumber, "Colouring", BuildColouringScene);
 }
 
 }  // namespace content

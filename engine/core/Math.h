@@ -141,6 +141,12 @@ struct Color {
     static constexpr Color FromBytes(int r, int g, int b, int a = 255) {
         return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
     }
+    /// A colour from hue, saturation and value (each 0-1; hue wraps, 1 is red
+    /// again) with the given alpha.
+    static Color HSVToRGB(float h, float s, float v, float alpha = 1);
+    /// Hue, saturation and value (each 0-1) of the colour's r, g and b
+    /// (grey has hue 0 and saturation 0).
+    static void RGBToHSV(Color c, float& h, float& s, float& v);
     static constexpr Color white() { return {1, 1, 1, 1}; }
     static constexpr Color black() { return {0, 0, 0, 1}; }
     static constexpr Color clear() { return {0, 0, 0, 0}; }

@@ -20,10 +20,22 @@
 
 namespace engine {
 
+class Camera;
 class RenderTexture;
 
 /// What a camera does with its target before drawing.
 enum class CameraClearFlags { SolidColor, Nothing };
+
+/// A component on a camera's object that draws after that camera has drawn
+/// (into render targets through Graphics, say): the renderer calls it when
+/// the camera has finished its frame, and after every Camera::Render().
+class ICameraPostRender {
+public:
+    virtual ~ICameraPostRender() = default;
+    /// Called once the camera has drawn, for enabled components on an active
+    /// object; the active Graphics target and view may be changed freely.
+    virtual void OnPostRender(Camera& camera) = 0;
+};
 
 /// An orthographic view of the world.
 class Camera final : public ComponentOf<Camera> {

@@ -145,11 +145,25 @@ void Graphics::DrawMesh(const Mesh& mesh, const Affine2D& matrix, const Material
     Material scratch;
     const Material* mat = WithBlend(material, blend, scratch);
     std::shared_ptr<Texture> main = mat->mainTexture();
-    detail::EmitTriangles(
-        detail::SharedBatcher(), view.worldToTarget * matrix, positions.data(),
-        static_cast<int>(positions.size()), mesh.uv().empty() ? nullptr : mesh.uv().data(),
-        mesh.colors().empty() ? nullptr : mesh.colors().data(), mesh.triangles().data(),
-        static_cast<int>(mesh.triangles().size()), mat, main.get(), Color::white());
+    const Vector2* uvs = mesh.uv().empty() ? nullptr : mesh.uv().data();
+    if (mat->shader() == Shaders::Pattern && mat->HasProperty("_BrushScale")) {
+        // The pattern stays put in the world while stamps move over it; x is
+        // divided by the stamp's stretch so that the tiles stay square.
+        static std::vector<Vector2> anchored;
+        const Vector4 bs = mat->GetVector("_BrushScale");
+        const float sx = bs.y != 0 && bs.x != 0 ? bs.x / bs.y : 1;
+        anchored.resize(positions.size());
+        for (size_t i = 0; i < positions.size(); ++i) {
+            const Vector2 world = matrix.Apply(positions[i]);
+            anchored[i] = {world.x * sx, world.y};
+        }
+        uvs = anchored.data();
+    }
+    detail::EmitTriangles(detail::SharedBatcher(), view.worldToTarget * matrix, positions.data(),
+                          static_cast<int>(positions.size()), uvs,
+                          mesh.colors().empty() ? nullptr : mesh.colors().data(),
+                          mesh.triangles().data(), static_cast<int>(mesh.triangles().size()), mat,
+                          main.get(), Color::white());
     detail::SharedBatcher().Flush();
 }
 

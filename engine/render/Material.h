@@ -15,7 +15,10 @@
 //       target by "_BlendOp" (int: 0 add, 1 subtract, 2 reverse subtract,
 //       3 min, 4 max; 0 when unset).
 //   Pattern          as Brush, with "_BrushTex" repeated "_PatternScale"
-//       (float) times across the mesh.
+//       (float) times across the mesh. Drawn with Graphics::DrawMesh and a
+//       "_BrushScale" (4-vector: x, y the stamp's stretch) set, the pattern
+//       is anchored to the world instead: one tile per 1 / "_PatternScale"
+//       world units, x divided by y / x of the stretch so tiles stay square.
 #pragma once
 
 #include <map>
@@ -40,6 +43,7 @@ enum class BlendMode {
     Premultiplied,    ///< src + dst * (1 - a), for premultiplied colours
     Min,              ///< per-channel minimum
     Max,              ///< per-channel maximum
+    AlphaMask,        ///< dst colour kept, dst alpha * src alpha (cuts a target to a picture's shape)
 };
 
 /// A four-component vector of material properties.

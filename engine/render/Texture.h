@@ -42,8 +42,8 @@ public:
     /// Sampling between pixels (default bilinear).
     FilterMode filterMode() const { return _filter; }
     void SetFilterMode(FilterMode mode);
-    /// Coordinates outside 0-1 clamp (default) or repeat. Repeating is
-    /// honoured for quads (sprites, images); other meshes clamp.
+    /// Coordinates outside 0-1 clamp (default) or repeat, for quads (sprites,
+    /// images) and meshes alike (triangles are cut along the repeat lines).
     TextureWrapMode wrapMode() const { return _wrap; }
     void SetWrapMode(TextureWrapMode mode) { _wrap = mode; }
 

@@ -130,7 +130,8 @@ TEST_P(EggGamePlay, TheBotPlaysItToTheEnd) {
     RunFor(3.4f);
     EXPECT_TRUE(game) << "the next slot waits 3.5 s";
     EXPECT_EQ(manager->completionsStarted(), 1);
-    ASSERT_TRUE(RunUntil([&] { return !game; }, 1.0f));
+    // The next slot's load closes the panel and waits 1 s before the swap.
+    ASSERT_TRUE(RunUntil([&] { return !game; }, 1.6f));
     ASSERT_TRUE(RunUntil([] { return GameScreenHandler::Instance()->currentGamePrefab(); }, 2.0f))
         << "the next slot loads";
     EXPECT_EQ(GameScreenHandler::Instance()->currentGame(), 1);

@@ -217,6 +217,12 @@ SDL_BlendMode ToSdl(BlendMode mode) {
                 F::SDL_BLENDFACTOR_ONE, F::SDL_BLENDFACTOR_ONE, O::SDL_BLENDOPERATION_MINIMUM);
             return m;
         }
+        case BlendMode::AlphaMask: {
+            static const SDL_BlendMode m = SDL_ComposeCustomBlendMode(
+                F::SDL_BLENDFACTOR_ZERO, F::SDL_BLENDFACTOR_ONE, O::SDL_BLENDOPERATION_ADD,
+                F::SDL_BLENDFACTOR_ZERO, F::SDL_BLENDFACTOR_SRC_ALPHA, O::SDL_BLENDOPERATION_ADD);
+            return m;
+        }
         case BlendMode::Max: {
             static const SDL_BlendMode m = SDL_ComposeCustomBlendMode(
                 F::SDL_BLENDFACTOR_ONE, F::SDL_BLENDFACTOR_ONE, O::SDL_BLENDOPERATION_MAXIMUM,

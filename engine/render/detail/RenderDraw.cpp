@@ -62,6 +62,79 @@ void PushTiled(Batcher& batcher, const GpuRegion& b, SDL_BlendMode blend, const 
         }
     }
 }
+// One corner of a triangle being cut along the texture's repeat lines.
+struct CutVertex {
+    Vector2 pos;  // target pixels
+    Vector2 uv;   // repeated texture coordinates
+    Color colour;
+};
+
+CutVertex Mix(const CutVertex& a, const CutVertex& b, float t) {
+    return {a.pos + (b.pos - a.pos) * t, a.uv + (b.uv - a.uv) * t,
+            Color::LerpUnclamped(a.colour, b.colour, t)};
+}
+
+// Keeps the part of the polygon where sign * (uv[axis] - edge) >= 0.
+int ClipPolygon(const CutVertex* in, int n, CutVertex* out, int axis, float edge, float sign) {
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+        const CutVertex& a = in[i];
+        const CutVertex& b = in[(i + 1) % n];
+        const float da = sign * ((axis == 0 ? a.uv.x : a.uv.y) - edge);
+        const float db = sign * ((axis == 0 ? b.uv.x : b.uv.y) - edge);
+        if (da >= 0) out[m++] = a;
+        if ((da >= 0) != (db >= 0)) out[m++] = Mix(a, b, da / (da - db));
+    }
+    return m;
+}
+
+// Cuts each triangle along the integer lines of its texture coordinates so
+// that every piece samples inside one copy of the texture (a repeating
+// texture on any mesh; the device itself only clamps).
+void PushRepeated(Batcher& batcher, const GpuRegion& b, SDL_BlendMode blend, const CutVertex* v,
+                  const int* indices, int indexCount) {
+    static std::vector<SDL_Vertex> verts;
+    static std::vector<int> out;
+    verts.clear();
+    out.clear();
+    for (int t = 0; t + 2 < indexCount; t += 3) {
+        const CutVertex tri[3] = {v[indices[t]], v[indices[t + 1]], v[indices[t + 2]]};
+        const float ulo = std::min({tri[0].uv.x, tri[1].uv.x, tri[2].uv.x});
+        const float uhi = std::max({tri[0].uv.x, tri[1].uv.x, tri[2].uv.x});
+        const float vlo = std::min({tri[0].uv.y, tri[1].uv.y, tri[2].uv.y});
+        const float vhi = std::max({tri[0].uv.y, tri[1].uv.y, tri[2].uv.y});
+        const int i0 = static_cast<int>(std::floor(ulo)),
+                  i1 = std::max(i0 + 1, static_cast<int>(std::ceil(uhi)));
+        const int j0 = static_cast<int>(std::floor(vlo)),
+                  j1 = std::max(j0 + 1, static_cast<int>(std::ceil(vhi)));
+        const bool tooMany = static_cast<long>(i1 - i0) * static_cast<long>(j1 - j0) > MaxTiles;
+        for (int j = tooMany ? 0 : j0; j < (tooMany ? 1 : j1); ++j) {
+            for (int i = tooMany ? 0 : i0; i < (tooMany ? 1 : i1); ++i) {
+                CutVertex a[8], c[8];
+                int n = 3;
+                std::copy(tri, tri + 3, a);
+                if (!tooMany) {
+                    n = ClipPolygon(a, n, c, 0, static_cast<float>(i), 1);
+                    n = ClipPolygon(c, n, a, 0, static_cast<float>(i + 1), -1);
+                    n = ClipPolygon(a, n, c, 1, static_cast<float>(j), 1);
+                    n = ClipPolygon(c, n, a, 1, static_cast<float>(j + 1), -1);
+                }
+                if (n < 3) continue;
+                const int base = static_cast<int>(verts.size());
+                for (int k = 0; k < n; ++k) {
+                    const float u = std::clamp(a[k].uv.x - static_cast<float>(i), 0.0f, 1.0f);
+                    const float w = std::clamp(a[k].uv.y - static_cast<float>(j), 0.0f, 1.0f);
+                    verts.push_back(At(a[k].pos, ToSdlColor(a[k].colour), b, u, w));
+                }
+                for (int k = 1; k + 1 < n; ++k)
+                    out.insert(out.end(), {base, base + k, base + k + 1});
+            }
+        }
+    }
+    if (!out.empty())
+        batcher.Add(b.handle, blend, verts.data(), static_cast<int>(verts.size()), out.data(),
+                    static_cast<int>(out.size()));
+}
 }  // namespace
 
 void EmitQuad(Batcher& batcher, const Quad& quad, const Material* material, const Texture* base,
@@ -100,6 +173,22 @@ void EmitTriangles(Batcher& batcher, const Affine2D& m, const Vector2* positions
         if (!b.handle) continue;
         const bool inAtlas = b.du != 1 || b.dv != 1;
         const Color tint = Multiply(colour, p.tint);
+        if (p.repeat) {
+            static std::vector<CutVertex> cut;
+            cut.resize(static_cast<size_t>(vertexCount));
+            bool inside = true;
+            for (int i = 0; i < vertexCount; ++i) {
+                Vector2 uv = uvs ? uvs[i] : Vector2{0, 0};
+                uv = {uv.x * p.uvScale.x + p.uvOffset.x, uv.y * p.uvScale.y + p.uvOffset.y};
+                inside = inside && uv.x >= 0 && uv.x <= 1 && uv.y >= 0 && uv.y <= 1;
+                cut[static_cast<size_t>(i)] = {m.Apply(positions[i]), uv,
+                                               colours ? Multiply(colours[i], tint) : tint};
+            }
+            if (!inside) {
+                PushRepeated(batcher, b, ToSdl(p.blend), cut.data(), indices, indexCount);
+                continue;
+            }
+        }
         scratch.resize(static_cast<size_t>(vertexCount));
         for (int i = 0; i < vertexCount; ++i) {
             Vector2 uv = uvs ? uvs[i] : Vector2{0, 0};

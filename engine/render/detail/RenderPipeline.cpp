@@ -72,6 +72,27 @@ void DrawFarPlaneVideo(const Camera& cam, DrawContext& ctx) {
     EmitQuad(*ctx.batcher, q, nullptr, video->texture().get(), Color::white());
 }
 
+// The camera's post-render components, in the order of its object's list.
+// They may draw into other targets, so the device target is saved around them.
+void CallPostRender(const Camera& cam) {
+    static std::vector<Ref<Component>> hooks;
+    hooks.clear();
+    for (Component* c : cam.gameObject().components())
+        if (c != &cam && dynamic_cast<ICameraPostRender*>(c)) hooks.emplace_back(c);
+    if (hooks.empty()) return;
+    const std::vector<Ref<Component>> run = hooks;
+    SDL_Renderer* dev = Device();
+    SDL_Texture* previous = SDL_GetRenderTarget(dev);
+    Camera& camera = const_cast<Camera&>(cam);
+    for (const Ref<Component>& ref : run) {
+        Component* c = ref.get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        dynamic_cast<ICameraPostRender*>(c)->OnPostRender(camera);
+    }
+    SharedBatcher().Flush();
+    SDL_SetRenderTarget(dev, previous);
+}
+
 bool RenderCamera(const Camera& cam, const RenderTexture* screenTarget) {
     SDL_Renderer* dev = Device();
     if (!dev) return false;
@@ -117,6 +138,7 @@ bool RenderCamera(const Camera& cam, const RenderTexture* screenTarget) {
     DrawCameraCanvases(cam, ctx);
     batcher.Flush();
     SDL_SetRenderTarget(dev, previous);
+    CallPostRender(cam);
     return true;
 }
 

@@ -1,0 +1,91 @@
+// A picture object (one with a SpriteRenderer) made paintable: on waking it
+// gets a paint buffer of its own (a render target), a polygon collider
+// following the picture's outline so that presses find it, a SaveLoad
+// component for its image file, and its own copy of the overlay material
+// "Sprite" that shows the picture with the buffer laid over it.
+//
+// The fields are scene settings read when the component wakes: build the
+// object inactive, add and fill the component, then activate the object.
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Material;
+class PolygonCollider2D;
+class RenderTexture;
+class Sprite;
+class SpriteRenderer;
+class Texture;
+}  // namespace engine
+
+namespace colouring {
+
+class SaveLoad;
+
+/// A surface that strokes paint into.
+class Paintable final : public engine::ComponentOf<Paintable> {
+public:
+    /// Colour the buffer is cleared to when transparent is false.
+    engine::Color initColor = engine::Color::white();
+    /// Picture copied into the buffer after clearing when useTexture is true.
+    std::shared_ptr<engine::Texture> initTexture;
+    /// Clear to fully transparent instead of initColor.
+    bool transparent = true;
+    /// Copy initTexture into the buffer after clearing.
+    bool useTexture = false;
+    /// Size the buffer to the screen and stretch the object over the main camera's view.
+    bool useScreenSize = false;
+    /// The overlay material leaves the picture out under the paint.
+    bool hideBase = false;
+    /// Buffer resolution multiplier.
+    int texScale = 1;
+
+    Paintable() = default;
+    /// A clone sets itself up again (its own buffer and material).
+    Paintable(const Paintable& o);
+
+    int TexScale() const { return texScale; }
+    /// The object's own overlay material.
+    const std::shared_ptr<engine::Material>& Mat() const { return _mat; }
+    /// The file component on this object.
+    colouring::SaveLoad* SaveLoad() const;
+    /// The paint buffer (null when the set-up failed: no SpriteRenderer or no sprite).
+    const std::shared_ptr<engine::RenderTexture>& Buffer() const { return _buffer; }
+    /// The object's sprite renderer.
+    engine::SpriteRenderer* Renderer() const;
+    /// The collider added to the object.
+    engine::PolygonCollider2D* PolyCollider() const;
+    /// The picture shown when the surface was set up; its name names the saved file.
+    const std::shared_ptr<engine::Sprite>& Sprite() const { return _sprite; }
+    /// Base buffer size in pixels, before texScale.
+    int TexWidth() const { return _texWidth; }
+    int TexHeight() const { return _texHeight; }
+
+    /// Resets the buffer: cleared (transparent or initColor), then the start
+    /// picture when useTexture is set. The active render target is kept.
+    void ClearBuffer();
+    /// Cuts the buffer to the picture's shape: paint over the picture's
+    /// transparent pixels is taken away, so the overlay shows paint only on
+    /// the picture. Brush rendering calls it after every drawing step. The
+    /// active render target is kept; the Graphics view returns to the default.
+    void MaskToPicture();
+
+    void Awake() override;
+    std::string TypeName() const override { return "Paintable"; }
+
+private:
+    std::shared_ptr<engine::Material> _mat;
+    engine::Ref<colouring::SaveLoad> _saveLoad;
+    std::shared_ptr<engine::RenderTexture> _buffer;
+    engine::Ref<engine::SpriteRenderer> _renderer;
+    engine::Ref<engine::PolygonCollider2D> _collider;
+    std::shared_ptr<engine::Sprite> _sprite;
+    int _texWidth = 0, _texHeight = 0;
+};
+
+}  // namespace colouring

@@ -1,0 +1,76 @@
+#include "colouring/SaveLoad.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <vector>
+
+#include "colouring/Paintable.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/Application.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+
+namespace colouring {
+
+namespace fs = std::filesystem;
+
+Paintable* SaveLoad::Surface() const {
+    Paintable* p = gameObject().GetComponent<Paintable>();
+    return p && p->Buffer() && p->Sprite() ? p : nullptr;
+}
+
+std::string SaveLoad::FilePath(const std::string& folderName) const {
+    Paintable* p = Surface();
+    if (!p) return {};
+    return engine::Application::persistentDataPath() + "/" + folderName + "/" +
+           p->Sprite()->name() + ".png";
+}
+
+void SaveLoad::SavePNG(const std::string& folderName) {
+    Paintable* p = Surface();
+    if (!p) return;
+    fs::create_directories(engine::Application::persistentDataPath() + "/" + folderName);
+    const std::string file = FilePath(folderName);
+    const std::shared_ptr<engine::RenderTexture> previous = engine::Graphics::activeRenderTarget();
+    engine::Graphics::SetRenderTarget(p->Buffer());
+    auto pixels = engine::Texture2D::Create(1, 1);
+    const bool read = pixels->ReadPixels(*p->Buffer());
+    engine::Graphics::SetRenderTarget(previous);
+    if (!read)
+        throw std::runtime_error("cannot read the paint buffer of '" + gameObject().name() + "'");
+    if (!pixels->SavePNG(file)) throw std::runtime_error("cannot write '" + file + "'");
+}
+
+bool SaveLoad::LoadPNG(const std::string& folderName) {
+    Paintable* p = Surface();
+    if (!p) return false;
+    const std::string file = FilePath(folderName);
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return false;
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+    // Decoding takes the file's own size; the copy then stretches it over the buffer.
+    auto image = engine::Texture2D::Create(p->Buffer()->width(), p->Buffer()->height());
+    if (!image->LoadImage(bytes)) {
+        engine::Debug::LogError("Picture file '" + file +
+                                "' could not be read; the picture is kept");
+        return false;
+    }
+    engine::Graphics::Blit(*image, *p->Buffer());
+    return true;
+}
+
+void SaveLoad::DeletePNG(const std::string& folderName) {
+    const std::string file = FilePath(folderName);
+    if (file.empty()) return;
+    std::error_code ec;
+    if (fs::is_regular_file(file, ec)) fs::remove(file, ec);
+}
+
+}  // namespace colouring

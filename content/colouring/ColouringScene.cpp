@@ -1,0 +1,195 @@
+#include "content/colouring/ColouringScene.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "colouring/BrushController.h"
+#include "colouring/ColouringResources.h"
+#include "colouring/DemoUI.h"
+#include "colouring/HistoryController.h"
+#include "colouring/InputController.h"
+#include "colouring/Paintable.h"
+#include "colouring/PaintableScreenshot.h"
+#include "colouring/RenderingController.h"
+#include "content/colouring/ColouringPictures.h"
+#include "content/scenes/SceneKit.h"
+#include "content/scenes/Scenes.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+namespace content {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+namespace col = ::colouring;
+
+// Where the pictures sit: a 2 x 2 grid centred on x = -2, the point the
+// square screenshot looks at.
+constexpr float PictureScale = 1.25f;
+const engine::Vector3 PicturePlaces[] = {
+    {-5.4f, 3.5f, 0}, {1.4f, 3.5f, 0}, {-5.4f, -3.5f, 0}, {1.4f, -3.5f, 0}};
+
+void BuildBrush() {
+    GameObject& go = GameObject::Create("Brush");
+    go.SetActive(false);
+    auto& brush = go.AddComponent<col::BrushController>();
+    brush.brushType = col::BrushType::Stroke;
+    brush.brushScale = 1.5f;
+    brush.patternScale = 2;
+    brush.lineCount = 6;
+    brush.brushColor = Color::FromBytes(230, 60, 80);
+    brush.brushTexture = colouring::BrushStamp();
+    brush.patternTexture = colouring::PatternTile();
+    brush.brushMat = engine::Material::Create(std::string(engine::Shaders::Brush));
+    brush.patternhMat = engine::Material::Create(std::string(engine::Shaders::Pattern));
+    for (int i = 0; i < 8; ++i) brush.lineColors.push_back(kit::Rainbow(i, 8));
+    go.SetActive(true);
+}
+
+void BuildRenderCamera() {
+    GameObject& go = GameObject::Create("RenderCamera");
+    go.transform().SetPosition({0, 0, -10});
+    auto& camera = go.AddComponent<engine::Camera>();
+    // It draws nothing itself: its view is where the stamps land in a buffer.
+    camera.SetOrthographicSize(5);
+    camera.SetCullingMask(0);
+    camera.SetClearFlags(engine::CameraClearFlags::Nothing);
+    camera.SetDepth(-10);
+    auto& input = go.AddComponent<col::InputController>();
+    input.steps = 6;
+    input.layer = 1u << col::ColouringResources::ColorObjectLayer();
+    go.AddComponent<col::RenderingController>();
+}
+
+void BuildPictures() {
+    const int layer = col::ColouringResources::ColorObjectLayer();
+    const std::vector<std::string> names = colouring::PictureNames();
+    for (size_t i = 0; i < names.size() && i < std::size(PicturePlaces); ++i) {
+        const colouring::LineArt art = colouring::DrawPicture(names[i]);
+        GameObject& go = GameObject::Create(names[i]);
+        go.SetActive(false);
+        go.SetLayer(layer);
+        go.transform().SetPosition(PicturePlaces[i]);
+        go.transform().SetLocalScale({PictureScale, PictureScale, 1});
+        go.AddComponent<engine::SpriteRenderer>(art.fill);
+        auto& paintable = go.AddComponent<col::Paintable>();
+        paintable.texScale = 2;
+        // The outlines stay on top of the paint.
+        GameObject& lines = GameObject::Create(names[i] + "Lines", &go.transform());
+        lines.SetLayer(layer);
+        lines.AddComponent<engine::SpriteRenderer>(art.lines).SetSortingOrder(1);
+        go.SetActive(true);
+    }
+}
+
+void BuildPanel(engine::Camera& camera) {
+    engine::ui::Canvas& canvas = kit::CreateCanvas("Canvas", camera, 10);
+    GameObject& panel =
+        kit::CreateRect(canvas.transform(), "DemoPanel", {1, 0.5f}, {-180, 0}, {340, 700})
+            .gameObject();
+    auto& demo = panel.AddComponent<col::DemoUI>();
+    engine::Ref<col::DemoUI> ui(demo);
+    engine::Ref<col::BrushController> brush(GameObject::FindObjectOfType<col::BrushController>());
+    engine::Ref<col::HistoryController> history(
+        GameObject::FindObjectOfType<col::HistoryController>());
+
+    struct Entry {
+        const char* name;
+        std::function<void()> action;
+    };
+    const std::vector<Entry> entries = {
+        {"Stroke",
+         [ui] {
+             if (ui) ui->Stroke();
+         }},
+        {"Marker",
+         [ui] {
+             if (ui) ui->Marker();
+         }},
+        {"Spray",
+         [ui] {
+             if (ui) ui->Spray();
+         }},
+        {"Pattern",
+         [ui] {
+             if (ui) ui->Pattern();
+         }},
+        {"Fill",
+         [ui] {
+             if (ui) ui->Fill();
+         }},
+        {"Mirror",
+         [ui] {
+             if (ui) ui->Mirror();
+         }},
+        {"Eraser",
+         [ui] {
+             if (ui) ui->Eraser();
+         }},
+        {"Clear",
+         [brush] {
+             if (brush) brush->SetBrushType(col::BrushType::Clear);
+         }},
+        {"Colour",
+         [ui] {
+             if (ui) ui->Color();
+         }},
+        {"Size +",
+         [brush] {
+             if (brush) brush->SetBrushScale(brush->BrushScale() * 1.4f);
+         }},
+        {"Size -",
+         [brush] {
+             if (brush) brush->SetBrushScale(brush->BrushScale() / 1.4f);
+         }},
+        {"Undo",
+         [history] {
+             if (history) history->Undo();
+         }},
+        {"Redo",
+         [history] {
+             if (history) history->Redo();
+         }},
+        {"Save",
+         [ui] {
+             if (ui) ui->Save();
+         }},
+        {"Photo",
+         [] {
+             col::PaintableScreenshot::Save(col::DemoUI::SaveFolder, "Colouring", Color::white());
+         }},
+    };
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const float x = i % 2 == 0 ? -80.0f : 80.0f;
+        const float y = 300.0f - static_cast<float>(i / 2) * 84.0f;
+        engine::ui::Button& button =
+            kit::CreateButton(panel.transform(), entries[i].name,
+                              kit::Rainbow(static_cast<int>(i), static_cast<int>(entries.size())),
+                              {0.5f, 0.5f}, {x, y}, {150, 72}, "", entries[i].name, 30);
+        button.onClick.AddListener(&demo, entries[i].action);
+    }
+}
+
+}  // namespace
+
+void BuildColouringScene() {
+    GameObject& cameraGo = CreateMainCamera();
+    auto& camera = *cameraGo.GetComponent<engine::Camera>();
+    camera.SetBackgroundColor(Color::FromBytes(250, 244, 230));
+    BuildBrush();
+    BuildRenderCamera();
+    GameObject::Create("History").AddComponent<col::HistoryController>();
+    BuildPictures();
+    BuildPanel(camera);
+}
+
+}  // namespace content

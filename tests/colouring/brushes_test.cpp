@@ -1,0 +1,256 @@
+// What each brush kind does to a known buffer, the brush settings, and the
+// stamp meshes made from sprites.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "ColouringWorld.h"
+#include "colouring/SpriteToMesh.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
+
+using namespace engine;
+using colouring::BrushType;
+
+namespace colouring_tests {
+namespace {
+
+const Color Red{1, 0, 0, 1};
+const Color Blue{0, 0, 1, 1};
+const Color Clear{0, 0, 0, 0};
+
+class BrushTest : public ColouringWorld {
+protected:
+    // Painted pixels (alpha above half) of the buffer row through y, as [first, last] x.
+    std::pair<int, int> PaintedSpanInRow(const Texture2D& t, int y) {
+        int first = -1, last = -1;
+        for (int x = 0; x < t.width(); ++x)
+            if (t.GetPixel(x, y).a > 0.5f) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        return {first, last};
+    }
+    std::pair<int, int> PaintedSpanInColumn(const Texture2D& t, int x) {
+        int first = -1, last = -1;
+        for (int y = 0; y < t.height(); ++y)
+            if (t.GetPixel(x, y).a > 0.5f) {
+                if (first < 0) first = y;
+                last = y;
+            }
+        return {first, last};
+    }
+};
+
+// One stamp at the centre of a buffer that starts transparent or red.
+struct StampCase {
+    const char* name;
+    BrushType kind;
+    bool startRed;
+    Color atStamp;   // the centre pixel afterwards
+    Color farAway;   // a corner pixel afterwards
+};
+
+TEST_F(BrushTest, EachKindChangesTheBufferWhereItShould) {
+    const StampCase cases[] = {
+        {"stroke paints where it lands", BrushType::Stroke, false, Blue, Clear},
+        {"marker paints where it lands", BrushType::Marker, false, Blue, Clear},
+        {"eraser takes the alpha away", BrushType::Eraser, true, {1, 0, 0, 0}, Red},
+        {"fill covers everything", BrushType::Fill, false, Blue, Blue},
+        {"clear empties everything", BrushType::Clear, true, Clear, Clear},
+    };
+    for (const StampCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PictureSpec spec;
+        spec.transparent = !c.startRed;
+        spec.initColor = Red;
+        colouring::Paintable& p = AddPicture(spec);
+        brush->SetBrushColor(Blue);
+        brush->SetBrushType(c.kind);
+        StampAt(p, {{0, 0}});
+        auto pixels = ReadBuffer(p);
+        const Color centre = pixels->GetPixel(128, 128);
+        if (c.kind == BrushType::Eraser)
+            EXPECT_NEAR(centre.a, 0, 0.03f) << "whatever the brush colour, only alpha goes";
+        else
+            EXPECT_TRUE(Near(centre, c.atStamp)) << centre;
+        EXPECT_TRUE(Near(pixels->GetPixel(2, 2), c.farAway)) << pixels->GetPixel(2, 2);
+        Destroy(p.gameObject());
+        Step();
+    }
+}
+
+TEST_F(BrushTest, MarkerIsHalfAsWideAsStrokeAndEquallyTall) {
+    colouring::Paintable& p = AddPicture();
+    brush->SetBrushType(BrushType::Stroke);
+    StampAt(p, {{0, 0}});
+    auto stroke = ReadBuffer(p);
+    brush->SetBrushType(BrushType::Marker);
+    StampAt(p, {{0, 0}});
+    auto marker = ReadBuffer(p);
+    const auto sw = PaintedSpanInRow(*stroke, 128), mw = PaintedSpanInRow(*marker, 128);
+    const auto sh = PaintedSpanInColumn(*stroke, 128), mh = PaintedSpanInColumn(*marker, 128);
+    ASSERT_GE(sw.first, 0);
+    ASSERT_GE(mw.first, 0);
+    const float strokeWidth = static_cast<float>(sw.second - sw.first + 1);
+    const float markerWidth = static_cast<float>(mw.second - mw.first + 1);
+    EXPECT_NEAR(markerWidth, strokeWidth * 0.5f, 1.5f);
+    EXPECT_EQ(mh, sh) << "equally tall";
+    // The stamp is square in buffer pixels: the stretch of S.x undoes the camera's.
+    EXPECT_NEAR(strokeWidth, static_cast<float>(sh.second - sh.first + 1), 1.5f);
+}
+
+TEST_F(BrushTest, MirrorCopiesLandAtTheRotatedPlaces) {
+    colouring::Paintable& p = AddPicture();
+    brush->SetBrushScale(5);
+    brush->SetMirrorPatternCount(4);
+    brush->lineColors = {Red, {0, 1, 0, 1}, Blue, {1, 1, 0, 1}};
+    brush->SetBrushColorMultiple(true);
+    brush->SetBrushType(BrushType::Mirror);
+    StampAt(p, {{2, 0}});
+    // Copy k sits at (2, 0) turned by k x 90 degrees, in colour k.
+    const Vector2 places[] = {{2, 0}, {0, 2}, {-2, 0}, {0, -2}};
+    for (int k = 0; k < 4; ++k)
+        EXPECT_TRUE(Near(BufferAt(p, places[k]), brush->lineColors[k]))
+            << "copy " << k << ": " << BufferAt(p, places[k]);
+    EXPECT_TRUE(Near(BufferAt(p, {2, 2}), Clear)) << "nothing between the copies";
+
+    // One colour again after SetBrushColor, even though multiple colours were on.
+    brush->SetBrushColor(Blue);
+    EXPECT_FALSE(brush->UseMultipleColors());
+    StampAt(p, {{2, 0}});
+    for (const Vector2 at : places) EXPECT_TRUE(Near(BufferAt(p, at), Blue)) << BufferAt(p, at);
+
+    brush->SetMirrorPatternCount(0);
+    StampAt(p, {{2, 0}});
+    EXPECT_TRUE(Near(BufferAt(p, {2, 0}), Clear)) << "no copies, nothing drawn";
+}
+
+TEST_F(BrushTest, SprayScattersSmallDotsWithinItsEllipse) {
+    colouring::Paintable& p = AddPicture();
+    // A stamp ten units wide, so that a tenth of it still covers a few pixels.
+    brush->SetBrushTexture(Sprite::Create(Texture2D::Create(1000, 1000, Color::white())));
+    brush->SetBrushScale(2);
+    brush->SetBrushType(BrushType::Spray);
+    StampAt(p, {{0, 0}});
+    auto pixels = ReadBuffer(p);
+    // Ellipse radii in buffer pixels: brushScale render units in y, x stretched by finalAspect.
+    const Vector2 centre = BufferPixelOf(p, {0, 0});
+    const Vector2 edge = BufferPixelOf(p, {2 * rendering->finalAspect(), 2});
+    const float rx = edge.x - centre.x + 3, ry = edge.y - centre.y + 3;  // plus a dot's size
+    int painted = 0, outside = 0;
+    for (int y = 0; y < pixels->height(); ++y)
+        for (int x = 0; x < pixels->width(); ++x)
+            if (pixels->GetPixel(x, y).a > 0.1f) {
+                ++painted;
+                const float dx = (static_cast<float>(x) - centre.x) / rx,
+                            dy = (static_cast<float>(y) - centre.y) / ry;
+                if (dx * dx + dy * dy > 1) ++outside;
+            }
+    EXPECT_GT(painted, 0);
+    EXPECT_EQ(outside, 0);
+    // Ten dots, each a tenth of a stamp: far less than one full stamp's area.
+    brush->SetBrushType(BrushType::Stroke);
+    StampAt(p, {{0, 0}});
+    int stamp = 0;
+    const auto buffer = ReadBuffer(p);  // kept alive while its pixels are walked
+    for (Color32 c : buffer->GetPixels32()) stamp += c.a > 25 ? 1 : 0;
+    EXPECT_LT(painted, stamp / 5);
+}
+
+TEST_F(BrushTest, PatternTilesStayAnchoredAndSquare) {
+    // Vertical stripes: the left half of each tile is opaque.
+    auto tile = Texture2D::Create(8, 8, Clear);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 4; ++x) tile->SetPixel(x, y, Color::white());
+    tile->SetWrapMode(TextureWrapMode::Repeat);
+    brush->SetPatternTexture(Sprite::Create(tile, {0, 0, 8, 8}, {0.5f, 0.5f}, 1));
+    brush->SetPatternScale(1);
+    brush->SetBrushScale(10);
+    brush->SetBrushColor(Blue);
+    brush->SetBrushType(BrushType::Pattern);
+    colouring::Paintable& p = AddPicture();
+    StampAt(p, {{0, 0}});
+    auto pixels = ReadBuffer(p);
+    // Rising edges along the middle row repeat once per tile: 1 world unit of
+    // the 10-unit view, 25.6 pixels of this 256-pixel buffer.
+    std::vector<int> rises;
+    for (int x = 1; x < pixels->width(); ++x)
+        if (pixels->GetPixel(x, 128).a > 0.5f && pixels->GetPixel(x - 1, 128).a <= 0.5f)
+            rises.push_back(x);
+    ASSERT_GE(rises.size(), 3u);
+    for (size_t i = 1; i < rises.size(); ++i)
+        EXPECT_NEAR(rises[i] - rises[i - 1], 25.6f, 1.5f);
+    EXPECT_TRUE(Near(pixels->GetPixel(rises[1] + 3, 128), Blue)) << "tinted by the brush colour";
+
+    // A stamp a little to the right continues the same stripes rather than
+    // starting its own: where both lie, clear stays clear and solid stays solid
+    // (only the soft edges of the stripes add up).
+    input->Points().push_back({0.3f, 0, RenderSize});
+    rendering->DrawQueued();
+    auto both = ReadBuffer(p);
+    for (int x = 60; x < 125; ++x) {
+        const float before = pixels->GetPixel(x, 128).a, after = both->GetPixel(x, 128).a;
+        if (before > 0.95f) {
+            EXPECT_GT(after, 0.95f) << "x " << x;
+        }
+        if (before < 0.02f) {
+            EXPECT_LT(after, 0.1f) << "x " << x;
+        }
+    }
+}
+
+TEST_F(BrushTest, StampScaleFollowsTheScreenAndBufferAspects) {
+    Screen::SetResolution(1920, 1080);
+    PictureSpec spec;
+    spec.width = spec.height = 1024;
+    colouring::Paintable& p = AddPicture(spec);
+    brush->SetBrushScale(2);
+    brush->SetBrushType(BrushType::Stroke);
+    StampAt(p, {{0, 0}});
+    EXPECT_NEAR(rendering->finalAspect(), 1.7778f, 1e-3f);
+    EXPECT_NEAR(rendering->stampScale().x, 0.2667f, 1e-3f);
+    EXPECT_NEAR(rendering->stampScale().y, 0.15f, 1e-4f);
+    EXPECT_NEAR(rendering->stampScale().z, 0.075f, 1e-6f);
+}
+
+TEST_F(BrushTest, RotateVectorTurnsCounterClockwise) {
+    const Vector2 v = colouring::RenderingController::RotateVector({1, 0}, 90);
+    EXPECT_NEAR(v.x, 0, 1e-5f);
+    EXPECT_NEAR(v.y, 1, 1e-5f);
+}
+
+TEST_F(BrushTest, SettersKeepMaterialsAndMeshesInStep) {
+    EXPECT_FLOAT_EQ((brush->SetMirrorPatternCount(6), brush->LineCount()), 6.0f);
+    brush->SetPatternScale(3);
+    EXPECT_FLOAT_EQ(brush->PatternMat()->GetFloat("_PatternScale"), 3);
+    auto picture = Sprite::Create(Texture2D::Create(20, 10, Color::white()));
+    brush->SetBrushTexture(picture);
+    EXPECT_EQ(brush->BrushMat()->GetTexture("_BrushTex"), picture->texture());
+    ASSERT_TRUE(brush->BrushMesh());
+    EXPECT_EQ(brush->BrushMesh()->vertices().size(), picture->vertices().size());
+}
+
+TEST(SpriteToMeshTest, OpaqueSpriteGivesItsFourCornerMesh) {
+    auto sprite = Sprite::Create(Texture2D::Create(40, 20, Color::white()));
+    ASSERT_EQ(sprite->vertices().size(), 4u);
+    ASSERT_EQ(sprite->triangles().size(), 6u);
+    auto mesh = colouring::SpriteToMesh().ConvertToMesh(sprite);
+    ASSERT_TRUE(mesh);
+    ASSERT_EQ(mesh->vertices().size(), 4u);
+    EXPECT_EQ(mesh->uv().size(), 4u);
+    ASSERT_EQ(mesh->triangles().size(), 6u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(mesh->vertices()[i].z, 0);
+        EXPECT_EQ(mesh->vertices()[i].XY(), sprite->vertices()[i]);
+        EXPECT_EQ(mesh->uv()[i], sprite->uv()[i]);
+    }
+    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(mesh->triangles()[i], sprite->triangles()[i]);
+    EXPECT_FALSE(colouring::SpriteToMesh().ConvertToMesh(nullptr));
+}
+
+}  // namespace
+}  // namespace colouring_tests
