@@ -101,16 +101,19 @@ engine::SpriteRenderer& AddSprite(GameObject& object, std::shared_ptr<engine::Sp
     return r;
 }
 
-// A cup: a rounded bowl with a lighter rim, its collider the bowl and the
-// space just above it (where a dropped letter is held).
+// A cup: a shallow rounded bowl with a lighter rim, drawn low enough that
+// a letter resting in it (one unit above the cup's position) shows whole.
+// Its collider is the bowl and the space above it where a letter is held.
 GameObject& BuildCup(GameObject& parent, const std::string& name, float x, Color colour) {
     GameObject& cup = GameObject::Create(name, &parent.transform());
     cup.transform().SetLocalPosition({x, 0.75f, 0});
-    AddSprite(cup, engine::Sprite::RoundedRect(160, 110, 30, colour), CupOrder);
+    GameObject& bowl = GameObject::Create("Bowl", &cup.transform());
+    bowl.transform().SetLocalPosition({0, -0.2f, 0});
+    AddSprite(bowl, engine::Sprite::RoundedRect(160, 80, 30, colour), CupOrder);
     GameObject& rim = GameObject::Create("Rim", &cup.transform());
-    rim.transform().SetLocalPosition({0, 0.5f, 0});
+    rim.transform().SetLocalPosition({0, 0.2f, 0});
     AddSprite(rim,
-              engine::Sprite::RoundedRect(180, 24, 12, Color::Lerp(colour, Color::white(), 0.45f)),
+              engine::Sprite::RoundedRect(180, 22, 11, Color::Lerp(colour, Color::white(), 0.45f)),
               CupOrder + 1);
     auto& box = cup.AddComponent<engine::BoxCollider2D>();
     box.SetSize({1.6f, 1.6f});
