@@ -102,6 +102,8 @@ public:
     virtual int ExecutionOrder() const { return 0; }
     /// Readable class name for log lines (defaults to the C++ type name).
     virtual std::string TypeName() const;
+    /// The tag of the component's own class (ComponentOf provides it; null otherwise).
+    virtual const void* ClassTag() const { return nullptr; }
 
     /// Called by animation events and SendMessage: runs the operation of that
     /// name if the component has one; returns whether it did.
@@ -182,12 +184,23 @@ private:
     bool _inUpdateList = false;
 };
 
-/// CRTP helper: gives a component its Clone() through its copy constructor.
+/// A unique address per component class (what GetComponent compares for final classes).
+template <class T>
+const void* ComponentClassTag() {
+    static const char tag = 0;
+    return &tag;
+}
+
+/// CRTP helper: gives a component its Clone() through its copy constructor
+/// and the tag of its class.
 template <class Derived, class Base = Component>
 class ComponentOf : public Base {
 public:
     using Base::Base;
+    /// The class this helper was instantiated for.
+    using ComponentOfSelf = Derived;
     Component* Clone() const override { return new Derived(static_cast<const Derived&>(*this)); }
+    const void* ClassTag() const override { return ComponentClassTag<Derived>(); }
 };
 
 }  // namespace engine

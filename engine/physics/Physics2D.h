@@ -28,9 +28,9 @@
 // Contacts need a dynamic body on at least one side, or a kinematic one with
 // useFullKinematicContacts. Colliders on two layers that the collision
 // matrix keeps apart (IgnoreLayerCollision) make no contacts and no trigger
-// overlaps; the matrix is the object's layer of each collider, and belongs
-// to the module, so a new boot of the engine starts with every layer
-// touching every layer. IsTouching and the overlap queries test the shapes
+// overlaps (a collider's layer is its own object's, read at every step). The
+// matrix belongs to the module, so a new boot of the engine starts with every
+// layer touching every layer. IsTouching and the overlap queries test the shapes
 // as they are placed now and work for any pair, static ones and ignored
 // layers included (queries choose layers by their own masks).
 //

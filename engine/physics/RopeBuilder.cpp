@@ -21,7 +21,7 @@ Vector2 Rope::EndPoint() const {
 
 bool Rope::holdsLoad() const {
     HingeJoint2D* j = endJoint.get();
-    return j && !j->isBroken() && !j->isDestroyRequested();
+    return j && !j->isBroken() && !j->isDestroyRequested() && j->connectedBody() != nullptr;
 }
 
 Rope RopeBuilder::Build(const RopeSettings& s) {

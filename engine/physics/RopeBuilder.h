@@ -8,7 +8,8 @@
 // settings.parent): segment i is "<name>_Segment<i>", counted from the
 // anchor. The root itself carries no body; move the anchor body (or build a
 // new rope) to move a rope, not the root. Destroying the root removes the
-// rope; the held object stays where it is and falls once its hinge is gone.
+// rope; the held object keeps its hinge component, which then holds nothing,
+// and falls.
 //
 // Segments are on settings.layer; a game keeps ropes from catching each
 // other or other pieces with Physics2D::IgnoreLayerCollision. Neighbouring
@@ -70,7 +71,8 @@ struct Rope {
     /// World position of the free end as the last segment is placed now
     /// (the anchor when the rope is gone).
     Vector2 EndPoint() const;
-    /// True while the end hinge holds its load (not broken, not destroyed).
+    /// True while the end hinge holds its load to the rope (not broken, not
+    /// destroyed, the last segment still there).
     bool holdsLoad() const;
 };
 

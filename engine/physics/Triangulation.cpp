@@ -400,6 +400,10 @@ bool Triangulation::Encloses(const std::vector<Vector2>& outer, const std::vecto
     return strictly;
 }
 
+bool Triangulation::Crosses(const std::vector<Vector2>& outline) {
+    return SelfIntersecting(outline);
+}
+
 bool Triangulation::IsSimple(const std::vector<Vector2>& outline) {
     return outline.size() >= 3 && CleanIndices(outline, 1e-6f).size() >= 3 &&
            !SelfIntersecting(outline);

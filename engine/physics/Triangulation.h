@@ -44,6 +44,9 @@ public:
     /// True when every point of `inner` lies inside `outer` or on its border,
     /// not all of them on the border (a hole or an island within it, when they do not cross).
     static bool Encloses(const std::vector<Vector2>& outer, const std::vector<Vector2>& inner);
+    /// True when two edges of the outline cross or touch, other than
+    /// neighbours at their common point (O(n log n) for outlines whose edges are short).
+    static bool Crosses(const std::vector<Vector2>& outline);
     /// True when no two edges of the outline cross or touch (neighbours share
     /// only their common point) and it has at least three distinct points.
     static bool IsSimple(const std::vector<Vector2>& outline);

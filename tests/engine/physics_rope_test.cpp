@@ -156,6 +156,12 @@ TEST_F(RopeTest, ARopeHangsFromABodyAndAttachesALoadLater) {
     RunFor(3.0f);
     EXPECT_NEAR(ball.transform().position().x, 0, 0.2f);
     EXPECT_NEAR(ball.transform().position().y, 0.8f, 0.15f);
+    EXPECT_TRUE(rope.holdsLoad());
+
+    Destroy(rope.root.get());
+    RunFor(0.5f);
+    EXPECT_FALSE(rope.holdsLoad()) << "the rope is gone";
+    EXPECT_LT(ball.transform().position().y, 0.3f) << "and the ball falls";
 }
 
 }  // namespace

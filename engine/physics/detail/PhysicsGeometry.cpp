@@ -26,29 +26,6 @@ bool LeftTurn(Vector2 o, Vector2 a, Vector2 b) {
     return Cross(a - o, b - a) > 1e-5f * la * lb;
 }
 
-bool OnSegment(Vector2 a, Vector2 b, Vector2 p) {
-    return std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
-           p.y <= std::max(a.y, b.y);
-}
-
-int Orientation(Vector2 a, Vector2 b, Vector2 c) {
-    float v = Cross(a, b, c);
-    float scale = (b - a).Magnitude() * (c - a).Magnitude();
-    if (std::fabs(v) <= 1e-6f * scale) return 0;
-    return v > 0 ? 1 : -1;
-}
-
-bool SegmentsIntersect(Vector2 p1, Vector2 p2, Vector2 q1, Vector2 q2) {
-    int o1 = Orientation(p1, p2, q1), o2 = Orientation(p1, p2, q2);
-    int o3 = Orientation(q1, q2, p1), o4 = Orientation(q1, q2, p2);
-    if (o1 != o2 && o3 != o4) return true;
-    if (o1 == 0 && OnSegment(p1, p2, q1)) return true;
-    if (o2 == 0 && OnSegment(p1, p2, q2)) return true;
-    if (o3 == 0 && OnSegment(q1, q2, p1)) return true;
-    if (o4 == 0 && OnSegment(q1, q2, p2)) return true;
-    return false;
-}
-
 bool ConvexRing(const std::vector<Vector2>& o) {
     size_t n = o.size();
     for (size_t i = 0; i < n; ++i) {
@@ -61,41 +38,15 @@ bool ConvexRing(const std::vector<Vector2>& o) {
 }  // namespace
 
 float SignedArea2(const std::vector<Vector2>& o) {
-    float a = 0;
-    for (size_t i = 0, n = o.size(); i < n; ++i) a += Cross(o[i], o[(i + 1) % n]);
-    return a;
+    return 2 * Triangulation::SignedArea(o);
 }
 
 std::vector<Vector2> CleanOutline(const std::vector<Vector2>& outline, float weld) {
-    std::vector<Vector2> out;
-    for (Vector2 p : outline)
-        if (out.empty() || Vector2::Distance(out.back(), p) > weld) out.push_back(p);
-    while (out.size() > 1 && Vector2::Distance(out.front(), out.back()) <= weld) out.pop_back();
-    bool changed = true;
-    while (changed && out.size() >= 3) {
-        changed = false;
-        for (size_t i = 0; i < out.size(); ++i) {
-            size_t n = out.size();
-            if (Straight(out[(i + n - 1) % n], out[i], out[(i + 1) % n])) {
-                out.erase(out.begin() + static_cast<long>(i));
-                changed = true;
-                break;
-            }
-        }
-    }
-    return out;
+    return Triangulation::Clean(outline, weld);
 }
 
 bool IsSelfIntersecting(const std::vector<Vector2>& o) {
-    size_t n = o.size();
-    if (n < 4) return false;
-    for (size_t i = 0; i < n; ++i) {
-        for (size_t j = i + 2; j < n; ++j) {
-            if (i == 0 && j == n - 1) continue;  // neighbours across the closing edge
-            if (SegmentsIntersect(o[i], o[(i + 1) % n], o[j], o[(j + 1) % n])) return true;
-        }
-    }
-    return false;
+    return Triangulation::Crosses(o);
 }
 
 bool IsConvexCcw(const std::vector<Vector2>& o) {

@@ -77,12 +77,16 @@ void ForEachEnabled(GameObject& object, const char* what, Fn&& fn) {
 
 // The objects a collider's contact is reported to: its own object, and the
 // object of the body carrying it when that is another (an ancestor).
-std::vector<GameObject*> Receivers(Collider2D& c) {
-    std::vector<GameObject*> out{&c.gameObject()};
-    if (Rigidbody2D* rb = c.attachedRigidbody())
-        if (&rb->gameObject() != &c.gameObject()) out.push_back(&rb->gameObject());
-    return out;
-}
+struct Receivers {
+    GameObject* objects[2];
+    int count = 1;
+    explicit Receivers(Collider2D& c) : objects{&c.gameObject(), nullptr} {
+        if (Rigidbody2D* rb = c.attachedRigidbody())
+            if (&rb->gameObject() != &c.gameObject()) objects[count++] = &rb->gameObject();
+    }
+    GameObject** begin() { return objects; }
+    GameObject** end() { return objects + count; }
+};
 
 class QueryCollector final : public b2QueryCallback {
 public:
@@ -739,10 +743,10 @@ void PhysicsWorld::StayContacts(const Pair& p, std::vector<ContactPoint2D>& out,
 }
 
 void PhysicsWorld::DeliverContacts() {
+    ++_deliveries;
     std::vector<std::pair<uint64_t, bool>> changed;
     changed.swap(_changed);
     std::vector<PairEvent> events;
-    std::vector<const Pair*> entered;
     for (auto [key, trigger] : changed) {
         auto& map = trigger ? _triggerPairs : _collisionPairs;
         auto it = map.find(key);
@@ -752,28 +756,39 @@ void PhysicsWorld::DeliverContacts() {
         bool touching = p.touches();
         if (touching != p.delivered) {
             p.delivered = touching;
-            events.push_back({p, trigger, touching ? Phase::Enter : Phase::Exit});
-            if (touching) entered.push_back(&p);
+            p.enteredAt = touching ? _deliveries : 0;
+            PairEvent ev{p.a,
+                         p.b,
+                         key,
+                         trigger,
+                         touching ? Phase::Enter : Phase::Exit,
+                         {},
+                         p.relativeVelocity};
+            if (touching) ev.contacts = p.contacts;
+            events.push_back(std::move(ev));
         }
         if (!touching) map.erase(it);
     }
     // Pairs that went on touching through this step (those that began in it
-    // hear their enter instead).
-    for (int trigger = 0; trigger < 2; ++trigger) {
-        for (auto& [key, p] : trigger ? _triggerPairs : _collisionPairs) {
-            if (!p.delivered || !p.touches()) continue;
-            if (std::find(entered.begin(), entered.end(), &p) != entered.end()) continue;
-            PairEvent ev{Pair{p.a, p.b}, trigger != 0, Phase::Stay};
-            if (!trigger) StayContacts(p, ev.pair.contacts, ev.pair.relativeVelocity);
-            events.push_back(std::move(ev));
-        }
-    }
+    // hear their enter instead); their contact points are read when delivered.
+    for (int trigger = 0; trigger < 2; ++trigger)
+        for (auto& [key, p] : trigger ? _triggerPairs : _collisionPairs)
+            if (p.delivered && p.touches() && p.enteredAt != _deliveries)
+                events.push_back({p.a, p.b, key, trigger != 0, Phase::Stay, {}, {}});
+
     // Handlers may change the world (their changes are reported next step).
-    for (const PairEvent& ev : events) {
-        Collider2D* a = ev.pair.a.get();
-        Collider2D* b = ev.pair.b.get();
+    for (PairEvent& ev : events) {
+        Collider2D* a = ev.a.get();
+        Collider2D* b = ev.b.get();
         if (!a || !b || a->isDestroyRequested() || b->isDestroyRequested()) continue;
         if (ev.phase != Phase::Exit && (!a->_record || !b->_record)) continue;  // switched off
+        if (ev.phase == Phase::Stay) {
+            // An earlier handler may have ended the pair.
+            auto& map = ev.trigger ? _triggerPairs : _collisionPairs;
+            auto it = map.find(ev.key);
+            if (it == map.end() || !it->second.touches()) continue;
+            if (!ev.trigger) StayContacts(it->second, ev.contacts, ev.relativeVelocity);
+        }
         auto deliverSide = [&](Collider2D& self, Collider2D& other, float sign) {
             if (ev.trigger) {
                 const char* what = ev.phase == Phase::Enter  ? "OnTriggerEnter2D"
@@ -796,13 +811,14 @@ void PhysicsWorld::DeliverContacts() {
                 return;
             }
             std::vector<ContactPoint2D> contacts;
-            if (ev.phase != Phase::Exit)
-                for (ContactPoint2D cp : ev.pair.contacts) {
+            if (ev.phase != Phase::Exit) {
+                contacts.reserve(ev.contacts.size());
+                for (ContactPoint2D cp : ev.contacts) {
                     cp.normal = cp.normal * -sign;  // from the other towards self
                     contacts.push_back(cp);
                 }
-            Collision2D collision(other, self, std::move(contacts),
-                                  ev.pair.relativeVelocity * sign);
+            }
+            Collision2D collision(other, self, std::move(contacts), ev.relativeVelocity * sign);
             const char* what = ev.phase == Phase::Enter  ? "OnCollisionEnter2D"
                                : ev.phase == Phase::Stay ? "OnCollisionStay2D"
                                                          : "OnCollisionExit2D";
@@ -823,7 +839,7 @@ void PhysicsWorld::DeliverContacts() {
         };
         // Stored normals point from a to b and the velocity is b's relative to a's.
         deliverSide(*a, *b, 1.0f);
-        if (ev.pair.a.get() && ev.pair.b.get()) deliverSide(*b, *a, -1.0f);
+        if (ev.a.get() && ev.b.get()) deliverSide(*b, *a, -1.0f);
     }
 }
 

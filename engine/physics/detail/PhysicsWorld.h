@@ -142,6 +142,7 @@ private:
         int overlaps = 0;      // touching fixture pairs found by the kinematic overlap test
         bool delivered = false;
         bool flagged = false;                         // listed in _changed
+        unsigned enteredAt = 0;                       // the delivery that reported the enter
         std::vector<ContactPoint2D> contacts;         // normals from a towards b
         Vector2 relativeVelocity;                     // b's velocity relative to a's
         std::vector<b2Contact*> touching;             // the library's touching contacts of the pair
@@ -150,9 +151,12 @@ private:
     };
     enum class Phase { Enter, Stay, Exit };
     struct PairEvent {
-        Pair pair;
+        Ref<Collider2D> a, b;
+        uint64_t key;
         bool trigger;
         Phase phase;
+        std::vector<ContactPoint2D> contacts;  // normals from a towards b
+        Vector2 relativeVelocity;              // b's relative to a's
     };
     /// One touching fixture pair found by the kinematic overlap test.
     struct Overlap {
@@ -208,6 +212,7 @@ private:
     uint32_t _layerMasks[32];
     std::vector<Ref<HingeJoint2D>> _broken;
     float _stepDt = 0.02f;
+    unsigned _deliveries = 0;  // DeliverContacts calls so far
 };
 
 /// Box2D vector of an engine vector and back.
