@@ -1,6 +1,8 @@
 #include "autoplay/BotRegistry.h"
 
+#include "autoplay/BallsBot.h"
 #include "autoplay/EggBot.h"
+#include "minigames/balls/PopTheballs_GameManager.h"
 #include "minigames/egg/Manager.h"
 
 namespace autoplay {
@@ -9,6 +11,7 @@ const std::vector<BotEntry>& BotRegistry() {
     static const std::vector<BotEntry> table = {
         // one line per game: BotFor<Manager, Bot>("name"),
         BotFor<egg::Manager, EggBot>("egg tapping"),
+        BotFor<balls::PopTheballs_GameManager, BallsBot>("pop the balls"),
     };
     return table;
 }

@@ -10,5 +10,7 @@ namespace content {
 
 /// The egg tapping game (both tapping slots, either case).
 engine::GameObject* EggGameTemplate();
+/// Pop the balls (variant 1 of both tapping slots, in the slot's case).
+engine::GameObject* BallsGameTemplate();
 
 }  // namespace content
