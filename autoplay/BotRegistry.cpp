@@ -2,8 +2,10 @@
 
 #include "autoplay/BallsBot.h"
 #include "autoplay/EggBot.h"
+#include "autoplay/RobotBot.h"
 #include "minigames/balls/PopTheballs_GameManager.h"
 #include "minigames/egg/Manager.h"
+#include "minigames/robot/ChargeTheRobotScript.h"
 
 namespace autoplay {
 
@@ -12,6 +14,7 @@ const std::vector<BotEntry>& BotRegistry() {
         // one line per game: BotFor<Manager, Bot>("name"),
         BotFor<egg::Manager, EggBot>("egg tapping"),
         BotFor<balls::PopTheballs_GameManager, BallsBot>("pop the balls"),
+        BotFor<robot::ChargeTheRobotScript, RobotBot>("charge the robot"),
     };
     return table;
 }

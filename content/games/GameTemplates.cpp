@@ -35,6 +35,7 @@ TemplateBuilder VariantSlot(std::string name, std::vector<TemplateBuilder> (*gam
 std::vector<TemplateBuilder> ObjectGames() {
     return {
         // one line per object game, e.g. JigsawGameTemplate,
+        ChargeRobotGameTemplate,
     };
 }
 

@@ -12,5 +12,7 @@ namespace content {
 engine::GameObject* EggGameTemplate();
 /// Pop the balls (variant 1 of both tapping slots, in the slot's case).
 engine::GameObject* BallsGameTemplate();
+/// Charge the robot (an object game, capitals in either slot).
+engine::GameObject* ChargeRobotGameTemplate();
 
 }  // namespace content
