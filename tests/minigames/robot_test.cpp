@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "flow/SoundLoader.h"
+#include "minigames/robot/ChargeRobotLoader.h"
 #include "minigames/robot/ChargeTheRobotScript.h"
 
 using namespace engine;
@@ -42,6 +43,7 @@ protected:
     }
     ChargeTheRobotScript* Open(const std::string& letter, const std::string& templateName) {
         OpenGame(letter, templateName);
+        EXPECT_TRUE(KeepVariantsWith<robot::ChargeRobotLoader>());
         EXPECT_TRUE(RunUntil([] { return InGame<ChargeTheRobotScript>() != nullptr; }, 1.0f))
             << templateName << " holds no robot game";
         ChargeTheRobotScript* g = InGame<ChargeTheRobotScript>();
