@@ -162,8 +162,12 @@ engine::GameObject& TileGroup(const std::string& name) {
 
 void Backdrop(engine::GameObject& game, bool space) {
     engine::GameObject& wall = Child(game, "Backdrop");
-    Picture(wall,
-            engine::Sprite::RoundedRect(2700, 1500, 10,
+    // A small flat picture stretched over the view: a full-size texture
+    // costs 16 MB and exceeds what some renderers take.
+    engine::GameObject& fill = Child(wall, "Fill");
+    fill.transform().SetLocalScale({10, 10, 1});
+    Picture(fill,
+            engine::Sprite::RoundedRect(270, 150, 1,
                                         space ? engine::Color::FromBytes(40, 50, 110)
                                               : engine::Color::FromBytes(225, 235, 245)),
             "Background", 0);
