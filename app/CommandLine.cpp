@@ -66,6 +66,9 @@ std::string UsageText() {
            "                      may be given several times\n"
            "  --colouring         open the colouring scene\n"
            "  --fullscreen        start full screen\n"
+           "  --renderer NAME     software or opengl (default: opengl on a graphics card,\n"
+           "                      else software)\n"
+           "  --stats             print frames drawn and skipped, CPU and memory at exit\n"
            "  --promo-server URL  address of the cross-promotion server (http or https)\n"
            "  --version           print the version and exit\n"
            "  --help              show this text\n";
@@ -143,6 +146,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.colouring = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--renderer") {
+            if (!value(v) || (v != "software" && v != "opengl"))
+                return fail("--renderer needs software or opengl");
+            o.renderer = v;
+        } else if (a == "--stats") {
+            o.stats = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--promo-server") {
