@@ -1,9 +1,11 @@
 #include "autoplay/BotRegistry.h"
 
+#include "autoplay/BallsBot.h"
 #include "autoplay/EggBot.h"
 #include "autoplay/JigsawBot.h"
 #include "autoplay/SeeSawBot.h"
 #include "autoplay/TracingBot.h"
+#include "minigames/balls/PopTheballs_GameManager.h"
 #include "minigames/egg/Manager.h"
 #include "minigames/jigsaw/JigsawPuzzleScript.h"
 #include "minigames/seesaw/SeeSawScript.h"
@@ -18,6 +20,7 @@ const std::vector<BotEntry>& BotRegistry() {
         BotFor<AlphabetPathHandler, TracingBot>("letter tracing"),
         BotFor<JigsawPuzzleScript, JigsawBot>("jigsaw car"),
         BotFor<SeeSawScript, SeeSawBot>("see-saw sorting"),
+        BotFor<balls::PopTheballs_GameManager, BallsBot>("pop the balls"),
     };
     return table;
 }

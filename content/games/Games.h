@@ -20,5 +20,7 @@ engine::GameObject* JigsawGameTemplate();
 
 /// The see-saw case-sorting game (a sorting game).
 engine::GameObject* SeeSawGameTemplate();
+/// Pop the balls (variant 1 of both tapping slots, in the slot's case).
+engine::GameObject* BallsGameTemplate();
 
 }  // namespace content

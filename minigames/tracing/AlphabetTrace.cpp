@@ -47,9 +47,10 @@ void AlphabetTrace::OnStartTrace(engine::GameObject* point) {
 }
 
 void AlphabetTrace::Update() {
-    if (!tracePoint) return;
+    // A finished trace stays as it is, wherever the finger goes next.
+    if (!tracePoint || isPatternComplete) return;
     if (!engine::Input::GetMouseButton(0)) {
-        if (!isPatternComplete) DropTracePoint();
+        DropTracePoint();
         return;
     }
     engine::Camera* camera = engine::Camera::main();
@@ -62,7 +63,7 @@ void AlphabetTrace::Update() {
         DropTracePoint();
         return;
     }
-    if (!engine::Physics2D::IsTouching(*moving, *path) || isPatternComplete) return;
+    if (!engine::Physics2D::IsTouching(*moving, *path)) return;
     tracePoint->transform().SetPosition({w.x, w.y, 0});
     engine::Collider2D* end = ColliderOf(endPoint);
     if (end && engine::Physics2D::IsTouching(*moving, *end)) {

@@ -2,7 +2,8 @@
 // trace point from one end of the stroke to the other while it stays inside
 // the stroke's collider; reaching the far end completes the stroke through
 // the path handler. Leaving the stroke or lifting the finger early drops
-// the trace point and shows both ends again.
+// the trace point and shows both ends again; a finished trace keeps its
+// point wherever the finger goes afterwards.
 //
 // OnStartTrace(end) begins a trace at either end: the trace point is made
 // from tracePointPrefab at that end (the letters of the game trace with the

@@ -514,10 +514,13 @@ protected:
     void SetUp() override {
         HarnessTest::SetUp();
         content::CreateMainCamera();
-        GameObject::Create("Handler").AddComponent<AlphabetPathHandler>();
         GameObject& letter = GameObject::Create("Letter");
         GameObject& stroke = GameObject::Create("Stroke", &letter.transform());
         stroke.AddComponent<engine::BoxCollider2D>().SetSize({6, 1});
+        // A path handler of this one stroke, which the trace completes.
+        GameObject::Create("Handler", &letter.transform())
+            .AddComponent<AlphabetPathHandler>()
+            .paths = {engine::Ref<GameObject>(stroke)};
         trace = &GameObject::Create("Trace", &letter.transform()).AddComponent<AlphabetTrace>();
         trace->tracePath = engine::Ref<GameObject>(stroke);
         trace->point1 = engine::Ref<GameObject>(End("Point1", -2.5f));
@@ -554,8 +557,10 @@ TEST_F(AlphabetTraceTest, CarryingThePointToTheFarEndCompletesTheStroke) {
     EXPECT_FALSE(Shown(trace->point1));
     EXPECT_FALSE(Shown(trace->point2));
     EXPECT_EQ(trace->tracePoint->transform().parent(), trace->transform().parent());
+    pointer.MoveTo({0, 3, 0});  // off the stroke
     pointer.Release();
     EXPECT_TRUE(trace->tracePoint) << "a finished trace keeps its point";
+    EXPECT_EQ(AlphabetPathHandler::Instance()->currentCount, 1);
 }
 
 TEST_F(AlphabetTraceTest, LeavingTheStrokeOrLiftingEarlyDropsThePoint) {
