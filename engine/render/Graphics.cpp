@@ -42,10 +42,10 @@ bool BindActive(int& w, int& h) {
     w = t->width();
     h = t->height();
     // Inside a batch, draws into the target already bound keep collecting.
-    if (S().batching && SDL_GetRenderTarget(dev) == handle) return true;
+    if (S().batching && detail::CurrentTarget() == handle) return true;
     detail::SharedBatcher().Flush();
-    SDL_SetRenderTarget(dev, handle);
-    SDL_RenderSetClipRect(dev, nullptr);
+    detail::SetTarget(handle);
+    detail::SetClip(nullptr);
     w = t->width();
     h = t->height();
     return true;
@@ -134,11 +134,7 @@ void Graphics::Clear(Color colour) {
     int w = 0, h = 0;
     if (!BindActive(w, h)) return;
     detail::SharedBatcher().Flush();  // what a batch drew comes before the clear
-    SDL_Renderer* dev = detail::Device();
-    const SDL_Color c = detail::ToSdlColor(colour);
-    SDL_SetRenderDrawBlendMode(dev, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(dev, c.r, c.g, c.b, c.a);
-    SDL_RenderClear(dev);
+    detail::ClearTarget(detail::ToSdlColor(colour));
 }
 
 void Graphics::DrawMesh(const Mesh& mesh, const Affine2D& matrix, const Material& material,
@@ -207,9 +203,9 @@ void Graphics::Blit(const Texture& source, RenderTexture& target) {
     SDL_Texture* dst = detail::Bind(target);
     if (!src.handle || !dst) return;
     detail::SharedBatcher().Flush();
-    SDL_Texture* previous = SDL_GetRenderTarget(dev);
-    SDL_SetRenderTarget(dev, dst);
-    SDL_RenderSetClipRect(dev, nullptr);
+    SDL_Texture* previous = detail::CurrentTarget();
+    detail::SetTarget(dst);
+    detail::SetClip(nullptr);
     // Copied as a quad over the whole target, so atlas regions and row order are honoured.
     const float w = static_cast<float>(target.width()), h = static_cast<float>(target.height());
     const SDL_Color white{255, 255, 255, 255};
@@ -220,7 +216,7 @@ void Graphics::Blit(const Texture& source, RenderTexture& target) {
     detail::Batcher& b = detail::SharedBatcher();
     b.AddQuad(src.handle, SDL_BLENDMODE_NONE, q);
     b.Flush();
-    SDL_SetRenderTarget(dev, previous);
+    detail::SetTarget(previous);
 }
 
 }  // namespace engine
