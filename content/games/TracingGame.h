@@ -12,7 +12,8 @@
 //   Paths         the strokes "Path_1", ...: band collider, and children
 //                 Guide (dotted line from stroke 2 on, moving arrows),
 //                 End (end zone), p1 (the point; "Dot" for the dot of i and j),
-//                 p1temp (where the point returns), Mask (the stroke's shape)
+//                 p1temp (where the point returns), Mask (the stroke's shape,
+//                 a sprite mask: the stamps show only inside the open stroke)
 //   Letter        the finished letter, inactive until the end
 //   Handler       the AlphabetPathHandler
 #pragma once

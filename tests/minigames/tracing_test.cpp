@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,7 +30,9 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture2D.h"
 #include "flow/CategoryManager.h"
 #include "flow/FlowStartOptions.h"
 #include "flow/GameScreenHandler.h"
@@ -582,6 +585,40 @@ TEST_F(AlphabetTraceTest, LeavingTheStrokeOrLiftingEarlyDropsThePoint) {
         if (!lift) pointer.Release();
     }
     EXPECT_EQ(AlphabetPathHandler::Instance()->currentCount, 0);
+}
+
+// The colour of the stamps shows inside the open stroke where the finger
+// went, and nowhere outside it (read back from a drawn frame).
+TEST_F(TracingTest, TheScratchColourFillsTheTracedPartOfTheStrokeOnly) {
+    if (!engine::Renderer::instance())
+        engine::Engine::AddModule(std::make_unique<engine::Renderer>());
+    ASSERT_TRUE(engine::Renderer::instance()->ok()) << "no headless graphics device";
+    Open('L');
+    testing_harness::Pointer pointer(harness());
+    GrabPoint(pointer, Point(0));
+    // Along the stem, a little to the side of its centre line, to 60 %.
+    const Vector3 side{0.3f, 0, 0};
+    Glide(pointer, OnStroke(0, 0) + side, OnStroke(0, 0.6f) + side, 40);
+    Step();
+    engine::Renderer::instance()->RenderFrame();
+    const auto frame = engine::Renderer::instance()->CaptureFrame();
+    auto at = [&](Vector3 world) {
+        const Vector3 s = engine::Camera::main()->WorldToScreenPoint(world);
+        return frame->GetPixel(static_cast<int>(s.x), static_cast<int>(s.y));
+    };
+    const engine::Color stamp = engine::Color::FromBytes(165, 100, 230);  // the L's colour
+    auto near = [](engine::Color a, engine::Color b) {
+        return std::fabs(a.r - b.r) < 0.04f && std::fabs(a.g - b.g) < 0.04f &&
+               std::fabs(a.b - b.b) < 0.04f;
+    };
+    for (float f : {0.15f, 0.3f, 0.45f}) {
+        SCOPED_TRACE(f);
+        EXPECT_TRUE(near(at(OnStroke(0, f)), stamp)) << "the traced part is coloured";
+        EXPECT_TRUE(near(at(OnStroke(0, f) - side), stamp)) << "across the whole stroke width";
+        EXPECT_FALSE(near(at(OnStroke(0, f) + Vector3{1.0f, 0, 0}), stamp))
+            << "nothing spills outside";
+    }
+    EXPECT_FALSE(near(at(OnStroke(0, 0.85f)), stamp)) << "the part ahead stays untraced";
 }
 
 }  // namespace
