@@ -324,10 +324,6 @@ GameObject& BuildTracingLetter(const TracingLetter& letter, const TracingGrid& g
     return BuildLetter(letter, grid, DrawLetter(letter), shared);
 }
 
-Vector3 TracingLetterToWorld(const GameObject& letterRoot, Vector2 p) {
-    return letterRoot.transform().TransformPoint(Vector3(p));
-}
-
 GameObject* TracingGameTemplate() {
     static engine::Ref<GameObject> cached;
     static bool failed = false;

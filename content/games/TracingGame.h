@@ -19,7 +19,6 @@
 #pragma once
 
 #include "content/games/TracingStrokeTable.h"
-#include "engine/core/Math.h"
 
 namespace engine {
 class GameObject;
@@ -48,8 +47,5 @@ engine::GameObject* TracingGameTemplate();
 /// The template of one letter built from the table's entry (used by the
 /// game template and by tests that need a letter of their own table).
 engine::GameObject& BuildTracingLetter(const TracingLetter& letter, const TracingGrid& grid);
-
-/// World position of a letter-space point of a letter instance (for bots and tests).
-engine::Vector3 TracingLetterToWorld(const engine::GameObject& letterRoot, engine::Vector2 p);
 
 }  // namespace content
