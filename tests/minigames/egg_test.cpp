@@ -164,7 +164,7 @@ TEST_P(EggGamePlay, TheBotPlaysItToTheEnd) {
 
 INSTANTIATE_TEST_SUITE_P(Letters, EggGamePlay,
                          testing::Values(EggCase{"A", "UpperTappingGame_0", 0, "A"},
-                                         EggCase{"M", "UpperTappingGame_1", 2, "M"},
+                                         EggCase{"M", "UpperTappingGame_0", 2, "M"},
                                          EggCase{"Z", "LowerTappingGame_0", 1, "Z"}),
                          [](const auto& info) { return std::string(info.param.letter); });
 
