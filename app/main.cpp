@@ -133,12 +133,16 @@ int main(int argc, char** argv) {
     run.fullscreen = opt.fullscreen;
     run.screenshotPath = opt.screenshot;
     run.screenshotAt = opt.screenshotAt;
+    run.renderer = opt.renderer == "software" ? RendererKind::Software
+                   : opt.renderer == "opengl" ? RendererKind::OpenGL
+                                              : RendererKind::Auto;
+    run.printStats = opt.stats;
     int code = RunGame(run);
     if (driver) {
         if (driver->failed()) {
             std::fprintf(stderr, "%s\n", driver->failure().c_str());
             code = 1;
-        } else if (!driver->finished() && code == 0) {
+        } else if (!driver->finished() && !opt.seconds && code == 0) {
             std::fprintf(stderr, "Autoplay: stopped before the last letter was played\n");
             code = 1;
         }

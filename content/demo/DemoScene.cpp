@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "content/scenes/SceneKit.h"
 #include "content/scenes/Scenes.h"
@@ -21,7 +22,9 @@
 #include "engine/physics/RopeBuilder.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Texture2D.h"
@@ -124,6 +127,53 @@ void BuildWorld() {
     s.Append(engine::Tweens::PunchScale(star.transform(), {0.4f, 0.4f, 0}, 0.5f, 3, 1));
     s.Append(engine::Tweens::MoveX(star.transform(), -9, 1.2f).SetEase(engine::Ease::InOutSine));
     s.SetLoops(-1);
+}
+
+// A letter stroke half filled: the letter's own pixels mask a scribble of
+// colour, so the colour stays inside the letter as a child's finger paints it.
+void BuildMaskedStroke() {
+    const Vector3 at{-1.6f, 0.3f, 0};
+    std::shared_ptr<engine::Sprite> letter = engine::Sprite::FromText("S", 400);
+    GameObject& guide = Picture("StrokeGuide", letter, at, 1);
+    guide.GetComponent<engine::SpriteRenderer>()->SetColor(Color(1, 1, 1, 0.9f));
+    GameObject& mask = GameObject::Create("StrokeMask");
+    mask.transform().SetPosition(at);
+    mask.AddComponent<engine::SpriteMask>(letter);
+
+    GameObject& scratch = GameObject::Create("StrokeScratch");
+    scratch.transform().SetPosition(at);
+    auto& paint = scratch.AddComponent<engine::LineRenderer>();
+    // Back and forth across the lower half of the letter.
+    std::vector<Vector3> scribble;
+    for (int i = 0; i <= 6; ++i) {
+        const float y = -1.6f + 0.27f * static_cast<float>(i);
+        scribble.emplace_back(i % 2 ? 1.8f : -1.8f, y, 0);
+    }
+    paint.SetPositions(std::move(scribble));
+    paint.SetWidth(0.5f);
+    paint.SetColors(Color::FromBytes(255, 120, 40), Color::FromBytes(240, 60, 120));
+    paint.SetCapStyle(engine::LineCap::Round);
+    paint.SetMaskInteraction(engine::SpriteMaskInteraction::VisibleInsideMask);
+    paint.SetSortingOrder(2);
+}
+
+// A line sagging between two pegs, narrowing towards its free end.
+void BuildHangingLine() {
+    GameObject& rope = GameObject::Create("Rope");
+    auto& line = rope.AddComponent<engine::LineRenderer>();
+    std::vector<Vector3> points;
+    for (int i = 0; i <= 16; ++i) {
+        const float t = static_cast<float>(i) / 16;
+        points.emplace_back(-12 + 4.5f * t, 6.4f - 1.6f * 4 * t * (1 - t), 0);
+    }
+    line.SetPositions(std::move(points));
+    line.SetWidth(0.22f, 0.14f);
+    line.SetColors(Color::FromBytes(150, 95, 45), Color::FromBytes(200, 140, 70));
+    line.SetCapStyle(engine::LineCap::Round);
+    line.SetSortingOrder(1);
+    Picture("PegLeft", engine::Sprite::Circle(40, Color::FromBytes(90, 60, 40)), {-12, 6.4f, 0}, 2);
+    Picture("PegRight", engine::Sprite::Circle(40, Color::FromBytes(90, 60, 40)), {-7.5f, 6.4f, 0},
+            2);
 }
 
 // A concave letter: a "U" whose collider is traced from its picture, so the
@@ -258,6 +308,8 @@ void BuildInterface(engine::Camera& camera) {
 void BuildDemoScene() {
     GameObject& cameraObject = CreateMainCamera();
     BuildWorld();
+    BuildMaskedStroke();
+    BuildHangingLine();
     BuildConcaveLetter();
     BuildRope();
     BuildBezierArrow();

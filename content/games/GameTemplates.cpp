@@ -74,9 +74,10 @@ const std::vector<GameTemplate>& GameTemplates() {
     static const std::vector<GameTemplate> table = {
         // name                 labels            builder
         {"UpperTappingGame_0", GamePrefabLabels, EggGameTemplate},
-        {"UpperTappingGame_1", GamePrefabLabels, EggGameTemplate},
+        {"UpperTappingGame_1", GamePrefabLabels, BallsGameTemplate},
         {"LowerTappingGame_0", GamePrefabLabels, EggGameTemplate},
-        {"LowerTappingGame_1", GamePrefabLabels, EggGameTemplate},
+        {"LowerTappingGame_1", GamePrefabLabels, BallsGameTemplate},
+        {"TracingGame_0", GamePrefabLabels, TracingGameTemplate},
         {"UpperObjectGame_0", GamePrefabLabels, VariantSlot("UpperObjectGame_0", ObjectGames)},
         {"LowerObjectGame_0", GamePrefabLabels, VariantSlot("LowerObjectGame_0", ObjectGames)},
         {"SortingGame_0", GamePrefabLabels, SortingSlot("SortingGame_0", SortingGames)},

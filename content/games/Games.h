@@ -10,6 +10,8 @@ namespace content {
 
 /// The egg tapping game (both tapping slots, either case).
 engine::GameObject* EggGameTemplate();
+/// The letter tracing game (both tracing slots, the case CurrentLetter holds).
+engine::GameObject* TracingGameTemplate();
 
 /// The jigsaw-car game (an object game, either case), built from the jigsaw
 /// and words tables; null, with one error line naming the bad entry, when a
@@ -18,5 +20,7 @@ engine::GameObject* JigsawGameTemplate();
 
 /// The see-saw case-sorting game (a sorting game).
 engine::GameObject* SeeSawGameTemplate();
+/// Pop the balls (variant 1 of both tapping slots, in the slot's case).
+engine::GameObject* BallsGameTemplate();
 
 }  // namespace content

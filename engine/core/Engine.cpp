@@ -106,7 +106,7 @@ void Engine::Tick(float dt) {
     // 2. modules (input, pointer events, network)
     for (EngineModule* m : modules()) m->BeginFrame();
 
-    // 3. Start for newcomers, then the fixed steps
+    // 3. Start for newcomers, then 4. the fixed steps
     Lifecycle::RunStartPass();
     g_fixedAccumulator += Time::_deltaTime;
     int steps = 0;
@@ -116,12 +116,14 @@ void Engine::Tick(float dt) {
         ++steps;
         Time::_inFixedStep = true;
         Lifecycle::RunFixedUpdate();
+        Lifecycle::inModuleStep = true;
         for (EngineModule* m : modules()) m->FixedStep(Time::_fixedDeltaTime);
+        Lifecycle::inModuleStep = false;
         Time::_inFixedStep = false;
     }
     if (steps == MaxFixedStepsPerFrame && g_fixedAccumulator > fixed) g_fixedAccumulator = 0;
 
-    // 4-6. frame updates
+    // 5-6. frame updates
     Lifecycle::RunUpdate();
     RoutineScheduler::ResumeDue();
     TweenManager::Update(Time::_deltaTime);

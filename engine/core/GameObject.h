@@ -92,10 +92,27 @@ public:
     template <class T>
     T* GetComponent() const {
         if (_destroyRequested) return nullptr;
-        for (const auto& c : _components)
-            if (c && !c->_destroyRequested)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+        if constexpr (FinalComponent<T>()) {
+            // No class derives from T: comparing class tags finds it without casts.
+            const void* tag = ComponentClassTag<T>();
+            for (const auto& c : _components)
+                if (c && !c->_destroyRequested && c->ClassTag() == tag)
+                    return static_cast<T*>(c.get());
+            return nullptr;
+        } else {
+            for (const auto& c : _components)
+                if (c && !c->_destroyRequested)
+                    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            return nullptr;
+        }
+    }
+    /// True for a final component class made with ComponentOf<T> (its tag is its own).
+    template <class T>
+    static constexpr bool FinalComponent() {
+        if constexpr (std::is_final_v<T> && requires { typename T::ComponentOfSelf; })
+            return std::is_same_v<typename T::ComponentOfSelf, T>;
+        else
+            return false;
     }
     /// Every component of type T, in order.
     template <class T>
@@ -221,7 +238,9 @@ void Destroy(GameObject& object);
 void Destroy(GameObject* object, float seconds);
 /// Queues a component for destruction at the end of the frame.
 void Destroy(Component* component);
-/// Destroys at once (scene unloads, tests). Not during iteration over that object.
+/// Destroys at once (scene unloads, tests). Not during iteration over that
+/// object; during a physics callback it is refused with an error and the
+/// object is destroyed at the end of the frame instead.
 void DestroyImmediate(GameObject* object);
 /// Moves a root object (and its children) to the persistent scene that survives loads.
 void DontDestroyOnLoad(GameObject& object);

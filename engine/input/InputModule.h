@@ -39,6 +39,7 @@ public:
 
     /// Whether the module pumps SDL itself when video is running (default true).
     void SetPumpsSdlEvents(bool on) { _pumpsSdl = on; }
+    bool pumpsSdlEvents() const { return _pumpsSdl; }
 
     /// Pumps SDL (when video runs) and applies the queued events to Input.
     void BeginFrame() override;

@@ -2,12 +2,17 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <cstdio>
 #include <memory>
+#include <thread>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputModule.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/RunStatistics.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
@@ -17,6 +22,16 @@ namespace engine {
 namespace {
 constexpr double HeadlessFrame = 1.0 / 60.0;
 constexpr double LongestFrame = 0.1;  // a stall never advances the game more than this
+constexpr double WindowFrame = 1.0 / 60.0;
+
+// Sleeps until the deadline of the next frame; a late frame moves the
+// deadlines on rather than hurrying to catch up.
+void PaceFrame(double& deadline) {
+    deadline += WindowFrame;
+    const double now = SteadyClockSeconds();
+    if (deadline < now - WindowFrame) deadline = now;
+    if (deadline > now) std::this_thread::sleep_for(std::chrono::duration<double>(deadline - now));
+}
 }  // namespace
 
 int RunGame(const RunOptions& o) {
@@ -30,6 +45,7 @@ int RunGame(const RunOptions& o) {
         ro.window.headless = o.headless;
         ro.window.fullscreen = o.fullscreen;
         ro.window.vsync = true;
+        ro.window.renderer = o.renderer;
         if (o.headless) Screen::SetResolution(o.width, o.height);
         auto module = std::make_unique<Renderer>(ro);
         renderer = module.get();
@@ -44,8 +60,14 @@ int RunGame(const RunOptions& o) {
     const double start = Time::timeAsDouble();
     Uint64 last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    RunStatistics stats;
+    double deadline = SteadyClockSeconds();
     while (!Application::quitRequested()) {
-        SDL_PumpEvents();  // window events reach the renderer's watch; input reads the queue
+        // Window events reach the renderer's watch when SDL is pumped; the
+        // input module does that at the start of the tick (pumping twice
+        // costs a round trip to the display server each frame).
+        const InputModule* input = Engine::GetModule<InputModule>();
+        if (!input || !input->pumpsSdlEvents()) SDL_PumpEvents();
         double dt = HeadlessFrame;
         if (!o.headless) {
             const Uint64 now = SDL_GetPerformanceCounter();
@@ -59,11 +81,18 @@ int RunGame(const RunOptions& o) {
             shot = true;
             if (!renderer->SaveScreenshotPNG(o.screenshotPath)) code = 1;
         }
+        if (o.printStats) stats.FrameDone();
         if (o.seconds >= 0 && elapsed + 1e-9 >= o.seconds) break;
+        if (!o.headless) PaceFrame(deadline);
     }
     if (!shot) {
         // The run ended before the requested time: save what is on screen.
         if (!renderer->SaveScreenshotPNG(o.screenshotPath)) code = 1;
+    }
+    if (o.printStats) {
+        const FrameTotals& t = renderer->totals();
+        std::fputs(stats.Report(t.drawn, t.skipped, renderer->firstFrameTime()).c_str(), stdout);
+        std::fflush(stdout);
     }
     if (!o.headless) Window::Close();
     return code;

@@ -3,7 +3,9 @@
 // frames until the game asks to quit, the window is closed, or the given
 // game time has passed:
 //   headless  fixed 1/60 s frames, as fast as the machine goes;
-//   windowed  the real clock (frames of at most 0.1 s), paced by vsync.
+//   windowed  the real clock (frames of at most 0.1 s), paced to 60 frames
+//             a second (sleeping between frames, so that a frame that draws
+//             nothing costs almost nothing).
 // A screenshot is saved after the first frame whose game time reaches
 // screenshotAt. The engine must be booted and the content registered first;
 // RunGame does not shut the engine down.
@@ -17,6 +19,8 @@
 
 #include <string>
 
+#include "engine/platform/Window.h"
+
 namespace engine {
 
 /// How RunGame runs.
@@ -29,6 +33,8 @@ struct RunOptions {
     int width = 1280;            ///< window size, pixels
     int height = 720;
     std::string title = "Alphabet";
+    RendererKind renderer = RendererKind::Auto;
+    bool printStats = false;  ///< print the run's figures (RunStatistics.h) at exit
 };
 
 /// Runs the frame loop; returns the process exit code: 0, or 1 when no

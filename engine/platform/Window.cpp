@@ -16,16 +16,23 @@ SDL_Window* g_window = nullptr;
 SDL_Renderer* g_renderer = nullptr;
 bool g_headless = false;
 bool g_fullscreen = false;
+RendererKind g_kind = RendererKind::OpenGL;
 // Written by the event watch (which may run on a platform thread on phones),
 // read on the main thread.
 std::atomic<bool> g_quit{false};
 std::atomic<bool> g_resized{false};
+std::atomic<bool> g_exposed{false};
 
 int SDLCALL WatchEvents(void*, SDL_Event* e) {
     if (e->type == SDL_QUIT) g_quit = true;
     if (e->type == SDL_WINDOWEVENT && (e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                                        e->window.event == SDL_WINDOWEVENT_RESIZED))
         g_resized = true;
+    if (e->type == SDL_WINDOWEVENT &&
+        (e->window.event == SDL_WINDOWEVENT_EXPOSED || e->window.event == SDL_WINDOWEVENT_SHOWN ||
+         e->window.event == SDL_WINDOWEVENT_RESTORED ||
+         e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+        g_exposed = true;
     return 0;
 }
 
@@ -47,10 +54,28 @@ bool VideoReady(bool headless) {
     }
     return true;
 }
+
+// True when the current OpenGL context draws on the CPU (Mesa's llvmpipe,
+// softpipe or swrast) rather than on a graphics card.
+bool OpenGLOnCpu() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    const unsigned char* name = getString(0x1F01);  // GL_RENDERER
+    if (!name) return false;
+    const std::string n(reinterpret_cast<const char*>(name));
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (n.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+SDL_Renderer* SoftwareRenderer(SDL_Window* window) {
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+}
 }  // namespace
 
 bool Window::Open(const WindowOptions& o) {
-    if (g_window && g_headless != o.headless) Close();
+    if (g_window && (g_headless != o.headless || g_kind != o.renderer)) Close();
     const int w = o.width < 1 ? 1 : o.width;
     const int h = o.height < 1 ? 1 : o.height;
     if (g_window) {
@@ -58,9 +83,12 @@ bool Window::Open(const WindowOptions& o) {
         return true;
     }
     if (!VideoReady(o.headless)) return false;
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, Application::isMobilePlatform() ? "opengles2" : "opengl");
+    const bool software = o.renderer == RendererKind::Software;
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, software                          ? "software"
+                                        : Application::isMobilePlatform() ? "opengles2"
+                                                                          : "opengl");
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+    Uint32 flags = (software ? 0u : static_cast<Uint32>(SDL_WINDOW_OPENGL)) | SDL_WINDOW_RESIZABLE;
     flags |= o.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (o.fullscreen && !o.headless) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     g_window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
@@ -71,7 +99,14 @@ bool Window::Open(const WindowOptions& o) {
     }
     Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
     if (o.vsync && !o.headless) rflags |= SDL_RENDERER_PRESENTVSYNC;
-    g_renderer = SDL_CreateRenderer(g_window, -1, rflags);
+    g_renderer = software ? SoftwareRenderer(g_window) : SDL_CreateRenderer(g_window, -1, rflags);
+    if (g_renderer && o.renderer == RendererKind::Auto && OpenGLOnCpu()) {
+        // No graphics card: SDL's software renderer draws the same frames
+        // for less CPU time and memory than OpenGL on the CPU.
+        SDL_DestroyRenderer(g_renderer);
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        g_renderer = SoftwareRenderer(g_window);
+    }
     if (!g_renderer) {
         Debug::LogWarning(std::string("No accelerated renderer (") + SDL_GetError() +
                           "); using the software renderer");
@@ -86,6 +121,7 @@ bool Window::Open(const WindowOptions& o) {
         return false;
     }
     g_headless = o.headless;
+    g_kind = o.renderer;
     if (!o.headless && std::string(SDL_GetCurrentVideoDriver()) == "offscreen") {
         // SDL falls back to the offscreen driver when no display answers.
         Debug::LogWarning("No display found: the window is not shown (runs as headless)");
@@ -121,6 +157,10 @@ void Window::Close() {
     g_renderer = nullptr;
     g_window = nullptr;
     g_fullscreen = false;
+}
+
+bool Window::ConsumeExposed() {
+    return g_exposed.exchange(false);
 }
 
 bool Window::isOpen() {

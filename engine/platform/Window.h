@@ -12,6 +12,14 @@
 
 namespace engine {
 
+/// Which of SDL's renderers draws.
+enum class RendererKind {
+    OpenGL,    ///< the OpenGL backend (GLES on phones)
+    Software,  ///< SDL's software renderer (no composed blend modes)
+    Auto,      ///< OpenGL on a graphics card; where OpenGL itself runs on the
+               ///< CPU, the software renderer, which draws our frames for less
+};
+
 /// How to open the window.
 struct WindowOptions {
     std::string title = "Alphabet";
@@ -20,14 +28,15 @@ struct WindowOptions {
     bool headless = false;    ///< offscreen video driver, nothing shown
     bool fullscreen = false;  ///< fill the display (desktop)
     bool vsync = true;        ///< wait for the display on present (not headless)
+    RendererKind renderer = RendererKind::OpenGL;
 };
 
 /// The process's window (static operations, main thread only).
 class Window {
 public:
     /// Opens the window and its renderer. When one is open already in the
-    /// same mode it is reused (and resized to the options); a window in the
-    /// other mode is closed first. False, with an error line, when the
+    /// same mode with the same renderer choice it is reused (and resized to
+    /// the options); otherwise it is closed first. False, with an error line, when the
     /// platform has no video or renderer.
     static bool Open(const WindowOptions& options);
     /// Closes the window; textures drop their device copies first.
@@ -51,6 +60,9 @@ public:
     /// size, quit request from the window's close button). The renderer
     /// calls it at the start of every frame.
     static void ProcessPlatformEvents();
+    /// True once after the platform said the window's pixels were lost
+    /// (uncovered, resized, restored): the frame must be shown again.
+    static bool ConsumeExposed();
 };
 
 }  // namespace engine

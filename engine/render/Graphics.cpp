@@ -21,6 +21,7 @@ struct State {
     ViewKind kind = ViewKind::MainCamera;
     Ref<Camera> camera;
     Rect world{};
+    bool batching = false;
 };
 State& S() {
     static State s;
@@ -38,9 +39,13 @@ bool BindActive(int& w, int& h) {
     if (!dev || !t) return false;
     SDL_Texture* handle = detail::Bind(*t);
     if (!handle) return false;
+    w = t->width();
+    h = t->height();
+    // Inside a batch, draws into the target already bound keep collecting.
+    if (S().batching && detail::CurrentTarget() == handle) return true;
     detail::SharedBatcher().Flush();
-    SDL_SetRenderTarget(dev, handle);
-    SDL_RenderSetClipRect(dev, nullptr);
+    detail::SetTarget(handle);
+    detail::SetClip(nullptr);
     w = t->width();
     h = t->height();
     return true;
@@ -116,14 +121,20 @@ void Graphics::ResetView() {
     S().camera.Reset();
 }
 
+void Graphics::BeginBatch() {
+    S().batching = true;
+}
+
+void Graphics::EndBatch() {
+    S().batching = false;
+    detail::SharedBatcher().Flush();
+}
+
 void Graphics::Clear(Color colour) {
     int w = 0, h = 0;
     if (!BindActive(w, h)) return;
-    SDL_Renderer* dev = detail::Device();
-    const SDL_Color c = detail::ToSdlColor(colour);
-    SDL_SetRenderDrawBlendMode(dev, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(dev, c.r, c.g, c.b, c.a);
-    SDL_RenderClear(dev);
+    detail::SharedBatcher().Flush();  // what a batch drew comes before the clear
+    detail::ClearTarget(detail::ToSdlColor(colour));
 }
 
 void Graphics::DrawMesh(const Mesh& mesh, const Affine2D& matrix, const Material& material,
@@ -164,7 +175,7 @@ void Graphics::DrawMesh(const Mesh& mesh, const Affine2D& matrix, const Material
                           mesh.colors().empty() ? nullptr : mesh.colors().data(),
                           mesh.triangles().data(), static_cast<int>(mesh.triangles().size()), mat,
                           main.get(), Color::white());
-    detail::SharedBatcher().Flush();
+    if (!S().batching) detail::SharedBatcher().Flush();
 }
 
 void Graphics::DrawTexture(Rect rect, const Texture& texture, Color tint, BlendMode blend) {
@@ -182,7 +193,7 @@ void Graphics::DrawTexture(Rect rect, const Texture& texture, Color tint, BlendM
     // The texture is passed as the base; a material of the plain look draws it as is.
     detail::EmitQuad(detail::SharedBatcher(), q, blend == BlendMode::Alpha ? nullptr : &mat,
                      &texture, tint);
-    detail::SharedBatcher().Flush();
+    if (!S().batching) detail::SharedBatcher().Flush();
 }
 
 void Graphics::Blit(const Texture& source, RenderTexture& target) {
@@ -192,9 +203,9 @@ void Graphics::Blit(const Texture& source, RenderTexture& target) {
     SDL_Texture* dst = detail::Bind(target);
     if (!src.handle || !dst) return;
     detail::SharedBatcher().Flush();
-    SDL_Texture* previous = SDL_GetRenderTarget(dev);
-    SDL_SetRenderTarget(dev, dst);
-    SDL_RenderSetClipRect(dev, nullptr);
+    SDL_Texture* previous = detail::CurrentTarget();
+    detail::SetTarget(dst);
+    detail::SetClip(nullptr);
     // Copied as a quad over the whole target, so atlas regions and row order are honoured.
     const float w = static_cast<float>(target.width()), h = static_cast<float>(target.height());
     const SDL_Color white{255, 255, 255, 255};
@@ -205,7 +216,7 @@ void Graphics::Blit(const Texture& source, RenderTexture& target) {
     detail::Batcher& b = detail::SharedBatcher();
     b.AddQuad(src.handle, SDL_BLENDMODE_NONE, q);
     b.Flush();
-    SDL_SetRenderTarget(dev, previous);
+    detail::SetTarget(previous);
 }
 
 }  // namespace engine

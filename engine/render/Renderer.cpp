@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Debug.h"
+#include "engine/platform/RunStatistics.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
@@ -14,6 +15,10 @@
 #include "engine/render/detail/RenderUi.h"
 
 namespace engine {
+
+namespace {
+constexpr int IdleTicks = 30;  // unchanged frames in a row before the screen counts as idle
+}  // namespace
 
 Renderer::Renderer(RendererOptions options) : _options(std::move(options)) {
     WindowOptions w = _options.window;
@@ -46,10 +51,10 @@ void Renderer::BeginFrame() {
     Window::ProcessPlatformEvents();
 }
 
-void Renderer::RenderFrame() {
+bool Renderer::RenderFrame() {
     detail::LayoutCanvases();
     SDL_Renderer* dev = detail::Device();
-    if (!dev) return;
+    if (!dev) return false;
     const int w = Screen::width(), h = Screen::height();
     if (!_frame || _frame->width() != w || _frame->height() != h) {
         _frame = RenderTexture::Create(w, h);
@@ -59,7 +64,7 @@ void Renderer::RenderFrame() {
     detail::RenderCounters& counters = detail::Counters();
     counters = {};
     SDL_Texture* handle = detail::Bind(*_frame);
-    if (!handle) return;
+    if (!handle) return false;
     // The frame starts black unless the first camera drawing on it clears it anyway.
     const std::vector<Camera*> all = Camera::allCameras();
     const Camera* first = nullptr;
@@ -68,55 +73,104 @@ void Renderer::RenderFrame() {
             first = cam;
             break;
         }
-    SDL_SetRenderTarget(dev, handle);
-    if (!first || first->clearFlags() != CameraClearFlags::SolidColor) {
-        SDL_SetRenderDrawBlendMode(dev, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(dev, 0, 0, 0, 255);
-        SDL_RenderClear(dev);
-    }
+    detail::BeginRecording();
+    detail::SetTarget(handle);
+    if (!first || first->clearFlags() != CameraClearFlags::SolidColor)
+        detail::ClearTarget(SDL_Color{0, 0, 0, 255});
     int cameras = 0;
     for (Camera* cam : all)
         if (detail::RenderCamera(*cam, _frame.get())) ++cameras;
     detail::RenderOverlay(*_frame);
-    SDL_SetRenderTarget(dev, handle);
+    detail::SetTarget(handle);
+    detail::EndRecording();
     _stats.drawCalls = counters.drawCalls;
     _stats.triangles = counters.triangles;
     _stats.uploads = counters.uploads;
     _stats.cameras = cameras;
-    _drawn = true;
+
+    // Equal commands over equal device pixels draw the frame already there.
+    const std::vector<unsigned char>& commands = detail::RecordedCommands();
+    const uint64_t serial = detail::ContentSerial();
+    const bool settling = _settle;
+    _settle = false;
+    if (!settling && !_options.drawEveryFrame && _haveLast && serial == _lastSerial &&
+        detail::DeviceGeneration() == _lastDevice && commands == _lastCommands) {
+        detail::AtlasReleaseRetired();
+        detail::RunPostRenderHooks(all);
+        return false;
+    }
+    detail::ReplayRecording();
+    // Atlas pages that grew or emptied while recording: the commands are done with them.
+    detail::AtlasReleaseRetired();
+    detail::RunPostRenderHooks(all);
+    _lastCommands = commands;
+    _lastSerial = detail::ContentSerial();  // replaying changes nothing outside the frame
+    _lastDevice = detail::DeviceGeneration();
+    _haveLast = true;
+    ++_totals.drawn;
+    if (!settling)
+        for (const Camera* cam : all)
+            if (cam->targetTexture()) _settle = true;
+    if (_firstFrame < 0 && Window::headless()) _firstFrame = SteadyClockSeconds();
+    return true;
 }
 
 void Renderer::Present() {
     SDL_Renderer* dev = detail::Device();
     if (!dev || !_frame) return;
+    SDL_Texture* handle = detail::Bind(*_frame);
     if (Window::headless()) {
         // Nothing is shown, so nothing paces the frames as a swap would: wait
         // until this frame is drawn (reading one pixel waits for it), or a
         // fast headless loop queues frames faster than they are drawn.
-        SDL_Texture* handle = detail::Bind(*_frame);
         SDL_SetRenderTarget(dev, handle);
         Uint32 pixel = 0;
         const SDL_Rect one{0, 0, 1, 1};
         SDL_RenderReadPixels(dev, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
         return;
     }
-    SDL_Texture* handle = detail::Bind(*_frame);
     SDL_SetRenderTarget(dev, nullptr);
     SDL_SetRenderDrawColor(dev, 0, 0, 0, 255);
     SDL_RenderClear(dev);
     SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(dev, handle, nullptr, nullptr);
     SDL_RenderPresent(dev);
+    ++_totals.shown;
+    if (_firstFrame < 0) _firstFrame = SteadyClockSeconds();
 }
 
 void Renderer::EndFrame() {
-    RenderFrame();
-    Present();
+    if (Window::headless() && !_options.drawEveryFrame) {
+        // Nobody sees a headless frame until it is read: only the layout,
+        // which hit tests use, and the cameras' post-render work go on.
+        detail::LayoutCanvases();
+        if (detail::Device()) detail::RunPostRenderHooks(Camera::allCameras());
+        ++_totals.skipped;
+        return;
+    }
+    const bool exposed = Window::ConsumeExposed();
+    // After half a second without change the frame is looked at every other
+    // tick only: an idle screen then costs half as much, and the first frame
+    // of a change shows at most one tick late.
+    if (!_options.drawEveryFrame && _unchanged >= IdleTicks && (++_idleTick & 1) && !exposed) {
+        detail::LayoutCanvases();
+        detail::RunPostRenderHooks(Camera::allCameras());
+        ++_totals.skipped;
+        return;
+    }
+    const bool drew = RenderFrame();
+    _unchanged = drew ? 0 : _unchanged + 1;
+    if (!drew) ++_totals.skipped;
+    if (drew || exposed || !_shownOnce) {
+        Present();
+        _shownOnce = true;
+    }
 }
 
 std::shared_ptr<Texture2D> Renderer::CaptureFrame() {
     if (!ok()) return nullptr;
-    if (!_drawn) RenderFrame();
+    RenderFrame();
+    if (_settle) RenderFrame();
     if (!_frame) return nullptr;
     auto pixels = Texture2D::Create(1, 1);
     if (!pixels->ReadPixels(*_frame)) return nullptr;

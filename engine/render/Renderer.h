@@ -1,18 +1,36 @@
-// The renderer module: draws every frame at the end of the engine's tick
-// (EndFrame). It opens the window (headless or on screen), then each frame:
-// lays out the canvases, lets every enabled camera draw (lowest depth first;
-// the ones with a render target into it, the others into the frame), draws
-// the overlay canvases on top, and shows the frame (windowed) or keeps it
-// for reading back (headless). A frame can be saved as a PNG file at any
-// time between ticks; it is the frame the last tick drew.
+// The renderer module: draws the frame at the end of the engine's tick
+// (EndFrame). It opens the window (headless or on screen), then each frame
+// lays out the canvases and builds the frame's drawing: every enabled
+// camera (lowest depth first; the ones with a render target into it, the
+// others into the frame), then the overlay canvases on top.
+//
+// Drawing happens only when it changes pixels. The frame's commands are
+// built as a list (cheap) and compared with the list last drawn, together
+// with a serial of every pixel change on the device outside the frame
+// (texture uploads, video frames, immediate drawing); when both are equal
+// the frame is neither drawn nor shown again, and the window keeps showing
+// the last one (it is shown again when the platform says the window was
+// uncovered). Game logic, physics, audio and input run every tick anyway.
+//
+// After half a second without change an idle window's frame is built every
+// other tick only (the first frame of a change then shows one tick late).
+//
+// A frame in which cameras draw into render targets is drawn once more, so
+// that what shows those targets catches up with them.
+//
+// Headless, frames are drawn only when someone reads them: a screenshot,
+// CaptureFrame, or reading back a render target a camera draws into. Tests
+// and benchmarks that need every tick drawn say so with SetDrawEveryFrame.
 //
 // Add it once when the engine boots (the app through RunGame, the test
 // harness in its constructor):
 //     engine::Engine::AddModule(std::make_unique<engine::Renderer>(engine::RendererOptions{}));
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Window.h"
@@ -30,6 +48,8 @@ struct RendererOptions {
                          .headless = true,
                          .fullscreen = false,
                          .vsync = true};
+    /// Draw (and, in a window, show) every tick, changed or not.
+    bool drawEveryFrame = false;
 };
 
 /// Counters of the last frame drawn.
@@ -38,6 +58,13 @@ struct FrameStats {
     int triangles = 0;
     int uploads = 0;  ///< textures uploaded
     int cameras = 0;  ///< cameras that drew
+};
+
+/// Frames since the renderer started.
+struct FrameTotals {
+    long drawn = 0;    ///< frames whose drawing reached the device
+    long skipped = 0;  ///< ticks that drew nothing (unchanged, or headless and unread)
+    long shown = 0;    ///< frames presented in the window
 };
 
 /// Draws the frame. Engine module (order 1000: after every other EndFrame).
@@ -53,14 +80,23 @@ public:
     /// True when a window and graphics device are open.
     bool ok() const;
 
-    /// Draws the current state of the world into the frame now (EndFrame does it every tick).
-    void RenderFrame();
-    /// Saves the last frame drawn (one is drawn first if none was) as a PNG
-    /// file; false, with an error line naming the path, on failure.
+    /// Builds the frame from the current state of the world and draws it
+    /// when it differs from the frame last drawn; true when it drew.
+    bool RenderFrame();
+    /// Draws every tick, changed or not (tests that count draws, benchmarks).
+    void SetDrawEveryFrame(bool on) { _options.drawEveryFrame = on; }
+    bool drawEveryFrame() const { return _options.drawEveryFrame; }
+    /// Frames drawn, skipped and shown so far.
+    const FrameTotals& totals() const { return _totals; }
+    /// Seconds (steady clock) when the first frame was shown in the window,
+    /// or drawn headless; negative before that.
+    double firstFrameTime() const { return _firstFrame; }
+    /// Saves the frame of the current state (drawn first when it changed)
+    /// as a PNG file; false, with an error line naming the path, on failure.
     bool SaveScreenshotPNG(const std::string& path);
-    /// The last frame drawn as pixels (null without a device).
+    /// The frame of the current state as pixels (null without a device).
     std::shared_ptr<Texture2D> CaptureFrame();
-    /// Counters of the last frame.
+    /// Counters of the last frame built.
     const FrameStats& stats() const { return _stats; }
 
     void BeginFrame() override;
@@ -72,7 +108,16 @@ private:
     RendererOptions _options;
     std::shared_ptr<RenderTexture> _frame;
     FrameStats _stats;
-    bool _drawn = false;
+    FrameTotals _totals;
+    std::vector<unsigned char> _lastCommands;  // the commands of the frame last drawn
+    uint64_t _lastSerial = 0;
+    uint64_t _lastDevice = 0;
+    bool _haveLast = false;
+    bool _settle = false;  // draw the next frame too: cameras' targets changed in this one
+    bool _shownOnce = false;
+    int _unchanged = 0;  // frames in a row that changed nothing
+    unsigned _idleTick = 0;
+    double _firstFrame = -1;
 };
 
 }  // namespace engine

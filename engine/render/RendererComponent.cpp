@@ -61,6 +61,7 @@ RendererComponent::RendererComponent(const RendererComponent& o)
     : Component(o),
       _sortingLayerName(o._sortingLayerName),
       _sortingOrder(o._sortingOrder),
+      _maskInteraction(o._maskInteraction),
       _material(o._material) {}
 
 RendererComponent::~RendererComponent() {

@@ -6,6 +6,9 @@
 // the order of the table), then sorting order (lower first), then depth
 // (larger z, farther from the camera, first), then creation order.
 // World-space canvases take part in the same order.
+//
+// A renderer can be masked by the sprite masks (SpriteMask.h) the camera
+// sees: drawn only inside their opaque pixels, or only outside them.
 #pragma once
 
 #include <memory>
@@ -40,6 +43,13 @@ public:
     static unsigned version();
 };
 
+/// How a renderer is cut by the sprite masks in view.
+enum class SpriteMaskInteraction {
+    None,                ///< masks do not affect it (default)
+    VisibleInsideMask,   ///< drawn only where a mask is opaque
+    VisibleOutsideMask,  ///< drawn only where no mask is opaque
+};
+
 /// Something the world pass of a camera draws in sorted order.
 class IWorldDrawable {
 public:
@@ -56,6 +66,10 @@ public:
     virtual uint64_t creationOrder() const = 0;
     /// World-space box, for culling against the camera's view.
     virtual Bounds worldBounds() const = 0;
+    /// How the sprite masks cut it (None unless it says otherwise).
+    virtual SpriteMaskInteraction maskInteractionValue() const {
+        return SpriteMaskInteraction::None;
+    }
     /// Draws through the context (engine internals).
     virtual void DrawWorld(detail::DrawContext& context) = 0;
 };
@@ -71,6 +85,9 @@ public:
     /// Order within the sorting layer (lower draws first).
     int sortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(int order) { _sortingOrder = order; }
+    /// How the sprite masks in view cut what it draws (default None).
+    SpriteMaskInteraction maskInteraction() const { return _maskInteraction; }
+    void SetMaskInteraction(SpriteMaskInteraction m) { _maskInteraction = m; }
 
     /// The material drawn with, shared with others (the default sprite material unless set).
     const std::shared_ptr<Material>& sharedMaterial() const { return _material; }
@@ -94,6 +111,7 @@ public:
     int objectLayer() const override;
     uint64_t creationOrder() const override { return sequence(); }
     Bounds worldBounds() const override { return bounds(); }
+    SpriteMaskInteraction maskInteractionValue() const override { return _maskInteraction; }
 
     void OnEnable() final;
     void OnDisable() final;
@@ -108,6 +126,7 @@ private:
     static long VisibleFrameNow();
     std::string _sortingLayerName = "Default";
     int _sortingOrder = 0;
+    SpriteMaskInteraction _maskInteraction = SpriteMaskInteraction::None;
     mutable int _layerValue = 0;
     mutable unsigned _layerVersion = 0;
     std::shared_ptr<Material> _material;

@@ -15,6 +15,8 @@
 
 namespace engine {
 
+class Texture2D;
+
 namespace detail {
 struct GpuTexture;
 }
@@ -28,6 +30,8 @@ enum class TextureWrapMode { Clamp, Repeat };
 class Texture {
 public:
     virtual ~Texture();
+    /// This texture as pixels in memory, or null for a render target.
+    virtual const Texture2D* asTexture2D() const { return nullptr; }
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 

@@ -8,7 +8,9 @@
 #include <filesystem>
 
 #include "engine/core/Debug.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/detail/RenderDevice.h"
 #include "engine/render/detail/SdlImage.h"
 
@@ -143,6 +145,15 @@ bool Texture2D::SavePNG(const std::string& path) const {
 bool Texture2D::ReadPixels(const RenderTexture& source) {
     SDL_Renderer* dev = detail::Device();
     if (!dev) return false;
+    // A camera's target holds the current state only once the frame is
+    // drawn (headless frames are drawn when read).
+    if (Renderer* r = Renderer::instance(); r && !detail::Recording()) {
+        for (const Camera* cam : Camera::allCameras())
+            if (cam->targetTexture().get() == &source) {
+                r->RenderFrame();
+                break;
+            }
+    }
     SDL_Texture* handle = detail::Bind(source);
     if (!handle) return false;
     detail::SharedBatcher().Flush();

@@ -28,6 +28,7 @@ struct Color32 {
 /// A texture with CPU-side pixels (RGBA, 8 bits per channel).
 class Texture2D final : public Texture {
 public:
+    const Texture2D* asTexture2D() const override { return this; }
     /// A texture of width x height pixels filled with fill (transparent by default).
     Texture2D(int width, int height, Color fill = Color::clear());
 

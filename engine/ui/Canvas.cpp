@@ -53,18 +53,14 @@ struct Clip {
 
 Clip CurrentClip() {
     Clip c;
-    if (SDL_Renderer* dev = detail::Device(); dev && SDL_RenderIsClipEnabled(dev)) {
-        c.on = true;
-        SDL_RenderGetClipRect(dev, &c.rect);
-    }
+    c.on = detail::GetClip(&c.rect);
     return c;
 }
 
 void SetClip(const Clip& c) {
-    SDL_Renderer* dev = detail::Device();
-    if (!dev) return;
+    if (!detail::Device()) return;
     detail::SharedBatcher().Flush();
-    SDL_RenderSetClipRect(dev, c.on ? &c.rect : nullptr);
+    detail::SetClip(c.on ? &c.rect : nullptr);
 }
 
 // The mask's rectangle in target pixels, intersected with the clip in force.

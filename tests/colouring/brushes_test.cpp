@@ -50,8 +50,8 @@ struct StampCase {
     const char* name;
     BrushType kind;
     bool startRed;
-    Color atStamp;   // the centre pixel afterwards
-    Color farAway;   // a corner pixel afterwards
+    Color atStamp;  // the centre pixel afterwards
+    Color farAway;  // a corner pixel afterwards
 };
 
 TEST_F(BrushTest, EachKindChangesTheBufferWhereItShould) {
@@ -182,8 +182,7 @@ TEST_F(BrushTest, PatternTilesStayAnchoredAndSquare) {
         if (pixels->GetPixel(x, 128).a > 0.5f && pixels->GetPixel(x - 1, 128).a <= 0.5f)
             rises.push_back(x);
     ASSERT_GE(rises.size(), 3u);
-    for (size_t i = 1; i < rises.size(); ++i)
-        EXPECT_NEAR(rises[i] - rises[i - 1], 25.6f, 1.5f);
+    for (size_t i = 1; i < rises.size(); ++i) EXPECT_NEAR(rises[i] - rises[i - 1], 25.6f, 1.5f);
     EXPECT_TRUE(Near(pixels->GetPixel(rises[1] + 3, 128), Blue)) << "tinted by the brush colour";
 
     // A stamp a little to the right continues the same stripes rather than

@@ -274,6 +274,7 @@ TEST_F(RenderTest, SmallPicturesShareOneBatchAndChangedPixelsShowNextFrame) {
             .SetSortingOrder(i % 3);  // interleaved in drawing order
     }
     Step();
+    Renderer::instance()->RenderFrame();  // headless ticks draw only frames that are read
     EXPECT_EQ(Renderer::instance()->stats().drawCalls, 1) << "40 textures, one batch";
     SpriteRenderer& s = AddSprite(Sprite::Create(textures[0]), {0, 0, 0});
     s.transform().SetLocalScale({5, 5, 1});

@@ -151,6 +151,8 @@ protected:
     void SetUp() override {
         TextTest::SetUp();
         if (!Renderer::instance()) Engine::AddModule(std::make_unique<Renderer>());
+        // The text cache is used while drawing: every tick is drawn here.
+        Renderer::instance()->SetDrawEveryFrame(true);
         auto& go = GameObject::Create("Main Camera");
         go.SetTag("MainCamera");
         go.transform().SetPosition({0, 0, -10});

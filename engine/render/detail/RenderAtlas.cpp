@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/render/detail/RenderDevice.h"
+
 namespace engine::detail {
 
 namespace {
-constexpr int PageSize = 2048;
+constexpr int PageSize = 2048;  // width of every page, and the most rows a page grows to
+constexpr int FirstRows = 256;
 constexpr int MaxPages = 8;
 constexpr int MaxSide = 512;  // larger pictures keep a texture of their own
 constexpr int Border = 1;
@@ -15,6 +18,7 @@ struct Shelf {
 };
 struct Page {
     SDL_Texture* texture = nullptr;
+    int rows = 0;  // height of the texture
     std::vector<Shelf> shelves;
     std::vector<SDL_Rect> free;  // released slots (with borders)
     int nextY = 0;
@@ -27,7 +31,59 @@ std::vector<Page>& Pages() {
     static auto* pages = new std::vector<Page>;
     return *pages;
 }
+std::vector<SDL_Texture*>& Retired() {
+    static auto* retired = new std::vector<SDL_Texture*>;
+    return *retired;
+}
 
+void Retire(SDL_Texture* t) {
+    if (!t) return;
+    if (Recording())
+        Retired().push_back(t);
+    else
+        SDL_DestroyTexture(t);
+}
+
+SDL_Texture* MakePage(SDL_Renderer* device, int rows) {
+    // A target, so that a growing page can copy its old pixels on the device.
+    SDL_Texture* t =
+        SDL_CreateTexture(device, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, PageSize, rows);
+    if (!t) return nullptr;
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    SDL_Texture* previous = SDL_GetRenderTarget(device);
+    SDL_SetRenderTarget(device, t);
+    SDL_SetRenderDrawBlendMode(device, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(device, 0, 0, 0, 0);
+    SDL_RenderClear(device);
+    SDL_SetRenderTarget(device, previous);
+    return t;
+}
+
+// Makes the page at least `rows` high, its pictures copied to the new texture.
+bool Grow(SDL_Renderer* device, Page& p, int rows) {
+    int next = std::max(p.rows, FirstRows);
+    while (next < rows) next *= 2;
+    next = std::min(next, PageSize);
+    if (next <= p.rows && p.texture) return true;
+    SDL_Texture* t = MakePage(device, next);
+    if (!t) return false;
+    if (p.texture) {
+        // Straight to the device even while a frame is recorded: the pixels
+        // must be in place before any command of the frame samples them.
+        SDL_Texture* previous = SDL_GetRenderTarget(device);
+        SDL_SetRenderTarget(device, t);
+        SDL_RenderSetClipRect(device, nullptr);
+        SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_NONE);
+        const SDL_Rect old{0, 0, PageSize, p.rows};
+        SDL_RenderCopy(device, p.texture, &old, &old);
+        SDL_SetRenderTarget(device, previous);
+        Retire(p.texture);
+    }
+    p.texture = t;
+    p.rows = next;
+    BumpContentSerial();
+    return true;
+}
 bool Place(Page& p, int w, int h, SDL_Rect& out) {
     // A released slot that fits, the smallest first.
     int best = -1;
@@ -51,7 +107,7 @@ bool Place(Page& p, int w, int h, SDL_Rect& out) {
             return true;
         }
     }
-    if (p.nextY + h > PageSize) return false;
+    if (p.nextY + h > p.rows) return false;
     p.shelves.push_back({p.nextY, h, w});
     out = SDL_Rect{0, p.nextY, w, h};
     p.nextY += h;
@@ -70,16 +126,16 @@ AtlasSlot AtlasAllocate(SDL_Renderer* device, int width, int height) {
     const int w = width + 2 * Border, h = height + 2 * Border;
     auto& pages = Pages();
     for (size_t i = 0; i <= pages.size() && i < MaxPages; ++i) {
-        if (i == pages.size()) {
-            Page p;
-            p.texture = SDL_CreateTexture(device, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                          PageSize, PageSize);
-            if (!p.texture) return slot;
-            SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
-            pages.push_back(std::move(p));
-        }
+        if (i == pages.size()) pages.emplace_back();
+        Page& page = pages[i];
+        if (!page.texture && !Grow(device, page, h)) return slot;
         SDL_Rect r;
-        if (Place(pages[i], w, h, r)) {
+        bool placed = Place(page, w, h, r);
+        if (!placed && page.rows < PageSize && page.nextY + h <= PageSize) {
+            if (!Grow(device, page, page.nextY + h)) return slot;
+            placed = Place(page, w, h, r);
+        }
+        if (placed) {
             ++pages[i].live;
             slot.page = static_cast<int>(i);
             // The picture sits inside its slot's border; a reused slot may be larger.
@@ -96,10 +152,14 @@ void AtlasRelease(const AtlasSlot& slot) {
     if (slot.page < 0 || static_cast<size_t>(slot.page) >= pages.size()) return;
     Page& p = pages[static_cast<size_t>(slot.page)];
     if (--p.live <= 0) {
+        // Empty: the memory goes back; the page starts small when used again.
         p.live = 0;
         p.shelves.clear();
         p.free.clear();
         p.nextY = 0;
+        Retire(p.texture);
+        p.texture = nullptr;
+        p.rows = 0;
         return;
     }
     p.free.push_back(slot.cell);
@@ -130,14 +190,33 @@ SDL_Texture* AtlasPage(int page) {
     return pages[static_cast<size_t>(page)].texture;
 }
 
-int AtlasPageSize() {
-    return PageSize;
+SDL_Point AtlasPageSize(int page) {
+    auto& pages = Pages();
+    if (page < 0 || static_cast<size_t>(page) >= pages.size() ||
+        !pages[static_cast<size_t>(page)].texture)
+        return SDL_Point{0, 0};
+    return SDL_Point{PageSize, pages[static_cast<size_t>(page)].rows};
+}
+
+void AtlasReleaseRetired() {
+    if (Recording()) return;
+    for (SDL_Texture* t : Retired()) SDL_DestroyTexture(t);
+    Retired().clear();
+}
+
+size_t AtlasBytes() {
+    size_t bytes = 0;
+    for (const Page& p : Pages())
+        if (p.texture) bytes += static_cast<size_t>(PageSize) * static_cast<size_t>(p.rows) * 4;
+    return bytes;
 }
 
 void AtlasReset() {
     for (Page& p : Pages())
         if (p.texture) SDL_DestroyTexture(p.texture);
     Pages().clear();
+    for (SDL_Texture* t : Retired()) SDL_DestroyTexture(t);
+    Retired().clear();
 }
 
 int AtlasPageCount() {

@@ -3,7 +3,11 @@
 // still go to the device as one batch. Each picture gets a rectangle with a
 // one-pixel border copied from its edge pixels, so bilinear sampling at the
 // edge never picks up a neighbour. Rectangles of released pictures are
-// reused; a page whose pictures are all gone starts over. Engine internals.
+// reused; a page whose pictures are all gone starts over. A page is as wide
+// as the largest page and only as high as what it holds needs (a power of
+// two from 256 rows): it grows, keeping its pictures where they are, when a
+// new one does not fit, and gives its memory back when it empties.
+// Engine internals.
 #pragma once
 
 #include <SDL.h>
@@ -31,8 +35,13 @@ void AtlasRelease(const AtlasSlot& slot);
 bool AtlasUpload(const AtlasSlot& slot, const Texture2D& texture);
 /// The device texture of a page.
 SDL_Texture* AtlasPage(int page);
-/// Side of every page, pixels.
-int AtlasPageSize();
+/// Width and height of a page's device texture, pixels (0 x 0 when it has none).
+SDL_Point AtlasPageSize(int page);
+/// Destroys the textures of pages that grew or emptied while a frame was
+/// being recorded (its commands may still name them). Call after the frame.
+void AtlasReleaseRetired();
+/// Device memory the pages take, bytes.
+size_t AtlasBytes();
 /// Destroys every page (the device is going away).
 void AtlasReset();
 /// Number of pages in use.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_set>
 
 #include "engine/core/Debug.h"
@@ -14,6 +15,54 @@ namespace engine::detail {
 namespace {
 SDL_Renderer* g_device = nullptr;
 uint64_t g_generation = 0;
+uint64_t g_contentSerial = 1;
+
+// The command list of a recorded frame: an opcode, then its fields.
+enum class Op : uint32_t { Target, Clip, NoClip, Clear, Geometry, Work };
+struct Recorder {
+    bool on = false;
+    std::vector<unsigned char> bytes;
+    std::vector<std::function<void()>> work;
+    SDL_Texture* target = nullptr;
+    bool clipOn = false;
+    SDL_Rect clip{};
+    template <class T>
+    void Put(const T& v) {
+        const auto* p = reinterpret_cast<const unsigned char*>(&v);
+        bytes.insert(bytes.end(), p, p + sizeof(T));
+    }
+    void PutBytes(const void* data, size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        bytes.insert(bytes.end(), p, p + n);
+    }
+};
+Recorder& Rec() {
+    static Recorder r;
+    return r;
+}
+
+template <class T>
+T Take(const unsigned char*& p) {
+    T v;
+    std::memcpy(&v, p, sizeof(T));
+    p += sizeof(T);
+    return v;
+}
+
+void SendGeometry(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex* v, int nv,
+                  const int* idx, int ni) {
+    if (texture)
+        SDL_SetTextureBlendMode(texture, blend);
+    else
+        SDL_SetRenderDrawBlendMode(g_device, blend);
+    SDL_RenderGeometry(g_device, texture, v, nv, idx, ni);
+}
+
+void SendClear(SDL_Color c) {
+    SDL_SetRenderDrawBlendMode(g_device, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(g_device, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(g_device);
+}
 
 std::unordered_set<GpuTexture*>& Registry() {
     static std::unordered_set<GpuTexture*> all;
@@ -63,6 +112,7 @@ void SetDevice(SDL_Renderer* renderer) {
     ReleaseAllGpuTextures();
     g_device = renderer;
     ++g_generation;
+    BumpContentSerial();
 }
 
 RenderCounters& Counters() {
@@ -77,7 +127,7 @@ SDL_Texture* Bind(const Texture& texture) {
         g.handle = nullptr;  // belonged to a device that is gone
         g.dirty = true;
     }
-    if (const auto* t2 = dynamic_cast<const Texture2D*>(&texture)) {
+    if (const auto* t2 = texture.asTexture2D()) {
         if (g.slot.page >= 0 || (g.handle && (g.width != t2->width() || g.height != t2->height())))
             g.Release();
         if (!g.handle) {
@@ -98,6 +148,7 @@ SDL_Texture* Bind(const Texture& texture) {
         if (g.dirty) {
             // Rows go up bottom row first; drawing flips v to match (BottomUp).
             SDL_UpdateTexture(g.handle, nullptr, t2->GetPixels32().data(), t2->width() * 4);
+            BumpContentSerial();
             g.dirty = false;
             ++Counters().uploads;
         }
@@ -120,12 +171,13 @@ SDL_Texture* Bind(const Texture& texture) {
         g.target = true;
         g.dirty = false;
         SDL_SetTextureScaleMode(g.handle, ScaleOf(texture));
+        // Straight to the device even while recording: the target exists
+        // (and is clear) before any command of the frame reaches it.
         SDL_Texture* previous = SDL_GetRenderTarget(g_device);
         SDL_SetRenderTarget(g_device, g.handle);
-        SDL_SetRenderDrawBlendMode(g_device, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(g_device, 0, 0, 0, 0);
-        SDL_RenderClear(g_device);
+        SendClear(SDL_Color{0, 0, 0, 0});
         SDL_SetRenderTarget(g_device, previous);
+        BumpContentSerial();
     }
     return g.handle;
 }
@@ -138,7 +190,7 @@ GpuRegion BindRegion(const Texture& texture) {
     GpuRegion r;
     r.bottomUp = BottomUp(texture);
     if (!g_device) return r;
-    const auto* t2 = dynamic_cast<const Texture2D*>(&texture);
+    const auto* t2 = texture.asTexture2D();
     GpuTexture& g = texture.gpu();
     if (g.device != g_generation) {
         g.handle = nullptr;  // belonged to a device that is gone
@@ -161,15 +213,17 @@ GpuRegion BindRegion(const Texture& texture) {
             g.target = false;
             if (g.dirty) {
                 if (!AtlasUpload(g.slot, *t2)) return r;
+                BumpContentSerial();
                 g.dirty = false;
                 ++Counters().uploads;
             }
-            const float size = static_cast<float>(AtlasPageSize());
+            const SDL_Point size = AtlasPageSize(g.slot.page);
+            const float pw = static_cast<float>(size.x), ph = static_cast<float>(size.y);
             r.handle = g.handle;
-            r.u0 = g.slot.rect.x / size;
-            r.v0 = g.slot.rect.y / size;
-            r.du = g.slot.rect.w / size;
-            r.dv = g.slot.rect.h / size;
+            r.u0 = static_cast<float>(g.slot.rect.x) / pw;
+            r.v0 = static_cast<float>(g.slot.rect.y) / ph;
+            r.du = static_cast<float>(g.slot.rect.w) / pw;
+            r.dv = static_cast<float>(g.slot.rect.h) / ph;
             return r;
         }
         g.atlasFull = true;  // the atlas is full: a texture of its own from now on
@@ -267,16 +321,173 @@ void Batcher::Flush() {
         _indices.clear();
         return;
     }
-    if (_texture)
-        SDL_SetTextureBlendMode(_texture, _blend);
-    else
-        SDL_SetRenderDrawBlendMode(g_device, _blend);
-    SDL_RenderGeometry(g_device, _texture, _vertices.data(), static_cast<int>(_vertices.size()),
-                       _indices.data(), static_cast<int>(_indices.size()));
+    const int nv = static_cast<int>(_vertices.size()), ni = static_cast<int>(_indices.size());
+    if (Recorder& r = Rec(); r.on) {
+        r.Put(Op::Geometry);
+        r.Put(_texture);
+        r.Put(_blend);
+        r.Put(nv);
+        r.Put(ni);
+        r.PutBytes(_vertices.data(), sizeof(SDL_Vertex) * static_cast<size_t>(nv));
+        r.PutBytes(_indices.data(), sizeof(int) * static_cast<size_t>(ni));
+    } else {
+        SendGeometry(_texture, _blend, _vertices.data(), nv, _indices.data(), ni);
+        BumpContentSerial();
+    }
     ++Counters().drawCalls;
     Counters().triangles += static_cast<int>(_indices.size() / 3);
     _vertices.clear();
     _indices.clear();
+}
+
+void SetTarget(SDL_Texture* target) {
+    Recorder& r = Rec();
+    if (r.on) {
+        r.target = target;
+        r.clipOn = false;  // SDL drops the clip rectangle with a new target
+        r.Put(Op::Target);
+        r.Put(target);
+        return;
+    }
+    if (g_device) SDL_SetRenderTarget(g_device, target);
+}
+
+SDL_Texture* CurrentTarget() {
+    if (Rec().on) return Rec().target;
+    return g_device ? SDL_GetRenderTarget(g_device) : nullptr;
+}
+
+void SetClip(const SDL_Rect* rect) {
+    Recorder& r = Rec();
+    if (r.on) {
+        r.clipOn = rect != nullptr;
+        if (rect) {
+            r.clip = *rect;
+            r.Put(Op::Clip);
+            r.Put(*rect);
+        } else {
+            r.Put(Op::NoClip);
+        }
+        return;
+    }
+    if (g_device) SDL_RenderSetClipRect(g_device, rect);
+}
+
+bool GetClip(SDL_Rect* rect) {
+    Recorder& r = Rec();
+    if (r.on) {
+        if (r.clipOn && rect) *rect = r.clip;
+        return r.clipOn;
+    }
+    if (!g_device || !SDL_RenderIsClipEnabled(g_device)) return false;
+    if (rect) SDL_RenderGetClipRect(g_device, rect);
+    return true;
+}
+
+void ClearTarget(SDL_Color colour) {
+    Recorder& r = Rec();
+    if (r.on) {
+        r.Put(Op::Clear);
+        r.Put(colour);
+        return;
+    }
+    if (!g_device) return;
+    SendClear(colour);
+    BumpContentSerial();
+}
+
+void RunInOrder(std::function<void()> work, uint64_t key) {
+    SharedBatcher().Flush();
+    Recorder& r = Rec();
+    if (!r.on) {
+        work();
+        return;
+    }
+    r.Put(Op::Work);
+    r.Put(key);
+    r.work.push_back(std::move(work));
+}
+
+void BeginRecording() {
+    SharedBatcher().Flush();
+    Recorder& r = Rec();
+    r.bytes.clear();
+    r.work.clear();
+    r.on = true;
+    r.target = nullptr;
+    r.clipOn = false;
+}
+
+void EndRecording() {
+    SharedBatcher().Flush();
+    Rec().on = false;
+}
+
+bool Recording() {
+    return Rec().on;
+}
+
+const std::vector<unsigned char>& RecordedCommands() {
+    return Rec().bytes;
+}
+
+void ReplayRecording() {
+    if (!g_device) return;
+    const std::vector<unsigned char>& b = Rec().bytes;
+    size_t nextWork = 0;
+    const unsigned char* p = b.data();
+    const unsigned char* end = p + b.size();
+    while (p < end) {
+        switch (Take<Op>(p)) {
+            case Op::Target:
+                SDL_SetRenderTarget(g_device, Take<SDL_Texture*>(p));
+                break;
+            case Op::Clip: {
+                const SDL_Rect rect = Take<SDL_Rect>(p);
+                SDL_RenderSetClipRect(g_device, &rect);
+                break;
+            }
+            case Op::NoClip:
+                SDL_RenderSetClipRect(g_device, nullptr);
+                break;
+            case Op::Clear:
+                SendClear(Take<SDL_Color>(p));
+                break;
+            case Op::Geometry: {
+                auto* texture = Take<SDL_Texture*>(p);
+                const auto blend = Take<SDL_BlendMode>(p);
+                const int nv = Take<int>(p), ni = Take<int>(p);
+                // The list's bytes carry no alignment; SDL reads the arrays as typed.
+                static std::vector<SDL_Vertex> v;
+                static std::vector<int> idx;
+                v.resize(static_cast<size_t>(nv));
+                idx.resize(static_cast<size_t>(ni));
+                std::memcpy(v.data(), p, sizeof(SDL_Vertex) * v.size());
+                p += sizeof(SDL_Vertex) * v.size();
+                std::memcpy(idx.data(), p, sizeof(int) * idx.size());
+                p += sizeof(int) * idx.size();
+                SendGeometry(texture, blend, v.data(), nv, idx.data(), ni);
+                break;
+            }
+            case Op::Work:
+                Take<uint64_t>(p);
+                if (nextWork < Rec().work.size()) Rec().work[nextWork++]();
+                break;
+        }
+    }
+}
+
+uint64_t ContentSerial() {
+    return g_contentSerial;
+}
+void BumpContentSerial() {
+    ++g_contentSerial;
+}
+
+bool CustomBlendSupported() {
+    SDL_RendererInfo info;
+    if (!g_device || SDL_GetRendererInfo(g_device, &info) != 0 || !info.name) return false;
+    return std::strcmp(info.name, "software") != 0;
 }
 
 Batcher& SharedBatcher() {

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -88,6 +89,47 @@ inline SDL_Color ToSdlColor(Color c) {
 inline Color Multiply(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
+
+/// Device drawing state and commands. Outside a recording each call goes to
+/// the SDL renderer at once; while the renderer module records a frame the
+/// calls (and the batcher's geometry) are written into a command list
+/// instead, which is compared with the last frame drawn and replayed only
+/// when it differs. Drawing code uses these in place of the SDL calls so
+/// that it works the same in both modes.
+/// Makes the texture (null: the window) the target of what follows.
+void SetTarget(SDL_Texture* target);
+/// The current target (null: the window).
+SDL_Texture* CurrentTarget();
+/// Limits drawing to the rectangle (null: no limit).
+void SetClip(const SDL_Rect* rect);
+/// True, with the rectangle, when drawing is limited.
+bool GetClip(SDL_Rect* rect);
+/// Fills the whole current target with the colour (no blending).
+void ClearTarget(SDL_Color colour);
+/// Runs work that talks to the device itself (reading pixels back) in its
+/// place among the commands: at once, or when a recorded frame is replayed.
+/// key stands for the work in the comparison of frames (what it reads is
+/// drawn by the commands before it).
+void RunInOrder(std::function<void()> work, uint64_t key);
+
+/// Starts writing a frame's commands into a fresh list (state: window target, no clip).
+void BeginRecording();
+/// Stops writing; the list is kept until the next BeginRecording.
+void EndRecording();
+/// True while a frame is being written.
+bool Recording();
+/// The commands written by the last recording, as bytes (equal bytes draw equal pixels
+/// as long as ContentSerial did not change).
+const std::vector<unsigned char>& RecordedCommands();
+/// Sends the commands of the last recording to the device.
+void ReplayRecording();
+/// Bumped whenever device pixels change outside a recorded frame: texture
+/// uploads, render targets made or cleared, draws sent at once.
+uint64_t ContentSerial();
+void BumpContentSerial();
+
+/// False on renderers without composed blend modes (SDL's software renderer).
+bool CustomBlendSupported();
 
 /// Counters of the last frames (tests and benchmarks read them).
 struct RenderCounters {

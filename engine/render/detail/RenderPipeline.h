@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 #include "engine/render/detail/RenderDevice.h"
 
 namespace engine {
@@ -19,6 +21,11 @@ RenderView CameraView(const Camera& camera, int targetWidth, int targetHeight);
 /// Draws the camera into its own target, or into screenTarget (the frame)
 /// when it has none. False without a device or target.
 bool RenderCamera(const Camera& camera, const RenderTexture* screenTarget);
+/// Calls the post-render components of the cameras, drawing at once. Run
+/// after every tick's frame (drawn or not): the hooks are game logic too
+/// (a paint buffer taking the strokes of the frame) and must not depend on
+/// whether the frame changed.
+void RunPostRenderHooks(const std::vector<Camera*>& cameras);
 /// Draws the overlay canvases into the frame.
 void RenderOverlay(const RenderTexture& screenTarget);
 /// The target a camera without its own target draws into (the renderer's

@@ -41,4 +41,25 @@ const std::vector<IWorldDrawable*>& WorldDrawables() {
     return Reg().items;
 }
 
+namespace {
+std::vector<const SpriteMask*>& Masks() {
+    static std::vector<const SpriteMask*> masks;
+    return masks;
+}
+}  // namespace
+
+void RegisterSpriteMask(const SpriteMask* m) {
+    auto& all = Masks();
+    if (std::find(all.begin(), all.end(), m) == all.end()) all.push_back(m);
+}
+
+void UnregisterSpriteMask(const SpriteMask* m) {
+    auto& all = Masks();
+    all.erase(std::remove(all.begin(), all.end(), m), all.end());
+}
+
+const std::vector<const SpriteMask*>& SpriteMasks() {
+    return Masks();
+}
+
 }  // namespace engine::detail

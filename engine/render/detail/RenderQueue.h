@@ -6,7 +6,8 @@
 
 namespace engine {
 class IWorldDrawable;
-}
+class SpriteMask;
+}  // namespace engine
 
 namespace engine::detail {
 
@@ -16,5 +17,12 @@ void RegisterWorldDrawable(IWorldDrawable* d);
 void UnregisterWorldDrawable(IWorldDrawable* d);
 /// Every registered drawable, unordered.
 const std::vector<IWorldDrawable*>& WorldDrawables();
+
+/// Adds an enabled sprite mask (no-op when present).
+void RegisterSpriteMask(const SpriteMask* m);
+/// Removes a sprite mask (no-op when absent).
+void UnregisterSpriteMask(const SpriteMask* m);
+/// Every enabled sprite mask, in the order they were enabled.
+const std::vector<const SpriteMask*>& SpriteMasks();
 
 }  // namespace engine::detail

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The drawing-cost figures: headless runs (wall time, CPU time, peak memory)
+# of the start screen, the game screen and the demo scene with each
+# renderer; the CPU share of the unchanging start screen in a window (under
+# a virtual X display); and the render benchmarks. Every figure is the
+# median of several runs.
+#
+# Usage: bench/figures.sh [build-dir] [runs]      (default: build 5)
+#   GAME=path/to/alphabet-game  measures another build of the game
+#   SKIP_WINDOW=1 / SKIP_BENCH=1 leave those parts out
+set -euo pipefail
+
+BUILD=${1:-build}
+RUNS=${2:-5}
+GAME=${GAME:-$BUILD/alphabet-game}
+BENCH=$BUILD/engine_bench
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+export SDL_AUDIODRIVER=dummy
+
+median() {
+    sort -n | awk '{a[NR] = $1} END {if (NR == 0) print "-"; else if (NR % 2) print a[(NR + 1) / 2];
+                   else printf "%.3f\n", (a[NR / 2] + a[NR / 2 + 1]) / 2}'
+}
+
+# Runs the command RUNS times; prints the medians of wall s, CPU s, peak MiB.
+measure() {
+    local walls=() cpus=() rss=()
+    for _ in $(seq "$RUNS"); do
+        /usr/bin/time -f "%e %U %S %M" -o "$WORK/time" "$@" > /dev/null 2> "$WORK/err" ||
+            { echo "failed: $*" >&2; tail -3 "$WORK/err" >&2; return 1; }
+        read -r wall user sys kb < "$WORK/time"
+        walls+=("$wall")
+        cpus+=("$(echo "$user + $sys" | bc)")
+        rss+=("$((kb / 1024))")
+    done
+    printf "%8s %8s %8s" "$(printf '%s\n' "${walls[@]}" | median)" \
+        "$(printf '%s\n' "${cpus[@]}" | median)" "$(printf '%s\n' "${rss[@]}" | median)"
+}
+
+renderers=(default)
+if "$GAME" --help | grep -q -- '--renderer'; then renderers=(software opengl); fi
+
+echo "== headless runs (median of $RUNS): wall s, CPU s, peak MiB"
+printf "%-34s %8s %8s %8s\n" case wall cpu mib
+for r in "${renderers[@]}"; do
+    flag=()
+    [ "$r" != default ] && flag=(--renderer "$r")
+    for c in "start:60:" "game:30:--start-letter A" "demo:30:--scene demo"; do
+        IFS=: read -r name secs extra <<< "$c"
+        # shellcheck disable=SC2086
+        printf "%-34s %s\n" "$name ${secs}s ($r)" \
+            "$(measure "$GAME" --headless --data-dir "$WORK/data" --seconds "$secs" $extra "${flag[@]}")"
+    done
+done
+
+if [ -z "${SKIP_WINDOW:-}" ]; then
+    echo "== window under a virtual display: CPU share of one core over seconds 8-18"
+    display=:55
+    Xvfb "$display" -screen 0 1280x720x24 > /dev/null 2>&1 &
+    xvfb=$!
+    sleep 1
+    tick=$(getconf CLK_TCK)
+    for r in "${renderers[@]}"; do
+        flag=()
+        [ "$r" != default ] && flag=(--renderer "$r")
+        shares=()
+        for _ in $(seq "$RUNS"); do
+            DISPLAY=$display "$GAME" --data-dir "$WORK/data" --seconds 20 "${flag[@]}" \
+                > /dev/null 2>&1 &
+            pid=$!
+            sleep 8
+            a=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+            sleep 10
+            b=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+            wait "$pid" || true
+            shares+=("$(echo "scale=2; 100 * ($b - $a) / $tick / 10" | bc)")
+        done
+        printf "%-34s %7s%%\n" "start screen ($r)" "$(printf '%s\n' "${shares[@]}" | median)"
+    done
+    kill "$xvfb"
+fi
+
+if [ -z "${SKIP_BENCH:-}" ] && [ -x "$BENCH" ]; then
+    echo "== render benchmarks (median of $RUNS)"
+    SDL_VIDEODRIVER=offscreen "$BENCH" --benchmark_filter=Render --benchmark_repetitions="$RUNS" \
+        --benchmark_report_aggregates_only=true 2> /dev/null | grep -E "_median|^-|Benchmark"
+fi
