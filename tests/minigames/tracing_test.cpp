@@ -32,6 +32,7 @@
 #include "harness/Harness.h"
 #include "harness/Pointer.h"
 #include "minigames/GameWorld.h"
+#include "minigames/shared/StarBurst.h"
 #include "minigames/tracing/AlphabetLoader.h"
 #include "minigames/tracing/AlphabetPathHandler.h"
 #include "minigames/tracing/AlphabetTrace.h"
@@ -154,8 +155,7 @@ TEST_P(TracingBotTest, DrawsEveryStrokeInOrderAndHandsOverToTheNextSlot) {
     // The finished letter replaces the overlay; name, victory and one star follow.
     EXPECT_TRUE(handler->originalSprite->activeInHierarchy());
     EXPECT_FALSE(front->activeInHierarchy());
-    const int starsBefore =
-        static_cast<int>(GameObject::FindObjectsOfType<engine::SpriteRenderer>().size());
+    EXPECT_TRUE(GameObject::FindObjectsOfType<minigames::StarBurst>().empty());
     const std::string name(1, static_cast<char>(std::toupper(c.letter)));
     ASSERT_TRUE(RunUntil([&] { return effects->Count(name) == 1; }, 2.0f));
     const float nameTime = engine::Time::time();
@@ -165,9 +165,12 @@ TEST_P(TracingBotTest, DrawsEveryStrokeInOrderAndHandsOverToTheNextSlot) {
     EXPECT_GE(effects->Count("tracing_clickandrelease"),
               2 * (c.letter == 'i' || c.letter == 'j' ? 1 : strokes));
     Step();
-    EXPECT_GT(static_cast<int>(GameObject::FindObjectsOfType<engine::SpriteRenderer>().size()),
-              starsBefore)
-        << "no star on the finished letter";
+    const auto stars = GameObject::FindObjectsOfType<minigames::StarBurst>();
+    ASSERT_EQ(stars.size(), 1u) << "one star on the finished letter";
+    const Vector3 star = stars[0]->transform().position();
+    const Vector3 middle = handler->originalSprite->transform().position();
+    EXPECT_NEAR(star.x, middle.x, 1e-3f);
+    EXPECT_NEAR(star.y, middle.y, 1e-3f);
 
     // 3.5 s after the victory the game screen loads the next slot, once.
     GameScreenHandler* screen = GameScreenHandler::Instance();
