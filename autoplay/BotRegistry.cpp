@@ -3,11 +3,13 @@
 #include "autoplay/BallsBot.h"
 #include "autoplay/EggBot.h"
 #include "autoplay/JigsawBot.h"
+#include "autoplay/RobotBot.h"
 #include "autoplay/SeeSawBot.h"
 #include "autoplay/TracingBot.h"
 #include "minigames/balls/PopTheballs_GameManager.h"
 #include "minigames/egg/Manager.h"
 #include "minigames/jigsaw/JigsawPuzzleScript.h"
+#include "minigames/robot/ChargeTheRobotScript.h"
 #include "minigames/seesaw/SeeSawScript.h"
 #include "minigames/tracing/AlphabetPathHandler.h"
 
@@ -21,6 +23,7 @@ const std::vector<BotEntry>& BotRegistry() {
         BotFor<JigsawPuzzleScript, JigsawBot>("jigsaw car"),
         BotFor<SeeSawScript, SeeSawBot>("see-saw sorting"),
         BotFor<balls::PopTheballs_GameManager, BallsBot>("pop the balls"),
+        BotFor<robot::ChargeTheRobotScript, RobotBot>("charge the robot"),
     };
     return table;
 }

@@ -69,8 +69,6 @@ private:
     float _side = 0;   // current sideways offset, world units
     float _sideTarget = 0;
     bool _stray = false;  // this attempt strays off the band
-    int _wrongMade = 0;
-    std::string _lastAction = "none yet";
 };
 
 }  // namespace autoplay

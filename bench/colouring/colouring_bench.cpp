@@ -59,6 +59,8 @@ struct PaintScope {
         Engine::AddModule(std::make_unique<InputModule>());
         Engine::AddModule(std::make_unique<Physics2D>());
         Engine::AddModule(std::make_unique<Renderer>());
+        // Every tick is drawn and waited for, as on a screen.
+        Renderer::instance()->SetDrawEveryFrame(true);
         auto& cam = GameObject::Create("Main Camera");
         cam.SetTag("MainCamera");
         cam.transform().SetPosition({0, 0, -10});

@@ -62,8 +62,8 @@ engine::GameObject& BallTemplate(int i) {
     picture.transform().SetLocalScale({0.5f, 0.5f, 1});
     Picture(picture, engine::Sprite::Circle(200), "Default", 10,
             BallColours[static_cast<size_t>(i)]);
-    engine::GameObject& shine = Child(ball, "Shine", {-0.2f, 0.22f, 0});
-    shine.transform().SetLocalScale({0.12f, 0.12f, 1});
+    engine::GameObject& shine = Child(ball, "Shine", {-0.3f, 0.3f, 0});
+    shine.transform().SetLocalScale({0.08f, 0.08f, 1});
     Picture(shine, engine::Sprite::Circle(200), "Default", 11, engine::Color(1, 1, 1, 0.55f));
     auto& body = ball.AddComponent<engine::Rigidbody2D>();
     body.SetGravityScale(0);
@@ -102,8 +102,12 @@ engine::GameObject& Nozzle(engine::GameObject& game) {
 
 void Backdrop(engine::GameObject& game, bool party) {
     engine::GameObject& wall = Child(game, "Backdrop");
-    Picture(wall,
-            engine::Sprite::RoundedRect(2700, 1500, 10,
+    // A small flat picture stretched over the view: a full-size texture
+    // costs 16 MB and exceeds what some renderers take.
+    engine::GameObject& fill = Child(wall, "Fill");
+    fill.transform().SetLocalScale({10, 10, 1});
+    Picture(fill,
+            engine::Sprite::RoundedRect(270, 150, 1,
                                         party ? engine::Color::FromBytes(250, 225, 245)
                                               : engine::Color::FromBytes(200, 235, 255)),
             "Background", 0);

@@ -60,6 +60,7 @@ std::vector<TemplateBuilder> ObjectGames() {
     return {
         // one line per object game
         JigsawGameTemplate,
+        ChargeRobotGameTemplate,
     };
 }
 

@@ -20,7 +20,10 @@ engine::GameObject* JigsawGameTemplate();
 
 /// The see-saw case-sorting game (a sorting game).
 engine::GameObject* SeeSawGameTemplate();
+
 /// Pop the balls (variant 1 of both tapping slots, in the slot's case).
 engine::GameObject* BallsGameTemplate();
+/// Charge the robot (an object game, capitals in either slot).
+engine::GameObject* ChargeRobotGameTemplate();
 
 }  // namespace content

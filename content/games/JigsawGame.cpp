@@ -15,7 +15,6 @@
 #include "content/games/JigsawTable.h"
 #include "content/games/PiecePictures.h"
 #include "content/games/StarTemplate.h"
-#include "content/scenes/SceneKit.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -83,8 +82,15 @@ std::shared_ptr<engine::Texture2D> Trimmed(const engine::Texture2D& t, int margi
     return out;
 }
 
+// Strong colours that stand out on the sky-blue background, one per letter in turn.
 engine::Color LetterColour(char letter) {
-    return kit::Rainbow((letter - 'A') * 7 % 26, 26);
+    static const engine::Color palette[] = {
+        engine::Color::FromBytes(230, 57, 70),  engine::Color::FromBytes(240, 120, 20),
+        engine::Color::FromBytes(214, 51, 132), engine::Color::FromBytes(123, 63, 190),
+        engine::Color::FromBytes(40, 150, 60),  engine::Color::FromBytes(30, 90, 200),
+        engine::Color::FromBytes(0, 130, 130),  engine::Color::FromBytes(190, 80, 30),
+    };
+    return palette[(letter - 'A') % 8];
 }
 
 engine::Color Darken(engine::Color c, float f) {

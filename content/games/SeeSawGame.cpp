@@ -50,11 +50,11 @@ constexpr engine::Vector2 LetterSpots[LetterCount] = {
     {5.2f, 4.4f},  {8.4f, 1.8f},  {10.6f, 4.8f}, {-7.0f, 0.6f},
 };
 
-// A letter is 1.7 world units square; its label is drawn at 150 canvas
+// A letter is 1.9 world units square; its label is drawn at 180 canvas
 // units on a canvas scaled 0.01 (100 canvas units per world unit).
-constexpr float LetterSize = 1.7f;
+constexpr float LetterSize = 1.9f;
 constexpr float CanvasScale = 0.01f;
-constexpr int LabelFontSize = 150;
+constexpr int LabelFontSize = 180;
 
 constexpr int CupOrder = 0;
 constexpr int LetterOrder = 10;

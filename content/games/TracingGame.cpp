@@ -18,6 +18,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PolygonCollider2D.h"
+#include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
 #include "minigames/tracing/AlphabetLoader.h"
 #include "minigames/tracing/AlphabetPathHandler.h"
@@ -38,10 +39,10 @@ using S = TracingSizes;
 // Drawing order inside a letter.
 enum Order {
     BodyOrder = 0,
-    StampOrder = 1,
-    FilledOrder = 2,
-    GuideOrder = 3,
-    LetterOrder = 6,
+    GuideOrder = 3,  // dotted line; its arrows one above
+    StampOrder = 5,  // the colour covers the guide it traces over
+    FilledOrder = 6,
+    LetterOrder = 7,
     EndOrder = 15,
     PointOrder = 20
 };
@@ -167,7 +168,8 @@ const std::shared_ptr<engine::Sprite>& Shared(std::map<int, std::shared_ptr<engi
 
 GameObject& StampTemplate(Color colour) {
     GameObject& stamp = GameObject::CreateTemplate("Stamp");
-    Picture(stamp, pic::Lines({{Vector2{}}}, {colour, S::StampRadius}), StampOrder);
+    Picture(stamp, pic::Lines({{Vector2{}}}, {colour, S::StampRadius}), StampOrder)
+        .SetMaskInteraction(engine::SpriteMaskInteraction::VisibleInsideMask);
     return stamp;
 }
 
@@ -201,7 +203,8 @@ void AddArrows(GameObject& guide, const TracingStroke& stroke, float scale,
 }
 
 GameObject& BuildPath(GameObject& paths, const TracingLetter& letter, size_t index, float scale,
-                      GameObject& front, const pic::Image& guideImage, SharedPictures& shared) {
+                      GameObject& front, const pic::Image& guideImage,
+                      const std::shared_ptr<engine::Sprite>& shape, SharedPictures& shared) {
     const Color colour = LetterColour(letter.letter);
     const int key = (letter.letter >= 'a' ? letter.letter - 'a' : letter.letter - 'A') %
                     static_cast<int>(std::size(Palette));
@@ -242,6 +245,8 @@ GameObject& BuildPath(GameObject& paths, const TracingLetter& letter, size_t ind
             PointOrder);
     }
     Child(path, "p1temp", {start.x, start.y, 0});
+    // The stroke's shape: the stamps show only inside it, and only while it is open.
+    if (!stroke.dot) Child(path, "Mask").AddComponent<engine::SpriteMask>(shape);
     path.SetActive(false);
     return path;
 }
@@ -290,7 +295,8 @@ GameObject& BuildLetter(const TracingLetter& letter, const TracingGrid& grid,
     GameObject& paths = Child(root, "Paths");
     std::vector<engine::Ref<GameObject>> pathRefs;
     for (size_t i = 0; i < letter.strokes.size(); ++i)
-        pathRefs.emplace_back(BuildPath(paths, letter, i, scale, front, images.guides[i], shared));
+        pathRefs.emplace_back(
+            BuildPath(paths, letter, i, scale, front, images.guides[i], strokeShapes[i], shared));
 
     GameObject& finished = Child(root, "Letter");
     Picture(finished, pic::ToSprite(images.finished), LetterOrder);
@@ -316,10 +322,6 @@ GameObject& BuildLetter(const TracingLetter& letter, const TracingGrid& grid,
 GameObject& BuildTracingLetter(const TracingLetter& letter, const TracingGrid& grid) {
     SharedPictures shared;
     return BuildLetter(letter, grid, DrawLetter(letter), shared);
-}
-
-Vector3 TracingLetterToWorld(const GameObject& letterRoot, Vector2 p) {
-    return letterRoot.transform().TransformPoint(Vector3(p));
 }
 
 GameObject* TracingGameTemplate() {

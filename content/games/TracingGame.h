@@ -12,13 +12,13 @@
 //   Paths         the strokes "Path_1", ...: band collider, and children
 //                 Guide (dotted line from stroke 2 on, moving arrows),
 //                 End (end zone), p1 (the point; "Dot" for the dot of i and j),
-//                 p1temp (where the point returns), Mask (the stroke's shape)
+//                 p1temp (where the point returns), Mask (the stroke's shape,
+//                 a sprite mask: the stamps show only inside the open stroke)
 //   Letter        the finished letter, inactive until the end
 //   Handler       the AlphabetPathHandler
 #pragma once
 
 #include "content/games/TracingStrokeTable.h"
-#include "engine/core/Math.h"
 
 namespace engine {
 class GameObject;
@@ -47,8 +47,5 @@ engine::GameObject* TracingGameTemplate();
 /// The template of one letter built from the table's entry (used by the
 /// game template and by tests that need a letter of their own table).
 engine::GameObject& BuildTracingLetter(const TracingLetter& letter, const TracingGrid& grid);
-
-/// World position of a letter-space point of a letter instance (for bots and tests).
-engine::Vector3 TracingLetterToWorld(const engine::GameObject& letterRoot, engine::Vector2 p);
 
 }  // namespace content

@@ -221,7 +221,7 @@ std::shared_ptr<engine::Sprite> Ring(float radius, float width, Color colour) {
 }
 
 std::shared_ptr<engine::Sprite> Backdrop(Color bottom, Color top, Color spots) {
-    // 32 x 18 letter units at 8 pixels per unit: a soft picture stretched over the screen.
+    // 32 x 18 world units at 8 pixels per unit: a soft picture stretched over the screen.
     Canvas canvas({-16, -9}, {16, 9}, 8.0f);
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> ux(-16, 16), uy(-9, 9), ur(0.6f, 2.2f);

@@ -80,7 +80,11 @@ public:
     virtual Component* Clone() const = 0;
 
     /// The object this component is attached to (never null while alive).
-    GameObject& gameObject() const { return *_gameObject; }
+    GameObject& gameObject() const {
+        if (!_gameObject) [[unlikely]]
+            DetachedComponentUsed();
+        return *_gameObject;
+    }
     /// The object's transform.
     Transform& transform() const;
     /// The object's name.
@@ -164,6 +168,7 @@ protected:
     Component& operator=(const Component&) = delete;
 
 private:
+    [[noreturn]] void DetachedComponentUsed() const;
     friend class GameObject;
     friend class Engine;
     friend struct Lifecycle;

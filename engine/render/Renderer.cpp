@@ -87,6 +87,7 @@ bool Renderer::RenderFrame() {
     _stats.triangles = counters.triangles;
     _stats.uploads = counters.uploads;
     _stats.cameras = cameras;
+    _stats.atlasBytes = detail::AtlasBytes();
 
     // Equal commands over equal device pixels draw the frame already there.
     const std::vector<unsigned char>& commands = detail::RecordedCommands();

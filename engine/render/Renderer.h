@@ -27,6 +27,7 @@
 //     engine::Engine::AddModule(std::make_unique<engine::Renderer>(engine::RendererOptions{}));
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -56,8 +57,9 @@ struct RendererOptions {
 struct FrameStats {
     int drawCalls = 0;  ///< geometry batches sent to the device
     int triangles = 0;
-    int uploads = 0;  ///< textures uploaded
-    int cameras = 0;  ///< cameras that drew
+    int uploads = 0;        ///< textures uploaded
+    int cameras = 0;        ///< cameras that drew
+    size_t atlasBytes = 0;  ///< device memory of the atlas pages small pictures share
 };
 
 /// Frames since the renderer started.

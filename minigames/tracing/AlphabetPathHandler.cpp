@@ -235,6 +235,23 @@ void AlphabetPathHandler::TrackProgress(engine::Vector3 worldPos) {
     _progress = std::max(_progress, bestAlong);
 }
 
+engine::Vector2 AlphabetPathHandler::NearestOnCurrentStroke(engine::Vector2 world) const {
+    const std::vector<engine::Vector2> line = CurrentLineWorld();
+    engine::Vector2 best = world;
+    float bestDistance = 1e30f;
+    for (size_t i = 1; i < line.size(); ++i) {
+        const engine::Vector2 a = line[i - 1], d = line[i] - a;
+        const float length2 = engine::Vector2::Dot(d, d);
+        const float t = length2 > 0
+                            ? std::clamp(engine::Vector2::Dot(world - a, d) / length2, 0.0f, 1.0f)
+                            : 0.0f;
+        const engine::Vector2 q = a + d * t;
+        const float distance = engine::Vector2::Distance(world, q);
+        if (distance < bestDistance) bestDistance = distance, best = q;
+    }
+    return best;
+}
+
 bool AlphabetPathHandler::CarriedFarEnough() const {
     const std::vector<engine::Vector2> line = CurrentLineWorld();
     if (line.size() < 2) return true;

@@ -93,6 +93,9 @@ public:
     /// A star burst at the position, at the scene root.
     void SpawnStar(engine::Vector3 position);
 
+    /// The point of the current stroke's centre line nearest to a world
+    /// point (the point itself when the stroke has no line), world units.
+    engine::Vector2 NearestOnCurrentStroke(engine::Vector2 world) const;
     /// Where the current stroke's point returns to, world units.
     engine::Vector3 initialPosition() const { return _initialPos; }
     /// How far along the current stroke the point has been carried, world units.

@@ -34,7 +34,11 @@ void ScratchCardEffect::Update() {
     engine::Camera* camera = engine::Camera::main();
     if (isPressed && camera && handler && maskPrefab) {
         const engine::Vector3 pointer = engine::Input::mousePosition();
-        const engine::Vector3 w = camera->ScreenToWorldPoint({pointer.x, pointer.y, 1});
+        engine::Vector3 w = camera->ScreenToWorldPoint({pointer.x, pointer.y, 1});
+        // Under the finger, on the stroke's centre line: a finger a little
+        // off the centre still colours the stroke's whole width.
+        const engine::Vector2 on = handler->NearestOnCurrentStroke(w.XY());
+        w = {on.x, on.y, w.z};
         if (!_anchored) {
             _anchor = w.XY();
             _anchored = true;

@@ -1,6 +1,8 @@
 // Lays stamps of colour under the finger while a stroke of the tracing game
 // is dragged, so the stroke fills in like a scratch card (the stamps are
-// masked to the stroke's shape by the stroke's sprite mask).
+// masked to the stroke's shape by the stroke's sprite mask). A stamp goes
+// where the finger is, moved onto the stroke's centre line, so a finger a
+// little off the centre still colours the whole width of the stroke.
 //
 // Stamps are grouped in one list per attempt; an attempt that is sent back
 // loses its list's stamps (ClearTrace), a finished stroke loses them all

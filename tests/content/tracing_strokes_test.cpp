@@ -9,6 +9,8 @@
 #include <string>
 
 #include "content/games/TracingStrokeTable.h"
+#include "engine/core/Debug.h"
+#include "harness/Harness.h"
 
 using content::TracingStroke;
 
@@ -205,6 +207,33 @@ TEST(TracingStrokeTable, FaultsAreRefusedWithMessagesNamingTheEntry) {
     EXPECT_FALSE(content::ParseTracingStrokes("{", "Bad.json", errors).has_value());
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], "Bad.json: file: is not a JSON object");
+}
+
+// Reading a table file logs each fault once, naming the file; a missing file
+// is one error line; a good file loads.
+class TracingStrokeFileTest : public testing_harness::HarnessTest {};
+
+TEST_F(TracingStrokeFileTest, LoadingLogsTheFaultsOfTheFileAndRefusesIt) {
+    nlohmann::json table = RealTableJson();
+    table["capitals"][1]["strokes"][1]["points"] = nlohmann::json::parse("[[0,10]]");
+    table["small"][4]["strokes"][0]["points"][0] = "x";
+    const std::string path = harness().dataDir() + "/Faulty.json";
+    std::ofstream(path) << table.dump();
+    EXPECT_FALSE(content::LoadTracingStrokes(path).has_value());
+    EXPECT_EQ(log().Count(engine::LogLevel::Error,
+                          "Faulty.json: letter \"B\", stroke 2, field \"points\""),
+              1);
+    EXPECT_EQ(log().Count(engine::LogLevel::Error,
+                          "Faulty.json: letter \"e\", stroke 1, field \"points\""),
+              1);
+
+    const int before = log().Count(engine::LogLevel::Error);
+    EXPECT_FALSE(content::LoadTracingStrokes(harness().dataDir() + "/Missing.json").has_value());
+    EXPECT_EQ(log().Count(engine::LogLevel::Error), before + 1);
+    EXPECT_EQ(log().Count(engine::LogLevel::Error, "Missing.json"), 1);
+
+    EXPECT_TRUE(content::LoadTracingStrokes(TablePath).has_value());
+    EXPECT_EQ(log().Count(engine::LogLevel::Error), before + 1);
 }
 
 }  // namespace

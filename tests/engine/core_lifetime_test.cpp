@@ -13,6 +13,7 @@
 #include "engine/core/Check.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -151,8 +152,28 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"LayerUnknownName",
                   [] { GameObject::Create("L").SetLayer(LayerMask::NameToLayer("Nope")); },
                   "SetLayer(-1) on 'L'"},
-        CheckCase{"LayerName", [] { LayerMask::SetLayerName(40, "Far"); }, "layers are 0-31"}),
+        CheckCase{"LayerName", [] { LayerMask::SetLayerName(40, "Far"); }, "layers are 0-31"},
+        CheckCase{"DetachedComponent",
+                  [] {
+                      Part loose;
+                      (void)loose.name();
+                  },
+                  "create components with GameObject::AddComponent"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+class Nester final : public ComponentOf<Nester> {
+public:
+    void Update() override { Engine::Tick(0.01f); }
+};
+
+TEST_F(LifetimeTest, ATickInsideAFrameFailsItsCheck) {
+    GameObject::Create("Nester").AddComponent<Nester>();
+    Step();
+    EXPECT_EQ(
+        log().Count(LogLevel::Error, "Check failed: Engine::Tick was called from inside a frame"),
+        1);
+    EXPECT_EQ(Time::frameCount(), 1) << "the nested frame never ran";
+}
 
 TEST(CheckDeathTest, StaysOnInThisBuildAndAbortsByDefault) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

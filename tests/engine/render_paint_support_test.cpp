@@ -96,7 +96,8 @@ TEST_F(PaintSupportTest, PostRenderRunsAfterItsCameraDrewOnly) {
     camera->SetEnabled(false);
     Step();
     EXPECT_EQ(hook.calls, 1) << "a camera that does not draw calls nobody";
-    camera->Render();
+    camera->SetTargetTexture(RenderTexture::Create(8, 8));
+    ASSERT_TRUE(camera->Render());
     EXPECT_EQ(hook.calls, 2) << "drawing on request calls it too";
 }
 

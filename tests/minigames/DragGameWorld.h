@@ -49,6 +49,7 @@ protected:
     template <class T>
     T* OpenGameOf(const std::string& letter, const std::string& templateName) {
         OpenGame(letter, templateName);
+        KeepVariantsWith<T>();  // the object and sorting slots hold several games
         T* game = nullptr;
         RunUntil(
             [&] {

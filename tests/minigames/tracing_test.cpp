@@ -5,7 +5,7 @@
 // cleared.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,36 +13,30 @@
 
 #include "autoplay/TracingBot.h"
 #include "common/DragDropHandler.h"
-#include "content/Content.h"
 #include "content/games/TracingGame.h"
 #include "content/games/TracingStrokeTable.h"
 #include "content/scenes/Scenes.h"
 #include "engine/animation/BezierPath.h"
-#include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Physics2DRaycaster.h"
-#include "engine/media/AudioSource.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
-#include "flow/CategoryManager.h"
-#include "flow/FlowStartOptions.h"
+#include "engine/render/Texture2D.h"
 #include "flow/GameScreenHandler.h"
-#include "flow/SelectionScreenHandler.h"
 #include "harness/Harness.h"
 #include "harness/Pointer.h"
+#include "minigames/GameWorld.h"
 #include "minigames/tracing/AlphabetLoader.h"
 #include "minigames/tracing/AlphabetPathHandler.h"
 #include "minigames/tracing/AlphabetTrace.h"
 #include "minigames/tracing/ArrowMovement.h"
 #include "minigames/tracing/ScratchCardEffect.h"
-#include "services/AudioHandler.h"
-#include "services/PluginManager.h"
 
 using engine::GameObject;
 using engine::Vector2;
@@ -50,66 +44,9 @@ using engine::Vector3;
 
 namespace {
 
-// Notes every clip the effect player starts, with its game time.
-class EffectLog final : public engine::EngineModule {
-public:
-    struct Entry {
-        std::string clip;
-        float time;
-    };
-    std::vector<Entry> clips;
-
-    void EndFrame() override {
-        PluginManager* facade = PluginManager::Instance();
-        AudioHandler* audio = facade ? facade->gameObject().GetComponent<AudioHandler>() : nullptr;
-        engine::AudioSource* effects = audio ? audio->soundsAudioSource() : nullptr;
-        if (!effects) return;
-        for (const auto& voice : effects->voices()) {
-            if (voice.id <= _lastId) continue;
-            _lastId = voice.id;
-            clips.push_back({voice.clip ? voice.clip->name() : "", engine::Time::time()});
-        }
-    }
-    int Count(const std::string& name) const {
-        int n = 0;
-        for (const Entry& e : clips) n += e.clip == name;
-        return n;
-    }
-    // Game time of the first start of the clip, or -1.
-    float FirstTime(const std::string& name) const {
-        for (const Entry& e : clips)
-            if (e.clip == name) return e.time;
-        return -1;
-    }
-
-private:
-    uint64_t _lastId = 0;
-};
-
-void ResetRunState() {
-    CategoryManager::SelectedCategory.clear();
-    GameScreenHandler::CurrentLetter.clear();
-    SelectionScreenHandler::ResetRunState();
-    FlowStartOptions::Reset();
-    engine::Assets::ClearCatalogue();
-}
-
 // The game as the app starts it with --start-letter X --game NAME.
-class TracingTest : public testing_harness::HarnessTest {
+class TracingTest : public game_world::GameWorldTest {
 protected:
-    void SetUp() override {
-        HarnessTest::SetUp();
-        ResetRunState();
-        content::RegisterAll();
-        auto log = std::make_unique<EffectLog>();
-        effects = log.get();
-        engine::Engine::AddModule(std::move(log));
-    }
-    void TearDown() override {
-        ResetRunState();
-        HarnessTest::TearDown();
-    }
-
     // Opens the tracing game on the letter (a small letter through the debug
     // grid's "SmallTracing") and runs until its strokes are open.
     void Open(char letter) {
@@ -145,7 +82,6 @@ protected:
         return Path(stroke).transform().TransformPoint(Vector3(p));
     }
 
-    EffectLog* effects = nullptr;
     AlphabetPathHandler* handler = nullptr;
     ScratchCardEffect* scratch = nullptr;
 };
@@ -220,11 +156,12 @@ TEST_P(TracingBotTest, DrawsEveryStrokeInOrderAndHandsOverToTheNextSlot) {
     EXPECT_FALSE(front->activeInHierarchy());
     const int starsBefore =
         static_cast<int>(GameObject::FindObjectsOfType<engine::SpriteRenderer>().size());
-    ASSERT_TRUE(RunUntil([&] { return effects->Count("victory_1") == 1; }, 3.0f));
     const std::string name(1, static_cast<char>(std::toupper(c.letter)));
-    EXPECT_NEAR(effects->FirstTime(name) - lastStrokeTime, AlphabetPathHandler::NameDelay, 0.05f);
-    EXPECT_NEAR(effects->FirstTime("victory_1") - effects->FirstTime(name),
-                AlphabetPathHandler::VictoryDelay, 0.05f);
+    ASSERT_TRUE(RunUntil([&] { return effects->Count(name) == 1; }, 2.0f));
+    const float nameTime = engine::Time::time();
+    ASSERT_TRUE(RunUntil([&] { return effects->Count("victory_1") == 1; }, 2.0f));
+    EXPECT_NEAR(nameTime - lastStrokeTime, AlphabetPathHandler::NameDelay, 0.05f);
+    EXPECT_NEAR(engine::Time::time() - nameTime, AlphabetPathHandler::VictoryDelay, 0.05f);
     EXPECT_GE(effects->Count("tracing_clickandrelease"),
               2 * (c.letter == 'i' || c.letter == 'j' ? 1 : strokes));
     Step();
@@ -582,6 +519,40 @@ TEST_F(AlphabetTraceTest, LeavingTheStrokeOrLiftingEarlyDropsThePoint) {
         if (!lift) pointer.Release();
     }
     EXPECT_EQ(AlphabetPathHandler::Instance()->currentCount, 0);
+}
+
+// The colour of the stamps shows inside the open stroke where the finger
+// went, and nowhere outside it (read back from a drawn frame).
+TEST_F(TracingTest, TheScratchColourFillsTheTracedPartOfTheStrokeOnly) {
+    if (!engine::Renderer::instance())
+        engine::Engine::AddModule(std::make_unique<engine::Renderer>());
+    ASSERT_TRUE(engine::Renderer::instance()->ok()) << "no headless graphics device";
+    Open('L');
+    testing_harness::Pointer pointer(harness());
+    GrabPoint(pointer, Point(0));
+    // Along the stem, a little to the side of its centre line, to 60 %.
+    const Vector3 side{0.3f, 0, 0};
+    Glide(pointer, OnStroke(0, 0) + side, OnStroke(0, 0.6f) + side, 40);
+    Step();
+    engine::Renderer::instance()->RenderFrame();
+    const auto frame = engine::Renderer::instance()->CaptureFrame();
+    auto at = [&](Vector3 world) {
+        const Vector3 s = engine::Camera::main()->WorldToScreenPoint(world);
+        return frame->GetPixel(static_cast<int>(s.x), static_cast<int>(s.y));
+    };
+    const engine::Color stamp = engine::Color::FromBytes(165, 100, 230);  // the L's colour
+    auto near = [](engine::Color a, engine::Color b) {
+        return std::fabs(a.r - b.r) < 0.04f && std::fabs(a.g - b.g) < 0.04f &&
+               std::fabs(a.b - b.b) < 0.04f;
+    };
+    for (float f : {0.15f, 0.3f, 0.45f}) {
+        SCOPED_TRACE(f);
+        EXPECT_TRUE(near(at(OnStroke(0, f)), stamp)) << "the traced part is coloured";
+        EXPECT_TRUE(near(at(OnStroke(0, f) - side), stamp)) << "across the whole stroke width";
+        EXPECT_FALSE(near(at(OnStroke(0, f) + Vector3{1.0f, 0, 0}), stamp))
+            << "nothing spills outside";
+    }
+    EXPECT_FALSE(near(at(OnStroke(0, 0.85f)), stamp)) << "the part ahead stays untraced";
 }
 
 }  // namespace

@@ -1,0 +1,259 @@
+// Drawing only what changed: unchanged frames are not drawn again, every
+// kind of change is, headless frames are drawn when read, atlas pages grow
+// with what they hold, and the software renderer draws what OpenGL draws.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteMask.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/Texture2D.h"
+#include "harness/Harness.h"
+
+using namespace engine;
+
+namespace {
+
+const Color Red{1, 0, 0, 1};
+const Color Green{0, 1, 0, 1};
+const Color Blue{0, 0, 1, 1};
+const Color Grey{0.5f, 0.5f, 0.5f, 1};
+
+std::shared_ptr<Sprite> Solid(Color c, int w = 100, int h = 100) {
+    return Sprite::Create(Texture2D::Create(w, h, c));
+}
+
+bool Near(Color a, Color b, float tolerance = 0.02f) {
+    return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance &&
+           std::fabs(a.b - b.b) <= tolerance;
+}
+
+class ChangeTest : public testing_harness::HarnessTest {
+protected:
+    void SetUp() override {
+        HarnessTest::SetUp();
+        if (!Renderer::instance()) Engine::AddModule(std::make_unique<Renderer>());
+        renderer = Renderer::instance();
+        ASSERT_TRUE(renderer->ok()) << "no headless graphics device";
+        auto& go = GameObject::Create("Main Camera");
+        go.SetTag("MainCamera");
+        go.transform().SetPosition({0, 0, -10});
+        camera = &go.AddComponent<Camera>();
+        camera->SetOrthographicSize(7.2f);
+        camera->SetBackgroundColor(Grey);
+    }
+    SpriteRenderer& AddSprite(std::shared_ptr<Sprite> s, Vector3 at) {
+        auto& go = GameObject::Create("Sprite");
+        go.transform().SetPosition(at);
+        return go.AddComponent<SpriteRenderer>(std::move(s));
+    }
+    Color PixelAtWorld(Vector3 world) {
+        auto frame = renderer->CaptureFrame();
+        EXPECT_TRUE(frame);
+        if (!frame) return Color::clear();
+        const Vector3 s = camera->WorldToScreenPoint(world);
+        return frame->GetPixel(static_cast<int>(s.x), static_cast<int>(s.y));
+    }
+    Renderer* renderer = nullptr;
+    Camera* camera = nullptr;
+};
+
+TEST_F(ChangeTest, EveryKindOfChangeIsDrawnAndNothingElse) {
+    SpriteRenderer& sprite = AddSprite(Solid(Red), {0, 0, 0});
+    auto picture = Texture2D::Create(50, 50, Blue);
+    AddSprite(Sprite::Create(picture), {-5, 0, 0});
+    auto target = RenderTexture::Create(32, 32);
+    AddSprite(Sprite::Create(target), {5, 0, 0}).transform().SetLocalScale({3, 3, 1});
+    auto& label = GameObject::Create("Label").AddComponent<TextMesh>("A");
+    label.transform().SetPosition({0, 4, 0});
+    auto& line = GameObject::Create("Line").AddComponent<LineRenderer>();
+    line.SetPositions({{-3, -4, 0}, {3, -4, 0}});
+    line.SetWidth(0.3f);
+
+    struct Case {
+        std::string change;
+        std::function<void()> apply;
+    };
+    const Case cases[] = {
+        {"sprite colour", [&] { sprite.SetColor(Green); }},
+        {"sprite moved",
+         [&] {
+             sprite.transform().SetPosition({0.5f, 0, 0});
+         }},
+        {"sprite turned",
+         [&] {
+             sprite.transform().SetLocalEulerAngles({0, 0, 30});
+         }},
+        {"sprite hidden", [&] { sprite.SetEnabled(false); }},
+        {"sprite shown", [&] { sprite.SetEnabled(true); }},
+        {"texture pixels", [&] { picture->Fill(Red); }},
+        {"label text", [&] { label.SetText("B"); }},
+        {"line point",
+         [&] {
+             line.SetPosition(1, {3, -3, 0});
+         }},
+        {"camera moved",
+         [&] {
+             camera->transform().SetPosition({0.25f, 0, -10});
+         }},
+        {"background", [&] { camera->SetBackgroundColor(Blue); }},
+        {"drawn into a shown target",
+         [&] {
+             Graphics::SetRenderTarget(target);
+             Graphics::Clear(Green);
+             Graphics::SetRenderTarget(nullptr);
+         }},
+    };
+    renderer->RenderFrame();
+    EXPECT_FALSE(renderer->RenderFrame()) << "nothing changed";
+    for (const Case& c : cases) {
+        c.apply();
+        EXPECT_TRUE(renderer->RenderFrame()) << c.change << " is drawn";
+        EXPECT_FALSE(renderer->RenderFrame()) << "after " << c.change << ", nothing changed";
+    }
+    EXPECT_TRUE(Near(PixelAtWorld({5, 0, 0}), Green)) << "the target's new pixels show";
+    EXPECT_TRUE(Near(PixelAtWorld({-5, 0, 0}), Red)) << "the texture's new pixels show";
+}
+
+TEST_F(ChangeTest, HeadlessTicksDrawOnlyFramesThatAreRead) {
+    SpriteRenderer& sprite = AddSprite(Solid(Color::white()), {0, 0, 0});
+    sprite.SetColor(Red);
+    const long before = renderer->totals().drawn;
+    RunFrames(10);
+    EXPECT_EQ(renderer->totals().drawn, before) << "nobody read a frame";
+    EXPECT_TRUE(Near(PixelAtWorld({0, 0, 0}), Red)) << "reading draws the current state";
+    sprite.SetColor(Blue);
+    Step();
+    EXPECT_TRUE(Near(PixelAtWorld({0, 0, 0}), Blue));
+    const long read = renderer->totals().drawn;
+    EXPECT_TRUE(Near(PixelAtWorld({0, 0, 0}), Blue));
+    EXPECT_EQ(renderer->totals().drawn, read) << "reading an unchanged frame draws nothing";
+
+    renderer->SetDrawEveryFrame(true);
+    RunFrames(5);
+    EXPECT_EQ(renderer->totals().drawn, read + 5) << "the switch draws every tick";
+    renderer->SetDrawEveryFrame(false);
+}
+
+TEST_F(ChangeTest, ReadingACameraTargetDrawsItFirst) {
+    auto target = RenderTexture::Create(16, 16);
+    auto& go = GameObject::Create("Target camera");
+    go.transform().SetPosition({100, 0, -10});
+    Camera& cam = go.AddComponent<Camera>();
+    cam.SetOrthographicSize(0.5f);
+    cam.SetAspect(1);
+    cam.SetTargetTexture(target);
+    SpriteRenderer& seen = AddSprite(Solid(Color::white()), {100, 0, 0});
+    seen.SetColor(Red);
+    Step();
+    Texture2D read(1, 1);
+    ASSERT_TRUE(read.ReadPixels(*target));
+    EXPECT_TRUE(Near(read.GetPixel(8, 8), Red));
+    seen.SetColor(Green);
+    Step();
+    ASSERT_TRUE(read.ReadPixels(*target));
+    EXPECT_TRUE(Near(read.GetPixel(8, 8), Green)) << "the change reached the target";
+}
+
+TEST_F(ChangeTest, AtlasPagesGrowWithWhatTheyHoldAndKeepTheirPictures) {
+    // A fresh device starts with no pages (pages live as long as the device).
+    Window::Close();
+    ASSERT_TRUE(Window::Open(RendererOptions{}.window));
+    renderer->RenderFrame();
+    EXPECT_EQ(renderer->stats().atlasBytes, 0u);
+    AddSprite(Solid(Red, 40, 40), {-8, 4, 0});
+    renderer->RenderFrame();
+    constexpr size_t Row = 2048 * 4;  // bytes of one row of a page
+    EXPECT_EQ(renderer->stats().atlasBytes, 256 * Row) << "a small picture takes a small page";
+    // 80 pictures of 100 x 100 fill four shelves of 102 rows under the first
+    // one of 42: the page doubles to 512 rows, the first picture kept in place.
+    for (int i = 0; i < 80; ++i)
+        AddSprite(Solid(Color(0, static_cast<float>(i) / 80, 1, 1), 100, 100),
+                  {-12.0f + static_cast<float>(i % 20) * 1.2f,
+                   -6.0f + static_cast<float>(i / 20) * 1.2f, 0});
+    renderer->RenderFrame();
+    EXPECT_EQ(renderer->stats().atlasBytes, 512 * Row);
+    EXPECT_TRUE(Near(PixelAtWorld({-8, 4, 0}), Red)) << "placed before the page grew";
+    EXPECT_TRUE(Near(PixelAtWorld({-12, -6, 0}), Blue));
+    EXPECT_TRUE(
+        Near(PixelAtWorld({-12 + 19 * 1.2f, -6 + 3 * 1.2f, 0}), Color(0, 79.0f / 80, 1, 1)));
+}
+
+// The same scene drawn by both renderers: sprites (turned, scaled, half
+// transparent), text, a line and a masked sprite.
+class RendererComparisonTest : public ChangeTest {
+protected:
+    void TearDown() override {
+        // Later tests expect the default OpenGL renderer.
+        Window::Open(RendererOptions{}.window);
+        ChangeTest::TearDown();
+    }
+    std::shared_ptr<Texture2D> Draw() {
+        auto frame = renderer->CaptureFrame();
+        EXPECT_TRUE(frame);
+        return frame;
+    }
+    void Build() {
+        AddSprite(Solid(Red, 200, 100), {-6, 3, 0}).transform().SetLocalEulerAngles({0, 0, 20});
+        AddSprite(Solid(Color(0, 0, 1, 0.5f)), {-5.5f, 3, 0}).transform().SetLocalScale({3, 3, 1});
+        if (auto emoji = Sprite::FromEmoji("\xF0\x9F\xA6\x95", 200)) AddSprite(emoji, {6, 2, 0});
+        auto& label = GameObject::Create("Label").AddComponent<TextMesh>("Abc");
+        label.SetFontSize(120);
+        label.transform().SetPosition({0, 4, 0});
+        auto& line = GameObject::Create("Line").AddComponent<LineRenderer>();
+        line.SetPositions({{-10, -3, 0}, {-4, -5, 0}, {0, -2, 0}});
+        line.SetWidth(0.6f);
+        line.SetColors(Green, Blue);
+        line.SetCapStyle(LineCap::Round);
+        auto& mask = GameObject::Create("Mask");
+        mask.transform().SetPosition({6, -3, 0});
+        mask.AddComponent<SpriteMask>(Sprite::Circle(300));
+        SpriteRenderer& paint = AddSprite(Solid(Color(1, 0.5f, 0, 1)), {6, -3, 0});
+        paint.transform().SetLocalScale({5, 2, 1});
+        paint.SetMaskInteraction(SpriteMaskInteraction::VisibleInsideMask);
+    }
+};
+
+TEST_F(RendererComparisonTest, SoftwareRendererDrawsTheFrameOpenGLDraws) {
+    Build();
+    auto gl = Draw();
+    WindowOptions software = RendererOptions{}.window;
+    software.renderer = RendererKind::Software;
+    ASSERT_TRUE(Window::Open(software));
+    ASSERT_EQ(Window::rendererName(), "software");
+    auto sw = Draw();
+    ASSERT_TRUE(gl && sw);
+    ASSERT_EQ(gl->width(), sw->width());
+    ASSERT_EQ(gl->height(), sw->height());
+    // Edges are rasterised and sampled a little differently: most pixels
+    // match closely, and no area differs as a whole.
+    int off = 0;
+    const int total = gl->width() * gl->height();
+    for (int y = 0; y < gl->height(); ++y)
+        for (int x = 0; x < gl->width(); ++x)
+            if (!Near(gl->GetPixel(x, y), sw->GetPixel(x, y), 0.1f)) ++off;
+    EXPECT_LT(off, total / 100) << off << " of " << total << " pixels differ";
+    const Vector2 points[] = {{-6, 3}, {-5.5f, 1.9f}, {6, -3}, {8.2f, -3}, {-4, -5}, {0, 0}};
+    for (const Vector2& p : points) {
+        const Vector3 s = camera->WorldToScreenPoint({p.x, p.y, 0});
+        const int x = static_cast<int>(s.x), y = static_cast<int>(s.y);
+        EXPECT_TRUE(Near(gl->GetPixel(x, y), sw->GetPixel(x, y), 0.03f))
+            << "at " << p.x << ", " << p.y << ": " << gl->GetPixel(x, y) << " vs "
+            << sw->GetPixel(x, y);
+    }
+}
+
+}  // namespace
