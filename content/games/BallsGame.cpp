@@ -111,7 +111,7 @@ void Backdrop(engine::GameObject& game, bool party) {
         "Background", 0);
     if (party) {
         const std::array<engine::Vector3, 4> spots{
-            {{-11.2f, 5.6f, 0}, {11.2f, 5.6f, 0}, {11.4f, -5.8f, 0}, {0, 6.0f, 0}}};
+            {{-8.4f, 5.6f, 0}, {11.2f, 5.6f, 0}, {11.4f, -5.8f, 0}, {0, 6.0f, 0}}};
         const std::array<const char*, 4> emoji{"\xF0\x9F\x8E\x88", "\xF0\x9F\x8E\x89",
                                                "\xF0\x9F\x8E\x81", "\xF0\x9F\x8E\x8A"};
         for (size_t k = 0; k < spots.size(); ++k)
@@ -123,7 +123,7 @@ void Backdrop(engine::GameObject& game, bool party) {
                      engine::Color::FromBytes(120, 205, 95), "Background", 1);
         Picture(Child(wall, "Sun", {10.8f, 5.5f, 0}),
                 engine::Sprite::FromEmoji("\xE2\x98\x80\xEF\xB8\x8F", 200), "Background", 2);
-        Picture(Child(wall, "Cloud", {-9.5f, 5.4f, 0}),
+        Picture(Child(wall, "Cloud", {-8.2f, 5.4f, 0}),
                 engine::Sprite::FromEmoji("\xE2\x98\x81\xEF\xB8\x8F", 200), "Background", 2);
         Picture(Child(wall, "Tree", {11.0f, -5.0f, 0}),
                 engine::Sprite::FromEmoji("\xF0\x9F\x8C\xB3", 220), "Background", 2);

@@ -175,7 +175,7 @@ void Backdrop(engine::GameObject& game, bool space) {
         space ? engine::Color::FromBytes(120, 110, 160) : engine::Color::FromBytes(170, 150, 130),
         "Background", 1);
     const std::array<engine::Vector3, 3> spots{
-        {{-11.3f, 5.7f, 0}, {-1.2f, 6.0f, 0}, {-8.0f, -6.0f, 0}}};
+        {{-8.6f, 5.7f, 0}, {-1.2f, 6.0f, 0}, {-8.0f, -6.0f, 0}}};
     const std::array<const char*, 3> emoji =
         space ? std::array<const char*, 3>{"\xF0\x9F\xAA\x90", "\xE2\xAD\x90", "\xF0\x9F\x9A\x80"}
               : std::array<const char*, 3>{"\xE2\x9A\x99\xEF\xB8\x8F", "\xF0\x9F\x92\xA1",
