@@ -6,12 +6,14 @@
 #include "autoplay/RobotBot.h"
 #include "autoplay/SeeSawBot.h"
 #include "autoplay/TracingBot.h"
+#include "autoplay/UpperLowerBot.h"
 #include "minigames/balls/PopTheballs_GameManager.h"
 #include "minigames/egg/Manager.h"
 #include "minigames/jigsaw/JigsawPuzzleScript.h"
 #include "minigames/robot/ChargeTheRobotScript.h"
 #include "minigames/seesaw/SeeSawScript.h"
 #include "minigames/tracing/AlphabetPathHandler.h"
+#include "minigames/upperlower/SortUpperAndLowerScript.h"
 
 namespace autoplay {
 
@@ -24,6 +26,7 @@ const std::vector<BotEntry>& BotRegistry() {
         BotFor<SeeSawScript, SeeSawBot>("see-saw sorting"),
         BotFor<balls::PopTheballs_GameManager, BallsBot>("pop the balls"),
         BotFor<robot::ChargeTheRobotScript, RobotBot>("charge the robot"),
+        BotFor<SortUpperAndLowerScript, UpperLowerBot>("upper and lower sorting"),
     };
     return table;
 }

@@ -68,6 +68,7 @@ std::vector<TemplateBuilder> SortingGames() {
     return {
         // one line per sorting game
         SeeSawGameTemplate,
+        UpperLowerGameTemplate,
     };
 }
 

@@ -26,4 +26,7 @@ engine::GameObject* BallsGameTemplate();
 /// Charge the robot (an object game, capitals in either slot).
 engine::GameObject* ChargeRobotGameTemplate();
 
+/// The upper and lower sorting game (a sorting game).
+engine::GameObject* UpperLowerGameTemplate();
+
 }  // namespace content
