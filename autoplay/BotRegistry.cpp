@@ -5,6 +5,7 @@
 #include "autoplay/JigsawBot.h"
 #include "autoplay/RobotBot.h"
 #include "autoplay/SeeSawBot.h"
+#include "autoplay/TangramBot.h"
 #include "autoplay/TracingBot.h"
 #include "autoplay/UpperLowerBot.h"
 #include "minigames/balls/PopTheballs_GameManager.h"
@@ -12,6 +13,7 @@
 #include "minigames/jigsaw/JigsawPuzzleScript.h"
 #include "minigames/robot/ChargeTheRobotScript.h"
 #include "minigames/seesaw/SeeSawScript.h"
+#include "minigames/tangram/TangramScript.h"
 #include "minigames/tracing/AlphabetPathHandler.h"
 #include "minigames/upperlower/SortUpperAndLowerScript.h"
 
@@ -27,6 +29,7 @@ const std::vector<BotEntry>& BotRegistry() {
         BotFor<balls::PopTheballs_GameManager, BallsBot>("pop the balls"),
         BotFor<robot::ChargeTheRobotScript, RobotBot>("charge the robot"),
         BotFor<SortUpperAndLowerScript, UpperLowerBot>("upper and lower sorting"),
+        BotFor<TangramScript, TangramBot>("tangram letter"),
     };
     return table;
 }

@@ -33,6 +33,8 @@
 #include "minigames/seesaw/SeeSawScript.h"
 #include "minigames/shared/VariantLoader.h"
 #include "minigames/sorting/SortingGameLoader.h"
+#include "minigames/tangram/TangramLoader.h"
+#include "minigames/tangram/TangramScript.h"
 #include "minigames/upperlower/SortUpperAndLowerScript.h"
 
 using namespace engine;
@@ -170,6 +172,18 @@ void BM_UpperLowerFrameWhileDragging(benchmark::State& state) {
 }
 BENCHMARK(BM_UpperLowerFrameWhileDragging)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
+void BM_TangramFrameWhileDragging(benchmark::State& state) {
+    GameScope scope("M", "UpperObjectGame_0");
+    scope.Keep<TangramLoader>();
+    TangramScript* game = nullptr;
+    HoldAndSwing(state, scope, [&]() -> const std::vector<Ref<GameObject>>& {
+        static const std::vector<Ref<GameObject>> none;
+        if (!game) game = GameObject::FindObjectOfType<TangramScript>();
+        return game ? game->currentList() : none;
+    });
+}
+BENCHMARK(BM_TangramFrameWhileDragging)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
 }  // namespace
 
 namespace {
@@ -197,6 +211,12 @@ void BM_JigsawTemplateBuild(benchmark::State& state) {
     TemplateBuild(state, content::JigsawGameTemplate);
 }
 BENCHMARK(BM_JigsawTemplateBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_TangramTemplateBuild(benchmark::State& state) {
+    Application::SetAssetsPath(std::string(ALPHABET_BINARY_DIR) + "/assets");
+    TemplateBuild(state, content::TangramGameTemplate);
+}
+BENCHMARK(BM_TangramTemplateBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_SeeSawTemplateBuild(benchmark::State& state) {
     TemplateBuild(state, content::SeeSawGameTemplate);

@@ -26,6 +26,10 @@ engine::GameObject* BallsGameTemplate();
 /// Charge the robot (an object game, capitals in either slot).
 engine::GameObject* ChargeRobotGameTemplate();
 
+/// The tangram letter game (an object game, either case), built from the
+/// tangram table; null, with one error line naming the bad entry, when the
+/// table cannot be used.
+engine::GameObject* TangramGameTemplate();
 /// The upper and lower sorting game (a sorting game).
 engine::GameObject* UpperLowerGameTemplate();
 
