@@ -13,6 +13,7 @@
 // all pieces drawn together.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "common/DragDropHandler.h"
 #include "content/games/DataTable.h"
@@ -48,6 +49,7 @@ constexpr float Cell = 1.9f;       // world units per grid cell
 constexpr int PixelsPerCell = 64;  // texture resolution
 constexpr float PixelsPerUnit = PixelsPerCell / Cell;
 constexpr float RimPixels = 3.5f;
+constexpr int DotMargin = 6;  // pixels around the dotted outline
 constexpr float LetterBottom = -3.4f;
 constexpr float LetterCentreX = 0.8f;
 constexpr Vector3 WaitingPlace{0, -12, 0};  // below the screen
@@ -57,18 +59,20 @@ constexpr int SlotOrder = 10;
 constexpr int PieceOrder = TangramScript::ReturnedSpriteOrder;
 constexpr int LabelOrder = TangramScript::ReturnedCanvasOrder;
 
-Color ShapeColour(const std::string& shape) {
+// Every shape of the table in a colour of its own (in the table's name
+// order), so interchangeable pieces look alike and others differ.
+Color ShapeColour(const TangramTable& table, const std::string& shape) {
     static const Color colours[] = {
         Color::FromBytes(240, 90, 90),   Color::FromBytes(255, 170, 50),
         Color::FromBytes(250, 215, 60),  Color::FromBytes(110, 200, 90),
         Color::FromBytes(60, 170, 230),  Color::FromBytes(150, 110, 230),
         Color::FromBytes(240, 110, 190), Color::FromBytes(40, 190, 170),
         Color::FromBytes(255, 130, 90),  Color::FromBytes(120, 140, 240),
-        Color::FromBytes(200, 160, 60),
+        Color::FromBytes(200, 160, 60),  Color::FromBytes(90, 200, 140),
     };
-    size_t h = 0;
-    for (char c : shape) h = h * 31 + static_cast<unsigned char>(c);
-    return colours[h % std::size(colours)];
+    const auto it = table.shapes.find(shape);
+    const auto index = static_cast<size_t>(std::distance(table.shapes.begin(), it));
+    return colours[index % std::size(colours)];
 }
 
 float SegmentDistance(Vector2 p, Vector2 a, Vector2 b) {
@@ -139,9 +143,15 @@ PieceArt DrawPiece(const std::vector<Vector2>& shape, Vector2 at, Color colour) 
 // The dotted outline: a pale fill of the letter with dots along its outline.
 std::shared_ptr<engine::Sprite> DrawDotted(const TangramEntry& e,
                                            const std::vector<std::vector<Vector2>>& polys) {
-    const int w = e.width * PixelsPerCell, h = e.height * PixelsPerCell;
+    // A margin around the letter keeps the dots on its edges whole.
+    const int w = e.width * PixelsPerCell + 2 * DotMargin;
+    const int h = e.height * PixelsPerCell + 2 * DotMargin;
     std::vector<engine::Color32> mask(static_cast<size_t>(w) * h, engine::Color32{0, 0, 0, 0});
-    for (const auto& poly : polys) FillPolygon(mask, w, h, poly, Color::white());
+    for (const auto& poly : polys) {
+        std::vector<Vector2> moved;
+        for (Vector2 p : poly) moved.push_back({p.x + DotMargin, p.y + DotMargin});
+        FillPolygon(mask, w, h, moved, Color::white());
+    }
     std::vector<engine::Color32> px(mask.size(), engine::Color32{0, 0, 0, 0});
     for (size_t i = 0; i < mask.size(); ++i)
         if (mask[i].a > 0) px[i] = engine::Color32{255, 255, 255, 110};
@@ -169,16 +179,17 @@ std::shared_ptr<engine::Sprite> DrawDotted(const TangramEntry& e,
         }
     }
     auto texture = engine::Texture2D::FromPixels(w, h, px);
+    const float m = static_cast<float>(DotMargin);
     return engine::Sprite::Create(texture, {0, 0, static_cast<float>(w), static_cast<float>(h)},
-                                  {0, 0}, PixelsPerUnit);
+                                  {m / w, m / h}, PixelsPerUnit);
 }
 
-std::shared_ptr<engine::Sprite> DrawFinal(const TangramEntry& e,
+std::shared_ptr<engine::Sprite> DrawFinal(const TangramTable& table, const TangramEntry& e,
                                           const std::vector<std::vector<Vector2>>& polys) {
     const int w = e.width * PixelsPerCell, h = e.height * PixelsPerCell;
     std::vector<engine::Color32> px(static_cast<size_t>(w) * h, engine::Color32{0, 0, 0, 0});
     for (size_t k = 0; k < polys.size(); ++k)
-        FillPolygon(px, w, h, polys[k], ShapeColour(e.pieces[k].shape));
+        FillPolygon(px, w, h, polys[k], ShapeColour(table, e.pieces[k].shape));
     auto texture = engine::Texture2D::FromPixels(w, h, px);
     return engine::Sprite::Create(texture, {0, 0, static_cast<float>(w), static_cast<float>(h)},
                                   {0, 0}, PixelsPerUnit);
@@ -237,14 +248,15 @@ GameObject& BuildTangram(const TangramTable& table, const TangramEntry& e) {
     GameObject& dotted = Child(root, "DottedImage", origin);
     dotted.AddComponent<engine::SpriteRenderer>(DrawDotted(e, polys)).SetSortingOrder(0);
     GameObject& final = Child(root, "FinalImage", origin);
-    final.AddComponent<engine::SpriteRenderer>(DrawFinal(e, polys)).SetSortingOrder(SlotOrder);
+    final.AddComponent<engine::SpriteRenderer>(DrawFinal(table, e, polys))
+        .SetSortingOrder(SlotOrder);
 
     GameObject& slots = Child(root, "FadedAlphabets", {});
     GameObject& pieces = Child(root, "OriginalAlphabets", {});
     for (size_t k = 0; k < e.pieces.size(); ++k) {
         const TangramPiece& p = e.pieces[k];
         const std::string name = TangramPieceName(e.letter, p.shape, k);
-        const PieceArt art = DrawPiece(table.shapes.at(p.shape), p.at, ShapeColour(p.shape));
+        const PieceArt art = DrawPiece(table.shapes.at(p.shape), p.at, ShapeColour(table, p.shape));
         const Vector3 at{origin.x + art.centre.x * Cell, origin.y + art.centre.y * Cell, 0};
 
         GameObject& slot = Child(slots, name, at);
