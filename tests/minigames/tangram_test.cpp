@@ -253,6 +253,34 @@ INSTANTIATE_TEST_SUITE_P(Drops, TangramWrong,
                          testing::Values(WrongCase{"onto a slot of another shape", true},
                                          WrongCase{"over no slot", false}));
 
+// The loader on its own: the letter's template as its child, either case;
+// one error and nothing loaded without a letter or a template for it.
+class TangramLoaderTest : public testing_harness::HarnessTest {};
+
+TEST_F(TangramLoaderTest, LoadsTheLettersTangramOrSaysWhyNot) {
+    GameObject& a = GameObject::CreateTemplate("TangramA");
+    GameObject& b = GameObject::CreateTemplate("TangramB");
+    GameObject& slot = GameObject::CreateTemplate("Slot");
+    slot.AddComponent<TangramLoader>().tangrams = {&a, &b};
+    const auto load = [&](const std::string& letter) {
+        GameScreenHandler::CurrentLetter = letter;
+        GameObject& made = Instantiate(slot);
+        Step();
+        GameObject* got = made.GetComponent<TangramLoader>()->current();
+        if (got) {
+            EXPECT_EQ(got->transform().parent(), &made.transform());
+        }
+        return got ? got->name().substr(0, 8) : std::string();
+    };
+    EXPECT_EQ(load("b"), "TangramB");
+    EXPECT_EQ(load("A"), "TangramA");
+    EXPECT_EQ(load("C"), "");
+    EXPECT_EQ(log().Count(LogLevel::Error, "no tangram for the letter C"), 1);
+    EXPECT_EQ(load(""), "");
+    EXPECT_EQ(log().Count(LogLevel::Error, "no letter to load a tangram for"), 1);
+    GameScreenHandler::CurrentLetter.clear();
+}
+
 // --- the table ---
 
 std::string Table(const std::string& shapes, const std::string& firstLetter) {
