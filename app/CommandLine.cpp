@@ -4,13 +4,29 @@
 #include <charconv>
 #include <cmath>
 
+#include "flow/GameScreenHandler.h"
+
 namespace {
 
-bool ParseDouble(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return end && *end == '\0' && std::isfinite(out);
+// Longest run and latest screenshot time the command line takes, game seconds.
+constexpr double MaxSeconds = 24 * 60 * 60;
+
+// Plain decimal seconds: digits with an optional fraction ("5", "2.5",
+// ".5"), from 0 to MaxSeconds. No sign, exponent, hexadecimal form or
+// white space.
+bool ParseSeconds(const std::string& s, double& out) {
+    size_t digits = 0, dots = 0;
+    for (char c : s) {
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if (c == '.')
+            ++dots;
+        else
+            return false;
+    }
+    if (digits == 0 || dots > 1) return false;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out, std::chars_format::fixed);
+    return ec == std::errc() && p == s.data() + s.size() && out >= 0 && out <= MaxSeconds;
 }
 
 bool ParseUnsigned(const std::string& s, unsigned& out) {
@@ -77,8 +93,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--seconds") {
             double s = 0;
-            if (!value(v) || !ParseDouble(v, s) || s < 0)
-                return fail("--seconds needs a number of seconds (0 or more)");
+            if (!value(v) || !ParseSeconds(v, s))
+                return fail("--seconds needs a number of seconds from 0 to 86400 (like 5 or 2.5)");
             o.seconds = s;
         } else if (a == "--data-dir") {
             if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
@@ -95,8 +111,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.screenshot = v;
         } else if (a == "--at") {
             double s = 0;
-            if (!value(v) || !ParseDouble(v, s) || s < 0)
-                return fail("--at needs a game time in seconds (0 or more)");
+            if (!value(v) || !ParseSeconds(v, s))
+                return fail("--at needs a game time in seconds from 0 to 86400 (like 4.5)");
             o.screenshotAt = s;
         } else if (a == "--start-letter") {
             if (!value(v) || v.size() != 1 || !std::isalpha(static_cast<unsigned char>(v[0])))
@@ -105,6 +121,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(v[0]))));
         } else if (a == "--game") {
             if (!value(v) || v.empty()) return fail("--game needs a mini-game name");
+            if (!GameScreenHandler::IsKnownGameName(v))
+                return fail("--game does not know the mini-game \"" + v + "\" (" +
+                            GameScreenHandler::KnownGameNamesText() + ")");
             o.game = v;
         } else if (a == "--debug-grid") {
             o.debugGrid = true;

@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
         if (driver->failed()) {
             std::fprintf(stderr, "%s\n", driver->failure().c_str());
             code = 1;
-        } else if (!driver->finished() && code == 0) {
+        } else if (!driver->finished() && !opt.seconds && code == 0) {
             std::fprintf(stderr, "Autoplay: stopped before the last letter was played\n");
             code = 1;
         }

@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -78,8 +79,15 @@ void AutoplayDriver::Progress() {
 }
 
 void AutoplayDriver::EndSlot() {
-    if (_slotHadBot && _slot >= 1 && _slot <= GameScreenHandler::SlotCount)
-        ++_played[KindOfSlot(_slot)];
+    // A slot left without a bot playing it was skipped, by the driver or by
+    // the flow (a template that cannot be loaded).
+    if (_slot >= 1 && _slot <= GameScreenHandler::SlotCount) {
+        if (_slotHadBot)
+            ++_played[KindOfSlot(_slot)];
+        else
+            ++_skipped;
+    }
+    _slot = -1;
     _slotHadBot = false;
     _bot.reset();
     _gameName.clear();
@@ -90,15 +98,28 @@ void AutoplayDriver::EndSlot() {
 void AutoplayDriver::Skip(GameScreenHandler& handler, const std::string& why) {
     engine::Debug::Log("Autoplay: skipping slot " + std::to_string(_slot) + " of letter " +
                        GameScreenHandler::CurrentLetter + ": " + why);
-    ++_skipped;
     _slotHadBot = false;
+    const int slot = _slot;
     EndSlot();
+    _slot = slot;  // followed on: the flow's next slot counts from here
     Progress();
     handler.LoadNext();
 }
 
-void AutoplayDriver::Finish(State state) {
+void AutoplayDriver::SkipRestOfLetter() {
+    // The flow moved on to another letter: the slots never seen went by
+    // without a game.
+    if (_slot < 1) return;
+    const int last = _slot;
     EndSlot();
+    for (int s = last + 1; s <= GameScreenHandler::SlotCount; ++s) ++_skipped;
+}
+
+void AutoplayDriver::Finish(State state) {
+    if (state == State::Passed)
+        SkipRestOfLetter();
+    else
+        EndSlot();
     _state = state;
     if (_options.quitWhenDone) engine::Application::Quit();
 }
@@ -135,7 +156,7 @@ void AutoplayDriver::BeginFrame() {
     GameScreenHandler* handler = GameScreenHandler::Instance();
     if (handler && handler != _handler.get()) {
         // A new game screen: a new letter.
-        EndSlot();
+        SkipRestOfLetter();
         _handler = handler;
         _slot = -1;
         Progress();
@@ -152,7 +173,12 @@ void AutoplayDriver::BeginFrame() {
     if (handler && !handler->isLeaving()) {
         engine::GameObject* game = handler->currentGamePrefab();
         if (handler->currentGame() != _slot) {
+            const int from = _slot;
             EndSlot();
+            // Slots the flow went through between two frames had no game.
+            for (int s = std::max(from, 0) + 1;
+                 s < handler->currentGame() && s <= GameScreenHandler::SlotCount; ++s)
+                ++_skipped;
             _slot = handler->currentGame();
             _slotStart = now;
             _slotStartGame = game;

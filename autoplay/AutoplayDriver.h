@@ -86,6 +86,7 @@ private:
     void Finish(State state);
     void Progress();
     void EndSlot();
+    void SkipRestOfLetter();
     void Skip(GameScreenHandler& handler, const std::string& why);
     void Fail();
     static Kind KindOfSlot(int slot);

@@ -1,7 +1,17 @@
 #include "autoplay/BotRegistry.h"
 
+#include "autoplay/BallsBot.h"
 #include "autoplay/EggBot.h"
+#include "autoplay/JigsawBot.h"
+#include "autoplay/RobotBot.h"
+#include "autoplay/SeeSawBot.h"
+#include "autoplay/TracingBot.h"
+#include "minigames/balls/PopTheballs_GameManager.h"
 #include "minigames/egg/Manager.h"
+#include "minigames/jigsaw/JigsawPuzzleScript.h"
+#include "minigames/robot/ChargeTheRobotScript.h"
+#include "minigames/seesaw/SeeSawScript.h"
+#include "minigames/tracing/AlphabetPathHandler.h"
 
 namespace autoplay {
 
@@ -9,6 +19,11 @@ const std::vector<BotEntry>& BotRegistry() {
     static const std::vector<BotEntry> table = {
         // one line per game: BotFor<Manager, Bot>("name"),
         BotFor<egg::Manager, EggBot>("egg tapping"),
+        BotFor<AlphabetPathHandler, TracingBot>("letter tracing"),
+        BotFor<JigsawPuzzleScript, JigsawBot>("jigsaw car"),
+        BotFor<SeeSawScript, SeeSawBot>("see-saw sorting"),
+        BotFor<balls::PopTheballs_GameManager, BallsBot>("pop the balls"),
+        BotFor<robot::ChargeTheRobotScript, RobotBot>("charge the robot"),
     };
     return table;
 }

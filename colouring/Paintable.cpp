@@ -11,6 +11,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteOutline.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 
@@ -54,7 +55,9 @@ void Paintable::Awake() {
 
     _renderer = engine::Ref<engine::SpriteRenderer>(renderer);
     _sprite = renderer->sprite();
-    const auto& shape = _sprite->physicsShape();
+    // The collider follows the picture's traced outline, hollows included.
+    std::vector<std::vector<engine::Vector2>> shape = engine::SpriteOutline::Trace(*_sprite);
+    if (shape.empty()) shape = _sprite->physicsShape();
     collider->SetPathCount(static_cast<int>(shape.size()));
     for (size_t i = 0; i < shape.size(); ++i) collider->SetPath(static_cast<int>(i), shape[i]);
 

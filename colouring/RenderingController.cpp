@@ -75,7 +75,10 @@ void RenderingController::DrawQueued() {
     const float bs = brush->brushScale;
     _stampScale = {bs * _finalAspect * ScaleFactor, bs * ScaleFactor, ScaleFactor};
 
+    // The stamps of one step reach the device as few geometry calls.
+    engine::Graphics::BeginBatch();
     for (const engine::Vector3& p : points) DrawPoint(p);
+    engine::Graphics::EndBatch();
     points.clear();
     surface->MaskToPicture();
 

@@ -5,17 +5,29 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteOutline.h"
 
 namespace colouring {
 
-SpriteOutline OutlineOf(const engine::Sprite& sprite) {
-    return {sprite.vertices(), sprite.uv(), sprite.triangles()};
+StampOutline OutlineOf(const engine::Sprite& sprite) {
+    engine::OutlineSettings settings;
+    settings.alphaThreshold = 1.0f / 255.0f;
+    // Two pixels of simplification keep a round brush to a few dozen triangles.
+    settings.tolerance = 2.0f;
+    const engine::OutlineMesh traced = engine::SpriteOutline::Mesh(sprite, settings);
+    if (traced.triangles.empty() || traced.vertices.size() > 65535)
+        return {sprite.vertices(), sprite.uv(), sprite.triangles()};
+    StampOutline out;
+    out.vertices = traced.vertices;
+    out.uv = engine::SpriteOutline::TextureCoordinates(sprite, traced.vertices);
+    out.triangles.assign(traced.triangles.begin(), traced.triangles.end());
+    return out;
 }
 
 std::shared_ptr<engine::Mesh> SpriteToMesh::ConvertToMesh(
     const std::shared_ptr<engine::Sprite>& sprite) const {
     if (!sprite) return nullptr;
-    const SpriteOutline outline = OutlineOf(*sprite);
+    const StampOutline outline = OutlineOf(*sprite);
     auto mesh = engine::Mesh::Create();
     mesh->SetName(sprite->name());
     std::vector<engine::Vector3> vertices;

@@ -18,15 +18,17 @@ namespace colouring {
 
 /// The outline mesh of a sprite: positions in its local units relative to the
 /// pivot, texture coordinates, and triangles (three 16-bit indices each).
-struct SpriteOutline {
+struct StampOutline {
     std::vector<engine::Vector2> vertices;
     std::vector<engine::Vector2> uv;
     std::vector<uint16_t> triangles;
 };
 
-/// The outline the brush meshes are made from: the sprite's own outline mesh
-/// as the engine computes it from the opaque pixels.
-SpriteOutline OutlineOf(const engine::Sprite& sprite);
+/// The outline the brush meshes are made from: the outlines the engine
+/// traces from the sprite's drawn pixels (concave, holes kept), triangulated.
+/// Every pixel with any paint in it is inside (a low alpha threshold keeps a
+/// brush's soft rim). A sprite with no drawn pixel gives its rectangle.
+StampOutline OutlineOf(const engine::Sprite& sprite);
 
 /// A stateless converter from sprites to meshes.
 class SpriteToMesh {

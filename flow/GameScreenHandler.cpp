@@ -1,8 +1,11 @@
 #include "flow/GameScreenHandler.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
@@ -28,6 +31,33 @@ std::string ToCapital(std::string text) {
 }
 
 }  // namespace
+
+bool GameScreenHandler::IsKnownGameName(std::string_view name) {
+    if (name == SmallTracing) return true;
+    for (const Slot& slot : Slots) {
+        if (!name.starts_with(slot.prefix)) continue;
+        std::string_view digits = name.substr(slot.prefix.size());
+        int variant = -1;
+        auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), variant);
+        if (ec == std::errc() && p == digits.data() + digits.size() && !digits.empty() &&
+            (digits.size() == 1 || digits[0] != '0') && variant >= 0 && variant < slot.variantCount)
+            return true;
+    }
+    return false;
+}
+
+std::string GameScreenHandler::KnownGameNamesText() {
+    std::vector<std::string> names;
+    for (const Slot& slot : Slots)
+        for (int v = 0; v < slot.variantCount; ++v) {
+            std::string name = std::string(slot.prefix) + std::to_string(v);
+            if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+        }
+    names.emplace_back(SmallTracing);
+    std::string text;
+    for (const std::string& n : names) text += (text.empty() ? "" : ", ") + n;
+    return text;
+}
 
 GameScreenHandler* GameScreenHandler::Instance() {
     GameScreenHandler* h = _instance.get();

@@ -91,6 +91,12 @@ public:
     /// A copy starts afresh (no slot, no pending load).
     GameScreenHandler(const GameScreenHandler& other) : ComponentOf(other) {}
 
+    /// True for a name LoadGameByName takes: a slot's prefix followed by one
+    /// of its variants in decimal (as the slot table gives them), or "SmallTracing".
+    static bool IsKnownGameName(std::string_view name);
+    /// The names IsKnownGameName takes, comma-separated (for messages).
+    static std::string KnownGameNamesText();
+
     /// The handler of the current game screen (null when none lives).
     static GameScreenHandler* Instance();
     /// The letter of the current slot, one character: capital in slots 1-3,

@@ -1,5 +1,7 @@
 #include "flow/SelectionScreenHandler.h"
 
+#include <map>
+
 #include "engine/animation/Tween.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Transform.h"
@@ -85,16 +87,31 @@ engine::Routine SelectionScreenHandler::Load() {
         ReportCatalogueProblem("is not a letter catalogue: " + error);
         co_return;
     }
+    if (catalogue->categoryButtons.empty()) {
+        ReportCatalogueProblem("lists no letters");
+        co_return;
+    }
     std::optional<std::vector<engine::ui::Button*>> buttons = FindButtons(*catalogue, error);
     if (!buttons) {
         ReportCatalogueProblem(error);
         co_return;
     }
 
+    // Each button is wired once, however often the catalogue lists it; a
+    // letter listed more than once is named in one error line.
+    std::map<std::string, int> listed;
+    std::vector<std::string> repeated;
     for (size_t i = 0; i < buttons->size(); ++i) {
         std::string letter = catalogue->categoryButtons[i].categoryName;
+        if (++listed[letter] == 2) repeated.push_back(letter);
+        if (listed[letter] > 1) continue;
         (*buttons)[i]->onClick.AddListener(this, [this, letter] { OnLetterPressed(letter); });
     }
+    for (const std::string& letter : repeated)
+        engine::Debug::LogError("Selection screen: the letter catalogue \"" +
+                                std::string(CategoryJsonFile) + "\" lists \"" + letter + "\" " +
+                                std::to_string(listed[letter]) +
+                                " times; its button is wired once");
     if (engine::ui::ScrollSnap* snap = scrollSnap.get()) snap->SetEnabled(true);
     _wired = true;
 

@@ -102,7 +102,18 @@ void SoundLoader::ChangeBgm(const engine::Scene& current, const engine::Scene& n
         if (current.name != SceneNames::MainScreen) ChangeMusic(MenuTrack);
     } else if (next.name == SceneNames::GameScreen) {
         ChangeGameScreenBgm();
+        PreloadLetterClips();
     }
+}
+
+void SoundLoader::PreloadLetterClips() {
+    // The letter's name and its two words are spoken in every slot: decode
+    // them now, so their first play costs nothing.
+    const std::string& letter = CategoryManager::SelectedCategory;
+    if (letter.size() != 1 || letter[0] < 'A' || letter[0] > 'Z') return;
+    const auto index = static_cast<size_t>(letter[0] - 'A');
+    for (const auto* list : {&alphabetClips, &objectClips, &boatObjectClips})
+        if (index < list->size() && (*list)[index]) (*list)[index]->LoadAudioData();
 }
 
 void SoundLoader::ChangeGameScreenBgm() {

@@ -79,6 +79,8 @@ public:
 private:
     void BuildDictionary();
     void ChangeBgm(const engine::Scene& current, const engine::Scene& next);
+    /// Decodes the selected letter's spoken clips ahead of their first play.
+    void PreloadLetterClips();
     void ChangeGameScreenBgm();
     void ChangeMusic(int track);
 

@@ -22,7 +22,7 @@ std::string EmailHandler::MyEscapeUrl(std::string_view url) {
 std::string EmailHandler::SupportMailLink(std::string_view userMessage) {
     // The subject's spaces are escaped too: a mailto link with bare spaces
     // is not well formed, and mail composers decode "%20" back to a space.
-    return "mailto:" + AppConstants::SupportEmail +
+    return "mailto:" + AppConstants::SupportEmail() +
            "?subject=" + MyEscapeUrl(AppConstants::SupportEmailSubject) +
            "&body=" + MyEscapeUrl(userMessage);
 }

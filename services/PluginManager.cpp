@@ -249,11 +249,11 @@ void PluginManager::OpenRateUsInStore() {
 }
 
 void PluginManager::OpenPrivacyPolicy(bool showParentalGate, bool playButtonClickSound) {
-    OpenPage(AppConstants::PrivacyPolicy, showParentalGate, playButtonClickSound);
+    OpenPage(AppConstants::PrivacyPolicy(), showParentalGate, playButtonClickSound);
 }
 
 void PluginManager::OpenTermsOfService(bool showParentalGate, bool playButtonClickSound) {
-    OpenPage(AppConstants::TermsOfService, showParentalGate, playButtonClickSound);
+    OpenPage(AppConstants::TermsOfService(), showParentalGate, playButtonClickSound);
 }
 
 void PluginManager::OpenPage(const std::string& page, bool showParentalGate,

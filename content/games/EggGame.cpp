@@ -6,7 +6,9 @@
 //   y -3.8   the scroll's roll (x 2 .. 9.6), rising 0.8 per bird, 1.5 at the fifth
 //   y -4.6   the row of eggs, x = -11.1 .. -0.6, on the grass
 // Eggs enter from the left (eggs 0-1), from below (2-3) and from the right.
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -20,6 +22,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/render/Texture2D.h"
 #include "minigames/egg/Bird.h"
 #include "minigames/egg/BirdGameLoader.h"
 #include "minigames/egg/Egg.h"
@@ -34,6 +37,7 @@ engine::Ref<engine::GameObject> g_eggGame;
 // Physics layers of the game's pieces: birds touch only the scroll.
 constexpr int EggLayer = 8;
 constexpr int BirdLayer = 9;
+constexpr int ScrollLayer = 10;
 
 constexpr float RowY = -4.6f;
 constexpr float RowLeft = -11.1f;
@@ -41,10 +45,10 @@ constexpr float RowStep = 1.75f;
 constexpr engine::Vector3 ScrollStart{5.8f, -3.8f, 0};
 
 const std::array<engine::Color, 7> EggColours{
-    engine::Color::FromBytes(255, 190, 200), engine::Color::FromBytes(190, 225, 255),
-    engine::Color::FromBytes(200, 250, 190), engine::Color::FromBytes(255, 235, 160),
-    engine::Color::FromBytes(225, 200, 255), engine::Color::FromBytes(255, 210, 170),
-    engine::Color::FromBytes(180, 245, 235)};
+    engine::Color::FromBytes(255, 150, 180), engine::Color::FromBytes(130, 200, 255),
+    engine::Color::FromBytes(150, 235, 130), engine::Color::FromBytes(255, 220, 90),
+    engine::Color::FromBytes(200, 160, 255), engine::Color::FromBytes(255, 175, 110),
+    engine::Color::FromBytes(110, 230, 210)};
 
 // Birds that fly (their pictures face left; they fly to the right, so flipped).
 const std::array<const char*, 7> BirdEmoji{"\xF0\x9F\x90\xA4",              // baby chick
@@ -55,7 +59,51 @@ const std::array<const char*, 7> BirdEmoji{"\xF0\x9F\x90\xA4",              // b
                                            "\xF0\x9F\xA6\x86",              // duck
                                            "\xF0\x9F\xA6\x89"};             // owl
 
-const char* const EggEmoji = "\xF0\x9F\xA5\x9A";
+// Egg pictures drawn in light greys so that a renderer's colour tints them:
+// an egg (pointier at the top, shaded towards the lower right, a few
+// speckles) and the lower half of one broken along a zigzag.
+constexpr int EggWidth = 170;
+constexpr int EggHeight = 214;
+
+float EggEdge(float xn, float yn) {
+    // < 0 inside: an ellipse narrowing towards the top.
+    const float half = 1.0f - 0.16f * std::max(0.0f, yn);
+    return (xn * xn) / (half * half) + yn * yn - 1.0f;
+}
+
+std::shared_ptr<engine::Sprite> EggPicture(bool shell) {
+    const int top = shell ? EggHeight * 11 / 20 : EggHeight;  // the shell keeps the lower rows
+    auto texture = engine::Texture2D::Create(EggWidth, top);
+    std::vector<engine::Color32>& px = texture->mutablePixels();
+    const std::array<std::array<float, 3>, 5> specks{{{-0.35f, 0.35f, 0.07f},
+                                                      {0.3f, 0.05f, 0.06f},
+                                                      {-0.1f, -0.45f, 0.08f},
+                                                      {0.42f, -0.5f, 0.05f},
+                                                      {0.05f, 0.6f, 0.05f}}};
+    for (int y = 0; y < top; ++y) {
+        for (int x = 0; x < EggWidth; ++x) {
+            const float xn = (x + 0.5f) / EggWidth * 2 - 1;
+            const float yn = (y + 0.5f) / EggHeight * 2 - 1;
+            const float edge = EggEdge(xn, yn);
+            // Soft edge over about a pixel and a half.
+            float alpha = std::clamp(-edge * EggWidth / 3.0f, 0.0f, 1.0f);
+            if (shell) {
+                const float tooth =
+                    std::fabs(std::fmod(xn * 4 + 8.5f, 2.0f) - 1.0f);  // 0..1 zigzag
+                const float cut = 0.02f + 0.16f * tooth;
+                alpha *= std::clamp((cut - yn) * EggHeight / 3.0f, 0.0f, 1.0f);
+            }
+            float light = 1.0f - 0.12f * std::clamp(0.6f * xn - 0.8f * yn + 0.3f, 0.0f, 1.0f);
+            for (const auto& s : specks)
+                if (std::hypot(xn - s[0], yn - s[1]) < s[2]) light *= 0.82f;
+            const auto v = static_cast<uint8_t>(255 * light);
+            px[static_cast<size_t>(y) * EggWidth + static_cast<size_t>(x)] = {
+                v, v, v, static_cast<uint8_t>(255 * alpha)};
+        }
+    }
+    texture->Apply();
+    return engine::Sprite::Create(texture);
+}
 
 engine::SpriteRenderer& Picture(engine::GameObject& go, std::shared_ptr<engine::Sprite> sprite,
                                 const std::string& layer, int order,
@@ -79,34 +127,32 @@ engine::GameObject& EggTemplate(int i, const std::shared_ptr<engine::Sprite>& eg
     engine::GameObject& root = engine::GameObject::CreateTemplate("Egg_" + std::to_string(i));
     root.SetLayer(EggLayer);
     Picture(root, egg, "Default", 10, EggColours[static_cast<size_t>(i)]);
+    engine::GameObject& shine = Child(root, "Shine", {-0.38f, 0.45f, 0});
+    shine.transform().SetLocalScale({0.7f, 1.0f, 1});
+    Picture(shine, engine::Sprite::Circle(34, engine::Color(1, 1, 1, 0.75f)), "Default", 11);
     auto& collider = root.AddComponent<engine::CircleCollider2D>();
     collider.SetRadius(0.9f);
     root.AddComponent<egg::Egg>().eggNumber = i;
     engine::GameObject& labelObject = Child(root, "Label", {0, -0.12f, 0});
     auto& label = labelObject.AddComponent<engine::TextMesh>();
     label.SetText("");  // blank eggs keep it; the game writes the letter into the others
-    label.SetFontSize(120);
+    label.SetFontSize(130);
     label.SetColor(engine::Color::FromBytes(90, 40, 120));
     label.SetSortingLayerName("Default");
     label.SetSortingOrder(11);
     return root;
 }
 
-engine::GameObject& ShellTemplate(int i, const std::shared_ptr<engine::Sprite>& egg) {
+engine::GameObject& ShellTemplate(int i, const std::shared_ptr<engine::Sprite>& shell) {
     engine::GameObject& root = engine::GameObject::CreateTemplate("BrokenEgg_" + std::to_string(i));
-    // The lower half of the egg, tilted: a shell with its top knocked off.
-    engine::GameObject& half = Child(root, "Shell");
-    half.transform().SetLocalScale({1.0f, 0.5f, 1.0f});
-    half.transform().SetLocalEulerAngles({0, 0, -8.0f});
-    const engine::Color c = EggColours[static_cast<size_t>(i)];
-    Picture(half, egg, "Default", 9, engine::Color(c.r * 0.9f, c.g * 0.9f, c.b * 0.9f, 1));
+    Picture(root, shell, "Default", 9, EggColours[static_cast<size_t>(i)]);
     return root;
 }
 
 engine::GameObject& BirdTemplate(int i) {
     engine::GameObject& root = engine::GameObject::CreateTemplate("Bird_" + std::to_string(i));
     root.SetLayer(BirdLayer);
-    auto& picture = Picture(root, engine::Sprite::FromEmoji(BirdEmoji[static_cast<size_t>(i)], 180),
+    auto& picture = Picture(root, engine::Sprite::FromEmoji(BirdEmoji[static_cast<size_t>(i)], 240),
                             "Default", 30);
     picture.SetFlipX(true);
     auto& body = root.AddComponent<engine::Rigidbody2D>();
@@ -114,7 +160,7 @@ engine::GameObject& BirdTemplate(int i) {
     body.SetConstraints(engine::RigidbodyConstraints2D::FreezePositionX |
                         engine::RigidbodyConstraints2D::FreezeRotation);
     auto& collider = root.AddComponent<engine::CircleCollider2D>();
-    collider.SetRadius(0.8f);
+    collider.SetRadius(1.0f);
     collider.SetBounciness(0);
     collider.SetEnabled(false);  // the bird switches it on when it falls
     root.AddComponent<egg::Bird>();
@@ -126,10 +172,10 @@ void BuildBackground(engine::GameObject& parent) {
     Picture(ground,
             engine::Sprite::RoundedRect(2800, 420, 60, engine::Color::FromBytes(120, 205, 95)),
             "Background", 0);
-    engine::GameObject& sun = Child(parent, "Sun", {-10.6f, 5.4f, 0});
+    engine::GameObject& sun = Child(parent, "Sun", {-7.6f, 5.3f, 0});
     Picture(sun, engine::Sprite::FromEmoji("\xE2\x98\x80\xEF\xB8\x8F", 220), "Background", 1);
     const std::array<engine::Vector3, 3> clouds{
-        {{-5.0f, 5.6f, 0}, {0.5f, 4.6f, 0}, {10.5f, 5.9f, 0}}};
+        {{-2.5f, 5.6f, 0}, {3.5f, 4.9f, 0}, {10.5f, 5.9f, 0}}};
     for (size_t c = 0; c < clouds.size(); ++c) {
         engine::GameObject& cloud = Child(parent, "Cloud", clouds[c]);
         Picture(cloud, engine::Sprite::FromEmoji("\xE2\x98\x81\xEF\xB8\x8F", c == 1 ? 160 : 200),
@@ -145,6 +191,7 @@ void BuildBackground(engine::GameObject& parent) {
 
 void BuildScroll(engine::GameObject& game, egg::Manager& manager) {
     engine::GameObject& scroll = Child(game, "Scroll", ScrollStart);
+    scroll.SetLayer(ScrollLayer);
     auto& collider = scroll.AddComponent<engine::BoxCollider2D>();
     collider.SetSize({7.6f, 0.6f});
     collider.SetBounciness(0);
@@ -178,19 +225,23 @@ engine::GameObject* EggGameTemplate() {
 
     engine::LayerMask::SetLayerName(EggLayer, "Egg");
     engine::LayerMask::SetLayerName(BirdLayer, "Bird");
+    engine::LayerMask::SetLayerName(ScrollLayer, "Scroll");
 
     engine::GameObject& root = engine::GameObject::CreateTemplate("EggGame");
-    root.AddComponent<egg::BirdGameLoader>();
+    auto& loader = root.AddComponent<egg::BirdGameLoader>();
+    loader.birdLayer = BirdLayer;
+    loader.scrollLayer = ScrollLayer;
     BuildBackground(root);
 
     engine::GameObject& game = Child(root, "Game");
     auto& manager = game.AddComponent<egg::Manager>();
     manager.spawnStar = StarTemplate();
 
-    const std::shared_ptr<engine::Sprite> eggPicture = engine::Sprite::FromEmoji(EggEmoji, 210);
+    const std::shared_ptr<engine::Sprite> eggPicture = EggPicture(false);
+    const std::shared_ptr<engine::Sprite> shellPicture = EggPicture(true);
     for (int i = 0; i < egg::Manager::EggCount; ++i) {
         manager.eggs.emplace_back(EggTemplate(i, eggPicture));
-        manager.brokenEggs.emplace_back(ShellTemplate(i, eggPicture));
+        manager.brokenEggs.emplace_back(ShellTemplate(i, shellPicture));
         manager.birds.emplace_back(BirdTemplate(i));
         manager.positions.push_back({RowLeft + RowStep * static_cast<float>(i), RowY, 0});
     }

@@ -2,12 +2,15 @@
 
 #include <memory>
 
+#include "content/audio/AudioLibrary.h"
+
 #include "content/games/Games.h"
 #include "content/games/StarTemplate.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "minigames/shared/VariantLoader.h"
+#include "minigames/sorting/SortingGameLoader.h"
 
 namespace content {
 namespace {
@@ -30,17 +33,41 @@ TemplateBuilder VariantSlot(std::string name, std::vector<TemplateBuilder> (*gam
     };
 }
 
+// A sorting slot's template: its SortingGameLoader picks one of the
+// sorting games and holds the slot's spoken instruction.
+TemplateBuilder SortingSlot(std::string name, std::vector<TemplateBuilder> (*games)()) {
+    if (games().empty()) return {};
+    auto cache = std::make_shared<engine::Ref<engine::GameObject>>();
+    return [name = std::move(name), games, cache]() -> engine::GameObject* {
+        if (*cache) return cache->get();
+        std::vector<engine::Ref<engine::GameObject>> variants;
+        for (const TemplateBuilder& build : games())
+            if (engine::GameObject* game = build ? build() : nullptr) variants.emplace_back(*game);
+        if (variants.empty()) return nullptr;
+        engine::GameObject& root = engine::GameObject::CreateTemplate(name);
+        auto& loader = root.AddComponent<SortingGameLoader>();
+        loader.gamePrefabs = std::move(variants);
+        if (auto library = AudioLibrary::Shared())
+            loader.instructionClip = library->Find(SortingInstruction);
+        *cache = engine::Ref<engine::GameObject>(root);
+        return &root;
+    };
+}
+
 }  // namespace
 
 std::vector<TemplateBuilder> ObjectGames() {
     return {
-        // one line per object game, e.g. JigsawGameTemplate,
+        // one line per object game
+        JigsawGameTemplate,
+        ChargeRobotGameTemplate,
     };
 }
 
 std::vector<TemplateBuilder> SortingGames() {
     return {
         // one line per sorting game
+        SeeSawGameTemplate,
     };
 }
 
@@ -48,13 +75,14 @@ const std::vector<GameTemplate>& GameTemplates() {
     static const std::vector<GameTemplate> table = {
         // name                 labels            builder
         {"UpperTappingGame_0", GamePrefabLabels, EggGameTemplate},
-        {"UpperTappingGame_1", GamePrefabLabels, EggGameTemplate},
+        {"UpperTappingGame_1", GamePrefabLabels, BallsGameTemplate},
         {"LowerTappingGame_0", GamePrefabLabels, EggGameTemplate},
-        {"LowerTappingGame_1", GamePrefabLabels, EggGameTemplate},
+        {"LowerTappingGame_1", GamePrefabLabels, BallsGameTemplate},
+        {"TracingGame_0", GamePrefabLabels, TracingGameTemplate},
         {"UpperObjectGame_0", GamePrefabLabels, VariantSlot("UpperObjectGame_0", ObjectGames)},
         {"LowerObjectGame_0", GamePrefabLabels, VariantSlot("LowerObjectGame_0", ObjectGames)},
-        {"SortingGame_0", GamePrefabLabels, VariantSlot("SortingGame_0", SortingGames)},
-        {"SortingGame_1", GamePrefabLabels, VariantSlot("SortingGame_1", SortingGames)},
+        {"SortingGame_0", GamePrefabLabels, SortingSlot("SortingGame_0", SortingGames)},
+        {"SortingGame_1", GamePrefabLabels, SortingSlot("SortingGame_1", SortingGames)},
     };
     return table;
 }

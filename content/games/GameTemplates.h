@@ -48,7 +48,11 @@ const GameTemplate* FindGameTemplate(std::string_view name);
 
 /// The games the object slots pick among (one line each).
 std::vector<TemplateBuilder> ObjectGames();
-/// The games the sorting slots pick among (one line each).
+/// The spoken instruction the sorting slots hold (a clip of the audio library).
+inline constexpr const char* SortingInstruction = "seesaw_instruction";
+
+/// The games the sorting slots pick among (one line each); the slots'
+/// SortingGameLoader holds SortingInstruction.
 std::vector<TemplateBuilder> SortingGames();
 
 /// Registers every row that has a builder, plus the star template.

@@ -97,33 +97,78 @@ void Animator::Enter(const std::string& state) {
     ApplyPose();
 }
 
+namespace {
+
+float LerpAngle(float a, float b, float u) {
+    return a + (b - a) * u;
+}
+
+// Writes the properties that have keys, at time t, onto one object; the
+// others are left alone.
+template <class Track>
+void ApplyTrack(const Track& k, float t, GameObject& go, Vector3 basePosition, Vector3 baseScale,
+                float baseRotation) {
+    Transform& tr = go.transform();
+    if (!k.position.empty())
+        tr.SetLocalPosition(basePosition + Sample(k.position, t, Vector3::LerpUnclamped));
+    if (!k.rotation.empty()) {
+        Vector3 e = tr.localEulerAngles();
+        tr.SetLocalEulerAngles({e.x, e.y, baseRotation + Sample(k.rotation, t, LerpAngle)});
+    }
+    if (!k.scale.empty())
+        tr.SetLocalScale(Vector3::Scale(baseScale, Sample(k.scale, t, Vector3::LerpUnclamped)));
+    if (k.color.empty() && k.sprite.empty()) return;
+    for (Component* c : go.components()) {
+        auto* g = dynamic_cast<IAnimatedGraphic*>(c);
+        if (!g) continue;
+        if (!k.color.empty()) g->SetAnimatedColor(Sample(k.color, t, Color::LerpUnclamped));
+        if (!k.sprite.empty()) {
+            std::shared_ptr<Sprite> sp = k.sprite.front().value;
+            for (const auto& key : k.sprite)
+                if (key.time <= t) sp = key.value;
+            g->SetAnimatedSprite(sp);
+        }
+        break;
+    }
+}
+
+}  // namespace
+
+Animator::Bound* Animator::Bind(const std::string& path) {
+    auto it =
+        std::find_if(_bound.begin(), _bound.end(), [&](const Bound& b) { return b.path == path; });
+    if (it != _bound.end() && it->target) return &*it;
+    Transform* child = transform().FindPath(path);
+    if (!child) {
+        if (it == _bound.end()) {  // reported once per path
+            _bound.push_back(Bound{path, {}, {}, {1, 1, 1}, 0});
+            Debug::LogError("Animator on '" + name() + "': no child '" + path + "' for state '" +
+                            _state + "'; its track is skipped");
+        }
+        return nullptr;
+    }
+    if (it == _bound.end()) it = _bound.insert(_bound.end(), Bound{path, {}, {}, {1, 1, 1}, 0});
+    // A child found for the first time (or again, after it went) is animated
+    // from its pose now.
+    it->target = Ref<Transform>(child);
+    it->position = child->localPosition();
+    it->scale = child->localScale();
+    it->rotation = child->localEulerAngles().z;
+    return &*it;
+}
+
 void Animator::ApplyPose() {
     const AnimationState* s = _controller ? _controller->Find(_state) : nullptr;
     if (!s) return;
-    float t = _time;
-    Transform& tr = transform();
-    if (!s->position.empty())
-        tr.SetLocalPosition(_basePosition + Sample(s->position, t, Vector3::LerpUnclamped));
-    if (!s->rotation.empty()) {
-        Vector3 e = tr.localEulerAngles();
-        float z = Sample(s->rotation, t, [](float a, float b, float u) { return a + (b - a) * u; });
-        tr.SetLocalEulerAngles({e.x, e.y, _baseRotation + z});
-    }
-    if (!s->scale.empty())
-        tr.SetLocalScale(Vector3::Scale(_baseScale, Sample(s->scale, t, Vector3::LerpUnclamped)));
-    if (!s->color.empty() || !s->sprite.empty()) {
-        for (Component* c : gameObject().components()) {
-            auto* g = dynamic_cast<IAnimatedGraphic*>(c);
-            if (!g) continue;
-            if (!s->color.empty()) g->SetAnimatedColor(Sample(s->color, t, Color::LerpUnclamped));
-            if (!s->sprite.empty()) {
-                std::shared_ptr<Sprite> sp = s->sprite.front().value;
-                for (const auto& k : s->sprite)
-                    if (k.time <= t) sp = k.value;
-                g->SetAnimatedSprite(sp);
-            }
-            break;
+    ApplyTrack(*s, _time, gameObject(), _basePosition, _baseScale, _baseRotation);
+    for (const AnimationTrack& track : s->tracks) {
+        if (track.path.empty()) {
+            ApplyTrack(track, _time, gameObject(), _basePosition, _baseScale, _baseRotation);
+            continue;
         }
+        Bound* b = Bind(track.path);
+        if (!b) continue;
+        ApplyTrack(track, _time, b->target->gameObject(), b->position, b->scale, b->rotation);
     }
 }
 
@@ -133,8 +178,15 @@ void Animator::FireEvents(float from, float to) {
     std::string state = _state;
     for (const auto& e : s->events) {
         if (e.time > from && e.time <= to) {
-            gameObject().SendMessage(e.operation);
-            if (_state != state) return;  // an event changed the state
+            if (!gameObject().SendMessage(e.operation) &&
+                std::find(_unhandledLogged.begin(), _unhandledLogged.end(), e.operation) ==
+                    _unhandledLogged.end()) {
+                _unhandledLogged.push_back(e.operation);
+                Debug::LogError("Animator on '" + name() + "': no component handles the event '" +
+                                e.operation + "' of state '" + state + "'");
+            }
+            if (!Ref<Animator>(this)) return;  // an event destroyed the animator
+            if (_state != state) return;       // an event changed the state
         }
     }
 }

@@ -9,9 +9,22 @@
 //
 // Tracks: position and rotation are offsets from the object's local pose
 // when the animator woke; scale multiplies it; colour and sprite go to the
-// first component of the object implementing IAnimatedGraphic. Events call
-// the named operation on the object's components (GameObject::SendMessage)
-// when the state's time passes their time (events at 0 fire on entry).
+// first component of the object implementing IAnimatedGraphic. A state's own
+// keyframe lists drive the animator's object; its `tracks` drive objects
+// below it, each named by a path of child names from the animator's object
+// ("Body/Head"), with offsets from that child's pose when the track first
+// touched it. A missing child is logged once and skipped.
+//
+// A state writes only what it has keys for: a property without keys in the
+// state (on that object) is left alone, so a state that animates only scale
+// never resets position, and code or tweens may move the animator's object
+// while a state animates its children.
+//
+// Events call the named operation on the object's components
+// (GameObject::SendMessage) when the state's time passes their time (events
+// at 0 fire on entry). An event that no component handles logs one error
+// line naming the operation, the state and the object, once per animator and
+// operation (a looping state does not repeat it).
 #pragma once
 
 #include <map>
@@ -47,7 +60,17 @@ struct AnimationEvent {
     std::string operation;
 };
 
-/// One state of a controller.
+/// The keyframes of one object below the animator's object.
+struct AnimationTrack {
+    std::string path;  ///< child names from the animator's object: "Body/Head"
+    std::vector<Keyframe<Vector3>> position;  ///< local offsets
+    std::vector<Keyframe<float>> rotation;    ///< z offsets, degrees
+    std::vector<Keyframe<Vector3>> scale;     ///< factors of the child's first-touched scale
+    std::vector<Keyframe<Color>> color;
+    std::vector<Keyframe<std::shared_ptr<Sprite>>> sprite;  ///< step keys
+};
+
+/// One state of a controller. Its own keyframe lists drive the animator's object.
 struct AnimationState {
     std::string name;
     float length = 1;  ///< seconds
@@ -58,6 +81,7 @@ struct AnimationState {
     std::vector<Keyframe<Color>> color;
     std::vector<Keyframe<std::shared_ptr<Sprite>>> sprite;  ///< step keys
     std::vector<AnimationEvent> events;
+    std::vector<AnimationTrack> tracks;  ///< objects below the animator's (by path)
 };
 
 /// A transition from a state ("" = any state) to another.
@@ -117,6 +141,14 @@ public:
     static void AdvanceAll(float dt);
 
 private:
+    /// A child driven by tracks, and its pose when a track first touched it.
+    struct Bound {
+        std::string path;
+        Ref<Transform> target;
+        Vector3 position, scale{1, 1, 1};
+        float rotation = 0;
+    };
+    Bound* Bind(const std::string& path);
     void Enter(const std::string& state);
     void ApplyPose();
     void FireEvents(float from, float to);
@@ -130,6 +162,8 @@ private:
     bool _entered = false;  // entry events not yet fired
     Vector3 _basePosition, _baseScale{1, 1, 1};
     float _baseRotation = 0;
+    std::vector<Bound> _bound;
+    std::vector<std::string> _unhandledLogged;  // events already reported as unhandled
 };
 
 }  // namespace engine

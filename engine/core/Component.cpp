@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/core/Check.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/detail/ObjectStore.h"
@@ -15,10 +16,17 @@ namespace engine {
 Component::~Component() = default;
 
 Transform& Component::transform() const {
-    return _gameObject->transform();
+    return gameObject().transform();
 }
 const std::string& Component::name() const {
-    return _gameObject->name();
+    return gameObject().name();
+}
+
+void Component::DetachedComponentUsed() const {
+    ENGINE_CHECK(false, "a " + TypeName() +
+                            " was asked for its object before it was attached to one (in its "
+                            "constructor, or made with new); create components with "
+                            "GameObject::AddComponent and reach their object from Awake on");
 }
 
 bool Component::isDestroyRequested() const {

@@ -1,7 +1,8 @@
 // Components: the behaviour attached to scene objects.
 //
-// Lifecycle, in the order the engine calls it (enforced in Engine.cpp and
-// GameObject.cpp):
+// This is the one description of the lifecycle; Engine.h shows where each
+// step sits in the frame and Physics2D.h what a physics step does inside
+// step 4. The engine calls, in this order (Lifecycle.cpp, Engine.cpp):
 //   1. Awake()        once, when the component is created on an active object,
 //                     or when its object first becomes active (templates
 //                     never awake; their clones do, right after Instantiate
@@ -9,24 +10,44 @@
 //                     re-pointed). May create and find objects.
 //   2. OnEnable()     after Awake and whenever the component or its object
 //                     becomes enabled/active again.
-//   3. Start()        once, before the component's first Update. A component
-//                     created during a frame starts in the next frame. Start
-//                     calls run in execution order (ExecutionOrder(), lower
-//                     first; ties by creation order), so a service that must be
-//                     ready before others give itself a lower order.
+//   3. Start()        once, at the first Start pass after Awake. The Start
+//                     pass opens every frame, before the fixed steps, so
+//                     Start comes before the component's first FixedUpdate
+//                     and first Update; a component created during a frame's
+//                     updates starts at the next frame. Start calls run in
+//                     execution order (ExecutionOrder(), lower first; ties by
+//                     creation order), so a service that must be ready before
+//                     others gives itself a lower order.
 //   4. FixedUpdate()  on every fixed step (Time::fixedDeltaTime(), 0.02 s by
-//                     default), zero or more times per frame, before Update.
-//                     Physics steps right after each FixedUpdate pass.
-//   5. Update()       once per frame. Then timed routines resume, tweens and
-//                     animators advance.
-//   6. LateUpdate()   once per frame after all of the above.
-//   7. OnDisable()    when the component or its object becomes inactive, and
-//                     before destruction. Routines of the component stop when
-//                     its object is deactivated.
+//                     default): zero or more steps per frame (at most 8; time
+//                     beyond that is dropped), after Start and before Update.
+//                     After each FixedUpdate pass the physics module steps
+//                     and then delivers its callbacks (OnCollision*2D,
+//                     OnTrigger*2D, joint breaks), outside the physics
+//                     library, to enabled components of active objects.
+//                     Those callbacks may create, move, disable and Destroy()
+//                     objects and bodies (destruction waits for the end of the
+//                     frame, as always); DestroyImmediate() is refused there
+//                     with an error and turned into Destroy().
+//   5. Update()       once per frame, then timed routines resume, tweens
+//                     advance and animators advance (animation events).
+//   6. LateUpdate()   once per frame after all of the above; the frame is
+//                     drawn after it.
+//   7. OnDisable()    when the component is disabled (SetEnabled(false)) or
+//                     its object deactivated, and before destruction.
+//                     SetEnabled(false) stops FixedUpdate, Update, LateUpdate
+//                     and physics callbacks only: the component's routines,
+//                     Invoke calls and tweens go on (StopAllRoutines ends
+//                     them). Deactivating the object stops its components'
+//                     routines and Invoke calls.
 //   8. OnDestroy()    when the component is destroyed. Destroy() only queues;
 //                     destruction happens at the end of the frame, children
-//                     with their parent. Nothing runs on a component after its
-//                     destruction was requested except OnDisable/OnDestroy.
+//                     before their parent, each disabled before it is
+//                     destroyed. From the request on, the component (and,
+//                     for an object, everything on it and below it) reads as
+//                     absent: refs are empty, GetComponent skips it, and
+//                     nothing runs on it but OnDisable and OnDestroy: no
+//                     updates, routines, tween or event callbacks owned by it.
 // No callback may delete the component itself; use Destroy().
 #pragma once
 
@@ -59,7 +80,11 @@ public:
     virtual Component* Clone() const = 0;
 
     /// The object this component is attached to (never null while alive).
-    GameObject& gameObject() const { return *_gameObject; }
+    GameObject& gameObject() const {
+        if (!_gameObject) [[unlikely]]
+            DetachedComponentUsed();
+        return *_gameObject;
+    }
     /// The object's transform.
     Transform& transform() const;
     /// The object's name.
@@ -67,7 +92,8 @@ public:
 
     /// Whether the component takes part in the frame (its own switch).
     bool enabled() const { return _enabled; }
-    /// Turns the component on or off; calls OnEnable/OnDisable as needed.
+    /// Turns the component on or off; calls OnEnable/OnDisable as needed. Off
+    /// stops its updates and physics callbacks, not its routines or tweens.
     void SetEnabled(bool on);
     /// True when the component is enabled and its object active in the hierarchy.
     bool isActiveAndEnabled() const;
@@ -101,7 +127,8 @@ public:
     /// 8. Once, at destruction.
     virtual void OnDestroy() {}
 
-    // --- physics callbacks (called during the fixed step; must not destroy bodies directly) ---
+    // --- physics callbacks (step 4 above: after the physics step, outside the
+    // physics library; Destroy() is safe here, DestroyImmediate() is refused) ---
     /// A collider of this object started touching another one.
     virtual void OnCollisionEnter2D(Collision2D& /*collision*/) {}
     /// The contact ended.
@@ -124,9 +151,12 @@ public:
     void StopRoutine(const RoutineHandle& handle);
     /// Stops every routine this component owns.
     void StopAllRoutines();
-    /// Calls fn after `seconds` of game time (a routine owned by this component).
+    /// Calls fn after `seconds` of game time. It is a routine owned by this
+    /// component: it never runs once this is destroyed or its object
+    /// deactivated. To tie the call to another component, call that one's Invoke.
     RoutineHandle Invoke(std::function<void()> fn, float seconds);
-    /// Calls the named operation (HandleMessage) after `seconds` of game time.
+    /// Calls the named operation (HandleMessage) after `seconds` of game time;
+    /// an unknown name logs one error line.
     RoutineHandle Invoke(std::string operation, float seconds);
 
     /// Creation sequence number (ties of the execution order).
@@ -141,6 +171,7 @@ protected:
     Component& operator=(const Component&) = delete;
 
 private:
+    [[noreturn]] void DetachedComponentUsed() const;
     friend class GameObject;
     friend class Engine;
     friend struct Lifecycle;

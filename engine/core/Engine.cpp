@@ -5,6 +5,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/Tween.h"
 #include "engine/core/Assets.h"
+#include "engine/core/Check.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
@@ -20,6 +21,7 @@ double g_fixedAccumulator = 0;
 // A frame never runs more fixed steps than this (a long stall would
 // otherwise make the game spiral); the rest of the time is dropped.
 constexpr int MaxFixedStepsPerFrame = 8;
+bool g_inTick = false;
 }  // namespace
 
 namespace detail {
@@ -92,6 +94,14 @@ size_t Engine::objectCount() {
 }
 
 void Engine::Tick(float dt) {
+    ENGINE_CHECK(
+        !g_inTick,
+        "Engine::Tick was called from inside a frame (a component, routine or tween "
+        "callback); frames cannot nest: wait with a routine (co_await NextFrame()) instead");
+    struct InTick {
+        InTick() { g_inTick = true; }
+        ~InTick() { g_inTick = false; }
+    } inTick;
     if (!g_running) Boot();
     if (dt < 0) dt = 0;
     // 1. clocks and scene loads
@@ -106,7 +116,7 @@ void Engine::Tick(float dt) {
     // 2. modules (input, pointer events, network)
     for (EngineModule* m : modules()) m->BeginFrame();
 
-    // 3. Start for newcomers, then the fixed steps
+    // 3. Start for newcomers, then 4. the fixed steps
     Lifecycle::RunStartPass();
     g_fixedAccumulator += Time::_deltaTime;
     int steps = 0;
@@ -116,12 +126,14 @@ void Engine::Tick(float dt) {
         ++steps;
         Time::_inFixedStep = true;
         Lifecycle::RunFixedUpdate();
+        Lifecycle::inModuleStep = true;
         for (EngineModule* m : modules()) m->FixedStep(Time::_fixedDeltaTime);
+        Lifecycle::inModuleStep = false;
         Time::_inFixedStep = false;
     }
     if (steps == MaxFixedStepsPerFrame && g_fixedAccumulator > fixed) g_fixedAccumulator = 0;
 
-    // 4-6. frame updates
+    // 5-6. frame updates
     Lifecycle::RunUpdate();
     RoutineScheduler::ResumeDue();
     TweenManager::Update(Time::_deltaTime);

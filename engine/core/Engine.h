@@ -1,16 +1,19 @@
 // The engine loop. One Engine::Tick(dt) advances one frame:
 //
-//   1. clocks advance (Time), pending scene loads complete
+//   1. clocks advance (Time), pending scene loads and asset loads complete
 //   2. modules' BeginFrame (input, pointer events, HTTP polling)
-//   3. fixed steps: FixedUpdate of every component, then the modules'
-//      FixedStep (physics), as many times as the accumulated time allows
-//   4. Start of components that have not started, then Update
-//   5. timed routines resume, tweens advance, animators advance
+//   3. the Start pass: Start of every component that has awoken and not yet
+//      started (lifecycle step 3 in Component.h)
+//   4. fixed steps, as many as the accumulated time allows (at most 8):
+//      FixedUpdate of every started component, then the modules' FixedStep
+//      (physics: the world steps, then contact and trigger callbacks)
+//   5. Update, then timed routines resume, tweens advance, animators advance
 //   6. LateUpdate
 //   7. modules' EndFrame (rendering), then queued destructions run
 //
-// The app drives Tick with the real clock; tests, autoplay and headless runs
-// drive it with a fixed dt on a virtual clock.
+// Component.h holds the lifecycle rules these steps keep. The app drives Tick
+// with the real clock; tests, autoplay and headless runs drive it with a fixed
+// dt on a virtual clock.
 #pragma once
 
 #include <memory>

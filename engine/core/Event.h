@@ -50,7 +50,7 @@ public:
     /// Removes every subscriber owned by the component.
     void UnsubscribeAll(const Component* owner) {
         std::erase_if(_subs,
-                      [owner](const Sub& s) { return s.hasOwner && s.owner.get() == owner; });
+                      [owner](const Sub& s) { return s.hasOwner && s.owner.RefersTo(owner); });
     }
     /// Removes every subscriber.
     void Clear() { _subs.clear(); }

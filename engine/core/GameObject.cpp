@@ -389,7 +389,17 @@ void Destroy(Component* component) {
     if (component) Lifecycle::QueueDestroy(component);
 }
 void DestroyImmediate(GameObject* object) {
-    if (object) Lifecycle::DestroyNow(object);
+    if (!object) return;
+    if (Lifecycle::inModuleStep) {
+        // Freeing now would pull bodies out from under the physics step that
+        // is delivering this callback.
+        Debug::LogError("DestroyImmediate('" + object->name() +
+                        "') during a physics callback is refused: use Destroy(), which takes "
+                        "effect at the end of the frame; destroying it then");
+        Lifecycle::QueueDestroy(object, -1);
+        return;
+    }
+    Lifecycle::DestroyNow(object);
 }
 
 void DontDestroyOnLoad(GameObject& object) {

@@ -238,7 +238,9 @@ void Destroy(GameObject& object);
 void Destroy(GameObject* object, float seconds);
 /// Queues a component for destruction at the end of the frame.
 void Destroy(Component* component);
-/// Destroys at once (scene unloads, tests). Not during iteration over that object.
+/// Destroys at once (scene unloads, tests). Not during iteration over that
+/// object; during a physics callback it is refused with an error and the
+/// object is destroyed at the end of the frame instead.
 void DestroyImmediate(GameObject* object);
 /// Moves a root object (and its children) to the persistent scene that survives loads.
 void DontDestroyOnLoad(GameObject& object);

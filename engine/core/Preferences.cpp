@@ -1,9 +1,16 @@
 #include "engine/core/Preferences.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -34,15 +41,51 @@ std::string PathOf() {
 }
 
 // Keeps a damaged file for inspection instead of letting the next save
-// overwrite it.
+// overwrite it. The name carries the time and, when a copy of that second
+// exists already, a number, so no earlier copy is replaced.
 void MoveAside(const std::string& path) {
     auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
                      std::chrono::system_clock::now().time_since_epoch())
                      .count();
-    std::string aside = path + ".damaged-" + std::to_string(stamp);
+    const std::string base = path + ".damaged-" + std::to_string(stamp);
+    std::string aside = base;
     std::error_code ec;
+    for (int n = 1; fs::exists(aside, ec) || fs::is_symlink(aside, ec); ++n)
+        aside = base + "-" + std::to_string(n);
     fs::rename(path, aside, ec);
     if (ec) Debug::LogError("Preferences: could not move the damaged file aside: " + ec.message());
+}
+
+// A float the file may hold: a finite number within the float range.
+bool IsStorableFloat(double v) {
+    return std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max();
+}
+
+// Writes the whole text to a new file and flushes it to the disk.
+bool WriteDurably(const std::string& path, const std::string& text) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ::close(fd);
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    bool ok = ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    return ok;
+}
+
+// Flushes a folder's entries (a rename inside it) to the disk.
+void SyncFolder(const std::string& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 void Load() {
@@ -64,11 +107,29 @@ void Load() {
             if (!entry.is_object() || !entry.contains("type") || !entry.contains("value"))
                 throw std::runtime_error("entry '" + key + "' is malformed");
             std::string type = entry["type"].get<std::string>();
-            if (type == "int")
-                s.values[key] = entry["value"].get<int>();
-            else if (type == "float")
-                s.values[key] = entry["value"].get<float>();
-            else if (type == "string")
+            const nlohmann::json& value = entry["value"];
+            if (type == "int") {
+                // A whole number beyond 32 bits is refused, not wrapped.
+                if (!value.is_number_integer() ||
+                    (value.is_number_unsigned()
+                         ? value.get<uint64_t>() > uint64_t{std::numeric_limits<int>::max()}
+                         : value.get<int64_t>() < std::numeric_limits<int>::min() ||
+                               value.get<int64_t>() > std::numeric_limits<int>::max())) {
+                    Debug::LogError("Preferences: '" + key +
+                                    "' is not a 32-bit whole number; it is left out");
+                    continue;
+                }
+                s.values[key] = value.get<int>();
+            } else if (type == "float") {
+                // Outside the float range a value would load as infinity and
+                // then be saved as null: refused, the rest of the file kept.
+                if (!value.is_number() || !IsStorableFloat(value.get<double>())) {
+                    Debug::LogError("Preferences: '" + key +
+                                    "' is not a number within the float range; it is left out");
+                    continue;
+                }
+                s.values[key] = static_cast<float>(value.get<double>());
+            } else if (type == "string")
                 s.values[key] = entry["value"].get<std::string>();
             else
                 throw std::runtime_error("entry '" + key + "' has unknown type '" + type + "'");
@@ -105,6 +166,12 @@ float Preferences::GetFloat(std::string_view key, float defaultValue) {
 }
 void Preferences::SetFloat(std::string_view key, float value) {
     Load();
+    if (!std::isfinite(value)) {
+        Debug::LogError(
+            "Preferences: refused to store a value that is not a finite number under '" +
+            std::string(key) + "'");
+        return;
+    }
     S().values[std::string(key)] = value;
 }
 std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) {
@@ -133,26 +200,29 @@ bool Preferences::Save() {
     Load();
     nlohmann::json j = nlohmann::json::object();
     for (auto& [key, v] : S().values) {
-        if (auto* i = std::get_if<int>(&v))
+        if (auto* i = std::get_if<int>(&v)) {
             j[key] = {{"type", "int"}, {"value", *i}};
-        else if (auto* f = std::get_if<float>(&v))
+        } else if (auto* f = std::get_if<float>(&v)) {
+            if (!IsStorableFloat(*f)) continue;  // SetFloat refuses these already
             j[key] = {{"type", "float"}, {"value", *f}};
-        else
+        } else {
             j[key] = {{"type", "string"}, {"value", std::get<std::string>(v)}};
+        }
     }
+    // Text that is not UTF-8 is written with replacement characters, so the
+    // reader never finds a file it must reject.
+    const std::string text = j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     std::string path = PathOf();
     std::string tmp = path + ".tmp";
     std::error_code ec;
-    fs::create_directories(fs::path(path).parent_path(), ec);
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << j.dump(2) << '\n';
-        out.flush();
-        if (!out) {
-            Debug::LogError("Preferences: could not write " + tmp);
-            fs::remove(tmp, ec);
-            return false;
-        }
+    const std::string folder = fs::path(path).parent_path().string();
+    fs::create_directories(folder, ec);
+    // The new file reaches the disk before it replaces the old one, and the
+    // rename reaches it before Save reports success.
+    if (!WriteDurably(tmp, text)) {
+        Debug::LogError("Preferences: could not write " + tmp + ": " + std::strerror(errno));
+        fs::remove(tmp, ec);
+        return false;
     }
     fs::rename(tmp, path, ec);
     if (ec) {
@@ -160,6 +230,7 @@ bool Preferences::Save() {
         fs::remove(tmp, ec);
         return false;
     }
+    SyncFolder(folder.empty() ? std::string(".") : folder);
     return true;
 }
 

@@ -1,11 +1,15 @@
 // Persistent key-value preferences (ints, floats, strings) in one file of the
 // persistent-data folder ("preferences.json").
 //
-// Every Save is atomic: the file is written beside the real one under a
-// temporary name and then renamed over it, so a crash mid-save leaves the
-// old file intact. A damaged or unreadable file gives empty preferences and
-// one error line; it is moved aside (".damaged-<time>") for inspection
-// instead of being overwritten by the next save.
+// Every Save is atomic and durable: the file is written beside the real one
+// under a temporary name, flushed to the disk, renamed over it and the
+// folder flushed, so a crash or power loss mid-save leaves the old file or
+// the new one. A damaged or unreadable file gives empty preferences and one
+// error line; it is moved aside (".damaged-<time>", numbered when that name
+// is taken) for inspection instead of being overwritten by the next save.
+// A single value the file cannot hold (a float beyond the float range, a
+// whole number beyond 32 bits) is refused on load with an error line, the
+// other values kept; SetFloat refuses infinities and NaN.
 #pragma once
 
 #include <string>
@@ -19,6 +23,7 @@ public:
     static int GetInt(std::string_view key, int defaultValue = 0);
     static void SetInt(std::string_view key, int value);
     static float GetFloat(std::string_view key, float defaultValue = 0);
+    /// Stores a float; a value that is not finite is refused (error line, nothing stored).
     static void SetFloat(std::string_view key, float value);
     static std::string GetString(std::string_view key, std::string_view defaultValue = {});
     static void SetString(std::string_view key, std::string_view value);

@@ -103,6 +103,14 @@ public:
         return a == o.get();
     }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
+    /// True when this ref was made for target, even while target is being
+    /// destroyed (engine bookkeeping in OnDisable/OnDestroy; game code tests
+    /// `if (ref)` or compares refs).
+    bool RefersTo(const T* target) const {
+        Ref named;
+        named.Assign(const_cast<T*>(target));
+        return named._id == _id && named._slot == _slot;
+    }
     /// Forgets the target.
     void Reset() { _id = {}, _slot = 0; }
 

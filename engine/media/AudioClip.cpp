@@ -3,20 +3,20 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 #include "engine/core/Debug.h"
+#include "engine/media/detail/AudioCache.h"
 #include "engine/media/detail/AudioDecoder.h"
 
 namespace engine {
 
-AudioClip::AudioClip(std::string name, std::vector<int16_t> pcm, int channels, int frequency)
-    : _name(std::move(name)),
-      _pcm(std::move(pcm)),
-      _channels(channels),
-      _frequency(frequency),
-      _samples(static_cast<int>(_pcm.size() / static_cast<size_t>(channels))) {}
+AudioClip::AudioClip(std::string name, int channels, int frequency, int samples)
+    : _name(std::move(name)), _channels(channels), _frequency(frequency), _samples(samples) {}
 
-AudioClip::~AudioClip() = default;
+AudioClip::~AudioClip() {
+    detail::AudioCache::Forget(*this);
+}
 
 std::shared_ptr<AudioClip> AudioClip::LoadFromFile(const std::string& path) {
     std::error_code ec;
@@ -31,27 +31,35 @@ std::shared_ptr<AudioClip> AudioClip::LoadFromFile(const std::string& path) {
         Debug::LogError("AudioClip: cannot load '" + path + "': read error");
         return nullptr;
     }
-    detail::DecodedAudio decoded;
-    std::string error;
-    if (!detail::DecodeAudio(bytes, MaxLengthSeconds, decoded, error)) {
-        Debug::LogError("AudioClip: cannot load '" + path + "': " + error);
-        return nullptr;
-    }
-    std::string name = std::filesystem::path(path).stem().string();
-    return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), std::move(decoded.pcm),
-                                                    decoded.channels, decoded.frequency));
+    return LoadFromMemory(bytes, std::filesystem::path(path).stem().string(),
+                          "load '" + path + "'");
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadFromMemory(std::span<const uint8_t> bytes,
                                                      std::string name) {
-    detail::DecodedAudio decoded;
+    return LoadFromMemory(bytes, name, "decode '" + name + "'");
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadFromMemory(std::span<const uint8_t> bytes,
+                                                     std::string name, const std::string& what) {
+    detail::AudioInfo info;
     std::string error;
-    if (!detail::DecodeAudio(bytes, MaxLengthSeconds, decoded, error)) {
-        Debug::LogError("AudioClip: cannot decode '" + name + "': " + error);
+    if (!detail::ProbeAudio(bytes, MaxLengthSeconds, info, error)) {
+        Debug::LogError("AudioClip: cannot " + what + ": " + error);
         return nullptr;
     }
-    return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), std::move(decoded.pcm),
-                                                    decoded.channels, decoded.frequency));
+    if (info.frames > std::numeric_limits<int>::max()) {
+        Debug::LogError("AudioClip: cannot " + what + ": longer than the longest clip allowed");
+        return nullptr;
+    }
+    std::shared_ptr<AudioClip> clip(new AudioClip(std::move(name), info.channels, info.frequency,
+                                                  static_cast<int>(info.frames)));
+    clip->_encoded = std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end());
+    // A file's own length can be off by a few milliseconds: short clips count
+    // their samples when first asked; long ones (music) keep the file's.
+    clip->_streams = static_cast<double>(info.frames) / info.frequency >= StreamSeconds;
+    clip->_samplesKnown = clip->_streams;
+    return clip;
 }
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<int16_t> interleaved,
@@ -69,8 +77,88 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<int16
                         "': longer than the longest clip allowed");
         return nullptr;
     }
-    return std::shared_ptr<AudioClip>(
-        new AudioClip(std::move(name), std::move(interleaved), channels, frequency));
+    const int samples = static_cast<int>(interleaved.size() / static_cast<size_t>(channels));
+    std::shared_ptr<AudioClip> clip(new AudioClip(std::move(name), channels, frequency, samples));
+    clip->_pcm = std::make_shared<const std::vector<int16_t>>(std::move(interleaved));
+    clip->_pinned = true;
+    return clip;
+}
+
+int AudioClip::samples() const {
+    if (!_samplesKnown) Pcm();
+    return _samples;
+}
+
+std::shared_ptr<const std::vector<int16_t>> AudioClip::Pcm() const {
+    if (_pcm) {
+        if (!_pinned) detail::AudioCache::Use(*this);
+        return _pcm;
+    }
+    if (!_encoded || _decodeFailed) {
+        _samplesKnown = true;
+        return nullptr;
+    }
+    detail::DecodedAudio decoded;
+    std::string error;
+    if (!detail::DecodeAudio(*_encoded, MaxLengthSeconds, decoded, error)) {
+        _decodeFailed = true;  // said once; the clip stays silent
+        _samplesKnown = true;
+        Debug::LogError("AudioClip: cannot decode '" + _name + "': " + error);
+        return nullptr;
+    }
+    if (decoded.channels != _channels || decoded.frequency != _frequency) {
+        _decodeFailed = true;
+        _samplesKnown = true;
+        Debug::LogError("AudioClip: cannot decode '" + _name +
+                        "': its channels or rate differ from what its file says");
+        return nullptr;
+    }
+    if (!_samplesKnown) {
+        _samples = static_cast<int>(decoded.pcm.size() / static_cast<size_t>(_channels));
+        _samplesKnown = true;
+    } else {
+        // The length was fixed before: pad or trim to it, so the sound and
+        // its timing always agree.
+        decoded.pcm.resize(static_cast<size_t>(_samples) * static_cast<size_t>(_channels), 0);
+    }
+    _pcm = std::make_shared<const std::vector<int16_t>>(std::move(decoded.pcm));
+    detail::AudioCache::Use(*this);
+    return _pcm;
+}
+
+bool AudioClip::LoadAudioData() const {
+    return Pcm() != nullptr;
+}
+
+void AudioClip::UnloadAudioData() const {
+    if (_pinned) return;
+    detail::AudioCache::Forget(*this);
+    Evict();
+}
+
+void AudioClip::Evict() const {
+    if (!_pinned) _pcm.reset();
+    _devicePcm.reset();
+    _devicePcmKey = 0;
+}
+
+size_t AudioClip::heldBytes() const {
+    size_t bytes = 0;
+    if (_pcm && !_pinned) bytes += _pcm->size() * sizeof(int16_t);
+    if (_devicePcm) bytes += _devicePcm->size();
+    return bytes;
+}
+
+void AudioClip::SetCacheBudget(size_t bytes) {
+    detail::AudioCache::SetBudget(bytes);
+}
+
+size_t AudioClip::cacheBudget() {
+    return detail::AudioCache::budget();
+}
+
+size_t AudioClip::cachedBytes() {
+    return detail::AudioCache::used();
 }
 
 }  // namespace engine

@@ -1,12 +1,19 @@
-// Decoded sounds. A clip holds its whole sound as interleaved 16-bit PCM at
-// the file's own sample rate, decoded once when it is loaded, so that its
-// length is known exactly (samples / frequency) before it is ever played.
-// Decoding needs no audio device: clips load the same in headless runs.
+// Sounds. A clip knows its length exactly (samples / frequency) from the
+// moment it is loaded, so that playback can be timed on game time, but it
+// decodes its samples only when they are needed:
+//   - short clips (speech, effects) decode on their first play into a shared
+//     cache with a memory budget (SetCacheBudget, 16 MiB by default) that
+//     drops the clip used longest ago; LoadAudioData decodes ahead of time,
+//   - long clips (StreamSeconds and more: music) stream from their encoded
+//     file while they play when a sound device is open, and are never
+//     decoded whole for playing.
+// Without a sound device (headless runs) nothing is decoded to play a clip.
+// Loading keeps the encoded file in memory (a small fraction of its samples).
 //
-// Clips are shared (std::shared_ptr) and immutable once made; sources and the
-// mixer keep them alive while they play.
+// Clips are shared (std::shared_ptr); their sound never changes. Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -17,25 +24,30 @@ namespace engine {
 
 namespace detail {
 class AudioMixer;
-}
+class AudioCache;
+}  // namespace detail
 
-/// A decoded sound (OGG Vorbis, WAV, or any other format FFmpeg decodes).
+/// A sound (OGG Vorbis, WAV, or any other format FFmpeg decodes).
 class AudioClip {
 public:
     /// Longest sound a clip accepts, seconds (a guard against damaged files).
     static constexpr double MaxLengthSeconds = 30 * 60;
+    /// Clips at least this long, seconds, stream from their file on a sound device.
+    static constexpr double StreamSeconds = 20;
+    /// Default memory budget of the decoded-sample cache, bytes.
+    static constexpr size_t DefaultCacheBudget = 16u * 1024 * 1024;
 
-    /// Reads and decodes a sound file. On failure writes one error line
+    /// Reads a sound file and its length. On failure writes one error line
     /// naming the file and returns null.
     static std::shared_ptr<AudioClip> LoadFromFile(const std::string& path);
-    /// Decodes a sound file held in memory; `name` names the clip and its
+    /// A sound file held in memory (copied); `name` names the clip and its
     /// errors. On failure writes one error line and returns null.
     static std::shared_ptr<AudioClip> LoadFromMemory(std::span<const uint8_t> bytes,
                                                      std::string name);
-    /// A clip from interleaved 16-bit samples (generated sounds). `interleaved`
-    /// holds samples × channels values. Returns null with an error line when
-    /// channels is not 1..8, frequency not 1..384000 Hz or the sample count
-    /// is not a multiple of channels.
+    /// A clip from interleaved 16-bit samples (generated sounds), held for the
+    /// clip's life. `interleaved` holds samples × channels values. Returns null
+    /// with an error line when channels is not 1..8, frequency not 1..384000 Hz
+    /// or the sample count is not a multiple of channels.
     static std::shared_ptr<AudioClip> Create(std::string name, std::vector<int16_t> interleaved,
                                              int channels, int frequency);
 
@@ -49,26 +61,63 @@ public:
     float length() const { return static_cast<float>(lengthAsDouble()); }
     /// Length in double precision, seconds (what sources time their playback with).
     double lengthAsDouble() const {
-        return _frequency > 0 ? static_cast<double>(_samples) / _frequency : 0.0;
+        return _frequency > 0 ? static_cast<double>(samples()) / _frequency : 0.0;
     }
-    /// Number of sample frames (samples per channel).
-    int samples() const { return _samples; }
+    /// Number of sample frames (samples per channel). Exact: a short clip
+    /// counts its samples by decoding them the first time this is asked
+    /// (and keeps them in the cache); a long one takes its file's own length.
+    int samples() const;
     /// Sample rate, Hz.
     int frequency() const { return _frequency; }
     /// Number of channels (1 mono, 2 stereo, ...).
     int channels() const { return _channels; }
-    /// The interleaved 16-bit samples (samples() × channels() values).
-    const std::vector<int16_t>& data() const { return _pcm; }
+    /// True for long clips, which a sound device plays by streaming their file.
+    bool streams() const { return _streams; }
+
+    /// The interleaved 16-bit samples (samples() × channels() values),
+    /// decoded now when the cache does not hold them. Null (and one error
+    /// line) when the file cannot be decoded after all. Keep the pointer only
+    /// while it is used: the cache may drop its own copy at any later call.
+    std::shared_ptr<const std::vector<int16_t>> Pcm() const;
+    /// Decodes the samples now (a clip about to be played); false on failure.
+    bool LoadAudioData() const;
+    /// Drops the decoded samples (they decode again when needed). Clips made
+    /// with Create keep theirs.
+    void UnloadAudioData() const;
+    /// True while the samples are decoded and held.
+    bool isDecoded() const { return _pcm != nullptr; }
+    /// The encoded file's bytes (null for clips made with Create).
+    const std::shared_ptr<const std::vector<uint8_t>>& encoded() const { return _encoded; }
+
+    /// Sets the memory budget of the decoded-sample cache (bytes); the
+    /// clips used longest ago are dropped at once to fit.
+    static void SetCacheBudget(size_t bytes);
+    /// The cache's memory budget, bytes.
+    static size_t cacheBudget();
+    /// Bytes of decoded samples the cache holds now.
+    static size_t cachedBytes();
 
 private:
     friend class detail::AudioMixer;
-    AudioClip(std::string name, std::vector<int16_t> pcm, int channels, int frequency);
+    friend class detail::AudioCache;
+    AudioClip(std::string name, int channels, int frequency, int samples);
+    static std::shared_ptr<AudioClip> LoadFromMemory(std::span<const uint8_t> bytes,
+                                                     std::string name, const std::string& what);
+    /// Drops the decoded and device samples (called by the cache).
+    void Evict() const;
+    /// Bytes the decoded and device samples take.
+    size_t heldBytes() const;
 
     std::string _name;
-    std::vector<int16_t> _pcm;
+    std::shared_ptr<const std::vector<uint8_t>> _encoded;
+    mutable std::shared_ptr<const std::vector<int16_t>> _pcm;
+    bool _pinned = false;   // samples given by Create: never dropped
+    bool _streams = false;  // long clip: its length is the file's, it streams on a device
+    mutable bool _samplesKnown = true;
+    mutable bool _decodeFailed = false;
     int _channels = 0;
     int _frequency = 0;
-    int _samples = 0;
+    mutable int _samples = 0;
     // The samples converted to the open device's format, made by the mixer on
     // first play; the key names the device format it was made for.
     mutable std::shared_ptr<const std::vector<uint8_t>> _devicePcm;

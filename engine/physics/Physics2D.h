@@ -20,8 +20,9 @@
 //      before this step and still is hears OnCollisionStay2D or
 //      OnTriggerStay2D. Delivery happens after the step, never inside
 //      the physics library's callbacks, so handlers may create, move,
-//      disable and destroy objects freely; what they change shows from the
-//      next step. A contact that begins and ends between two deliveries
+//      disable and Destroy() objects freely (destruction waits for the end
+//      of the frame; DestroyImmediate is refused there, see Component.h);
+//      what they change shows from the next step. A contact that begins and ends between two deliveries
 //      reports nothing; one collider pair reports one enter however many
 //      pieces touch.
 // Contacts need a dynamic body on at least one side, or a kinematic one with

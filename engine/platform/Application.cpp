@@ -2,7 +2,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string_view>
 
 #include "engine/core/Debug.h"
 
@@ -27,6 +32,52 @@ bool IsAllowedScheme(const std::string& url) {
         if (url.size() > s.size() && url.compare(0, s.size(), s) == 0) return true;
     }
     return false;
+}
+
+constexpr std::string_view FileScheme = "file://";
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The path of a file link ("file://" + absolute path, percent-encoded), or
+// nothing when it is malformed (a host part, a bad escape, a NUL byte).
+std::optional<std::string> FileLinkPath(const std::string& url) {
+    if (url.compare(0, FileScheme.size(), FileScheme) != 0) return std::nullopt;
+    std::string_view rest = std::string_view(url).substr(FileScheme.size());
+    if (rest.empty() || rest[0] != '/') return std::nullopt;
+    std::string path;
+    for (size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] == '?' || rest[i] == '#') return std::nullopt;
+        if (rest[i] != '%') {
+            path.push_back(rest[i]);
+            continue;
+        }
+        if (i + 2 >= rest.size()) return std::nullopt;
+        int hi = HexValue(rest[i + 1]), lo = HexValue(rest[i + 2]);
+        if (hi < 0 || lo < 0 || (hi == 0 && lo == 0)) return std::nullopt;
+        path.push_back(static_cast<char>(hi * 16 + lo));
+        i += 2;
+    }
+    return path;
+}
+
+// A file link is opened only when it names an existing file inside the
+// game's own pages folder (after resolving "..", links and the like).
+bool IsOwnPage(const std::string& url) {
+    std::optional<std::string> path = FileLinkPath(url);
+    if (!path) return false;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path pages = fs::canonical(Application::pagesPath(), ec);
+    if (ec) return false;
+    fs::path target = fs::canonical(*path, ec);
+    if (ec || !fs::is_regular_file(target, ec)) return false;
+    auto [end, _] = std::mismatch(pages.begin(), pages.end(), target.begin(), target.end());
+    return end == pages.end();
 }
 
 bool HasControlCharacters(const std::string& url) {
@@ -120,9 +171,31 @@ void Application::SetScreenNeverSleeps(bool on) {
     g_neverSleep = on;
 }
 
+std::string Application::pagesPath() {
+    return g_assets + "/pages";
+}
+
+std::string Application::FileUrl(const std::string& path) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string url(FileScheme);
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            url.push_back(static_cast<char>(c));
+        } else {
+            url.push_back('%');
+            url.push_back(Hex[c >> 4]);
+            url.push_back(Hex[c & 15]);
+        }
+    }
+    return url;
+}
+
 bool Application::OpenURL(const std::string& url) {
-    if (!IsAllowedScheme(url) || HasControlCharacters(url)) {
-        Debug::LogError("Refused to open link (only http, https, mailto and market links): " + url);
+    if (HasControlCharacters(url) || !(IsAllowedScheme(url) || IsOwnPage(url))) {
+        Debug::LogError(
+            "Refused to open link (only http, https, mailto and market links, and the game's "
+            "own pages): " +
+            url);
         return false;
     }
     g_opened.push_back(url);

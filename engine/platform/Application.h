@@ -51,9 +51,15 @@ public:
     static bool screenNeverSleeps();
     static void SetScreenNeverSleeps(bool on);
 
+    /// Folder of the game's own pages (privacy policy, terms): assetsPath() + "/pages".
+    static std::string pagesPath();
+    /// The file link of an absolute path ("file://" + the path, percent-encoded).
+    static std::string FileUrl(const std::string& path);
+
     /// Opens a link outside the game. Only http, https, mailto and market
-    /// links are opened; anything else is refused with an error line.
-    /// Returns whether the link was handed on.
+    /// links, and file links to an existing file in pagesPath(), are opened;
+    /// anything else is refused with an error line. Returns whether the link
+    /// was handed on.
     static bool OpenURL(const std::string& url);
     /// Replaces what opening a link does (tests and headless runs record
     /// links this way; null restores the default, SDL_OpenURL).

@@ -21,6 +21,7 @@ struct State {
     ViewKind kind = ViewKind::MainCamera;
     Ref<Camera> camera;
     Rect world{};
+    bool batching = false;
 };
 State& S() {
     static State s;
@@ -38,6 +39,10 @@ bool BindActive(int& w, int& h) {
     if (!dev || !t) return false;
     SDL_Texture* handle = detail::Bind(*t);
     if (!handle) return false;
+    w = t->width();
+    h = t->height();
+    // Inside a batch, draws into the target already bound keep collecting.
+    if (S().batching && detail::CurrentTarget() == handle) return true;
     detail::SharedBatcher().Flush();
     detail::SetTarget(handle);
     detail::SetClip(nullptr);
@@ -116,9 +121,19 @@ void Graphics::ResetView() {
     S().camera.Reset();
 }
 
+void Graphics::BeginBatch() {
+    S().batching = true;
+}
+
+void Graphics::EndBatch() {
+    S().batching = false;
+    detail::SharedBatcher().Flush();
+}
+
 void Graphics::Clear(Color colour) {
     int w = 0, h = 0;
     if (!BindActive(w, h)) return;
+    detail::SharedBatcher().Flush();  // what a batch drew comes before the clear
     detail::ClearTarget(detail::ToSdlColor(colour));
 }
 
@@ -160,7 +175,7 @@ void Graphics::DrawMesh(const Mesh& mesh, const Affine2D& matrix, const Material
                           mesh.colors().empty() ? nullptr : mesh.colors().data(),
                           mesh.triangles().data(), static_cast<int>(mesh.triangles().size()), mat,
                           main.get(), Color::white());
-    detail::SharedBatcher().Flush();
+    if (!S().batching) detail::SharedBatcher().Flush();
 }
 
 void Graphics::DrawTexture(Rect rect, const Texture& texture, Color tint, BlendMode blend) {
@@ -178,7 +193,7 @@ void Graphics::DrawTexture(Rect rect, const Texture& texture, Color tint, BlendM
     // The texture is passed as the base; a material of the plain look draws it as is.
     detail::EmitQuad(detail::SharedBatcher(), q, blend == BlendMode::Alpha ? nullptr : &mat,
                      &texture, tint);
-    detail::SharedBatcher().Flush();
+    if (!S().batching) detail::SharedBatcher().Flush();
 }
 
 void Graphics::Blit(const Texture& source, RenderTexture& target) {

@@ -38,6 +38,14 @@ public:
     /// Back to the main camera's view (pixels when there is no main camera).
     static void ResetView();
 
+    /// Lets the draws that follow, until EndBatch, reach the device together:
+    /// consecutive meshes and textures with the same texture and blend mode
+    /// go out as one geometry call (a stroke of many stamps). What is drawn
+    /// must stay alive until EndBatch. Batches do not nest.
+    static void BeginBatch();
+    /// Sends what the batch collected; draws go out one by one again.
+    static void EndBatch();
+
     /// Fills the active target with a colour (alpha included).
     static void Clear(Color colour);
     /// Draws the mesh now: vertices mapped by matrix (local to world), then

@@ -126,7 +126,8 @@ engine::Routine Manager::Rolling() {
     Egg* targetEgg = target ? target->GetComponent<Egg>() : nullptr;
     if (target && !target->isDestroyRequested() && !(targetEgg && targetEgg->cracking())) {
         if (HandInstruction* hands = HandInstruction::Instance())
-            InstructionKey = hands->ShowTapInstruction(target->transform().position(), 0);
+            InstructionKey =
+                hands->ShowTapInstruction(target->transform().position() + HandOffset, 0);
         else
             engine::Debug::LogError("Egg game: no tutorial hand in the scene");
     }

@@ -35,6 +35,9 @@ public:
     static constexpr int LetterEggCount = 5;
     /// Blank eggs.
     static constexpr int BlankEggCount = EggCount - LetterEggCount;
+    /// Where on its egg the tutorial hand taps: low on the shell, so the
+    /// hand leaves the letter readable (world units from the egg's centre).
+    static constexpr engine::Vector3 HandOffset{0, -0.6f, 0};
 
     /// Egg templates, one per egg of the row (set in content).
     std::vector<engine::Ref<engine::GameObject>> eggs;

@@ -137,8 +137,7 @@ TEST_P(DriverRun, PlaysTheLetterAndStopsOnTheNextScreen) {
     EXPECT_EQ(driver.played(autoplay::AutoplayDriver::Tapping) +
                   driver.played(autoplay::AutoplayDriver::Tracing) +
                   driver.played(autoplay::AutoplayDriver::Object) +
-                  driver.played(autoplay::AutoplayDriver::Sorting) + driver.skipped() +
-                  log().Count(engine::LogLevel::Error, "Mini-game template could not be loaded"),
+                  driver.played(autoplay::AutoplayDriver::Sorting) + driver.skipped(),
               7)
         << "every slot is played, skipped by the driver, or skipped by the game screen";
     const std::string summary = driver.Summary();

@@ -50,8 +50,8 @@ struct StampCase {
     const char* name;
     BrushType kind;
     bool startRed;
-    Color atStamp;   // the centre pixel afterwards
-    Color farAway;   // a corner pixel afterwards
+    Color atStamp;  // the centre pixel afterwards
+    Color farAway;  // a corner pixel afterwards
 };
 
 TEST_F(BrushTest, EachKindChangesTheBufferWhereItShould) {
@@ -64,10 +64,10 @@ TEST_F(BrushTest, EachKindChangesTheBufferWhereItShould) {
     };
     for (const StampCase& c : cases) {
         SCOPED_TRACE(c.name);
-        PictureSpec spec;
-        spec.transparent = !c.startRed;
-        spec.initColor = Red;
-        colouring::Paintable& p = AddPicture(spec);
+        PictureSettings settings;
+        settings.transparent = !c.startRed;
+        settings.initColor = Red;
+        colouring::Paintable& p = AddPicture(settings);
         brush->SetBrushColor(Blue);
         brush->SetBrushType(c.kind);
         StampAt(p, {{0, 0}});
@@ -182,8 +182,7 @@ TEST_F(BrushTest, PatternTilesStayAnchoredAndSquare) {
         if (pixels->GetPixel(x, 128).a > 0.5f && pixels->GetPixel(x - 1, 128).a <= 0.5f)
             rises.push_back(x);
     ASSERT_GE(rises.size(), 3u);
-    for (size_t i = 1; i < rises.size(); ++i)
-        EXPECT_NEAR(rises[i] - rises[i - 1], 25.6f, 1.5f);
+    for (size_t i = 1; i < rises.size(); ++i) EXPECT_NEAR(rises[i] - rises[i - 1], 25.6f, 1.5f);
     EXPECT_TRUE(Near(pixels->GetPixel(rises[1] + 3, 128), Blue)) << "tinted by the brush colour";
 
     // A stamp a little to the right continues the same stripes rather than
@@ -205,9 +204,9 @@ TEST_F(BrushTest, PatternTilesStayAnchoredAndSquare) {
 
 TEST_F(BrushTest, StampScaleFollowsTheScreenAndBufferAspects) {
     Screen::SetResolution(1920, 1080);
-    PictureSpec spec;
-    spec.width = spec.height = 1024;
-    colouring::Paintable& p = AddPicture(spec);
+    PictureSettings settings;
+    settings.width = settings.height = 1024;
+    colouring::Paintable& p = AddPicture(settings);
     brush->SetBrushScale(2);
     brush->SetBrushType(BrushType::Stroke);
     StampAt(p, {{0, 0}});
@@ -235,21 +234,39 @@ TEST_F(BrushTest, SettersKeepMaterialsAndMeshesInStep) {
 }
 
 TEST(SpriteToMeshTest, OpaqueSpriteGivesItsFourCornerMesh) {
+    // 40 x 20 pixels at 100 per unit, pivot at the centre.
     auto sprite = Sprite::Create(Texture2D::Create(40, 20, Color::white()));
-    ASSERT_EQ(sprite->vertices().size(), 4u);
-    ASSERT_EQ(sprite->triangles().size(), 6u);
     auto mesh = colouring::SpriteToMesh().ConvertToMesh(sprite);
     ASSERT_TRUE(mesh);
     ASSERT_EQ(mesh->vertices().size(), 4u);
-    EXPECT_EQ(mesh->uv().size(), 4u);
+    ASSERT_EQ(mesh->uv().size(), 4u);
     ASSERT_EQ(mesh->triangles().size(), 6u);
     for (size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(mesh->vertices()[i].z, 0);
-        EXPECT_EQ(mesh->vertices()[i].XY(), sprite->vertices()[i]);
-        EXPECT_EQ(mesh->uv()[i], sprite->uv()[i]);
+        const Vector3 v = mesh->vertices()[i];
+        EXPECT_EQ(v.z, 0);
+        EXPECT_NEAR(std::fabs(v.x), 0.2f, 1e-5f) << "a corner";
+        EXPECT_NEAR(std::fabs(v.y), 0.1f, 1e-5f);
+        EXPECT_NEAR(mesh->uv()[i].x, v.x > 0 ? 1 : 0, 1e-5f) << "its texture corner";
+        EXPECT_NEAR(mesh->uv()[i].y, v.y > 0 ? 1 : 0, 1e-5f);
     }
-    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(mesh->triangles()[i], sprite->triangles()[i]);
     EXPECT_FALSE(colouring::SpriteToMesh().ConvertToMesh(nullptr));
+}
+
+TEST(SpriteToMeshTest, ConcaveBrushKeepsItsHollow) {
+    // An L: the top-right quarter is empty, so no triangle may cover it.
+    auto tex = Texture2D::Create(20, 20, Color::white());
+    for (int y = 10; y < 20; ++y)
+        for (int x = 10; x < 20; ++x) tex->SetPixel(x, y, Color::clear());
+    auto mesh = colouring::SpriteToMesh().ConvertToMesh(Sprite::Create(tex));
+    ASSERT_TRUE(mesh);
+    float area = 0;
+    const auto& v = mesh->vertices();
+    const auto& t = mesh->triangles();
+    for (size_t i = 0; i + 2 < t.size(); i += 3) {
+        const Vector3 a = v[t[i]], b = v[t[i + 1]], c = v[t[i + 2]];
+        area += 0.5f * ((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
+    }
+    EXPECT_NEAR(area, 0.03f, 1e-4f) << "three of the four 0.1 x 0.1 quarters";
 }
 
 }  // namespace

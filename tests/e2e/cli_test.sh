@@ -26,6 +26,42 @@ for bad in "--seconds" "--seconds abc" "--seed -1" "--start-letter 7" "--at" "--
     [ $? -eq 2 ] || fail "malformed '$bad' should exit 2"
 done
 
+# Numbers are plain decimals within bounds; names are the game's own.
+for bad in "--seconds 1e300" "--seconds 0x10" "--seconds 1e2" "--seconds inf" "--seconds 86401" \
+           "--seconds 1.2.3" "--seconds ." "--seconds +5" "--at nan" "--at 0x1p3" \
+           "--game nosuch" "--game SortingGame_2" "--game TracingGame_1" "--game TracingGame_00" \
+           "--game UpperTappingGame_" "--game tracinggame_0"; do
+    # shellcheck disable=SC2086
+    "$game" --headless $bad --seconds 0 --data-dir "$work/data" >/dev/null 2>"$work/err.txt"
+    [ $? -eq 2 ] || fail "malformed '$bad' should exit 2"
+done
+for bad in " 5" "5 " ""; do
+    "$game" --headless --seconds "$bad" --data-dir "$work/data" >/dev/null 2>&1
+    [ $? -eq 2 ] || fail "--seconds '$bad' should exit 2"
+done
+"$game" --headless --game nosuch --data-dir "$work/data" >/dev/null 2>"$work/err.txt"
+grep -q 'nosuch' "$work/err.txt" || fail "the message should name the unknown game"
+grep -q 'SmallTracing' "$work/err.txt" || fail "the message should list the known games"
+for good in "--seconds 0.5" "--seconds .5" "--seconds 1 --game SmallTracing" \
+            "--seconds 1 --game SortingGame_1"; do
+    # shellcheck disable=SC2086
+    "$game" --headless $good --data-dir "$work/data" >"$work/log.txt" 2>&1 ||
+        fail "'$good' should run and exit 0"
+done
+
+# A headless run records the links it opens and starts no program: the
+# privacy page opened through the gate with a grown-up's year (1980), with a
+# stand-in link opener on the PATH that would leave a mark.
+mkdir -p "$work/bin"
+printf '#!/bin/sh\ntouch "%s/started"\n' "$work" >"$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+PATH="$work/bin:$PATH" "$game" --headless --seconds 9 --data-dir "$work/data" \
+    --tap 1190,90@4.5 --tap 540,603@5.5 --tap 413,420@6.5 --tap 753,527@6.8 \
+    --tap 640,527@7.1 --tap 867,527@7.4 >"$work/log.txt" 2>&1 || fail "the gate run should exit 0"
+grep -q "Opening link: file://.*/pages/privacy.html" "$work/log.txt" ||
+    fail "the privacy page should be opened (recorded) after the gate"
+[ ! -e "$work/started" ] || fail "a headless run should start no link opener"
+
 "$game" --help | grep -q -- "--headless" || fail "--help should list the options"
 
 "$game" --headless --scene demo --seconds 2.5 --data-dir "$work/data" \

@@ -43,7 +43,7 @@ const WavCase WavCases[] = {
 
 int16_t Peak(const AudioClip& clip) {
     int peak = 0;
-    for (int16_t s : clip.data()) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    for (int16_t s : *clip.Pcm()) peak = std::max(peak, std::abs(static_cast<int>(s)));
     return static_cast<int16_t>(peak);
 }
 
@@ -64,7 +64,7 @@ TEST_F(AudioClipTest, WavDecodesToItsExactLengthFromFileAndMemory) {
             EXPECT_EQ(clip->samples(), c.frames);
             EXPECT_EQ(clip->frequency(), c.rate);
             EXPECT_EQ(clip->channels(), c.channels);
-            EXPECT_EQ(clip->data().size(), static_cast<size_t>(c.frames) * c.channels);
+            EXPECT_EQ(clip->Pcm()->size(), static_cast<size_t>(c.frames) * c.channels);
             EXPECT_DOUBLE_EQ(clip->lengthAsDouble(), static_cast<double>(c.frames) / c.rate);
             EXPECT_FLOAT_EQ(clip->length(), static_cast<float>(c.frames) / c.rate);
             if (c.frames > 8) {
@@ -88,8 +88,8 @@ TEST_F(AudioClipTest, StereoChannelsStayApartWhenInterleaved) {
         auto clip = AudioClip::LoadFromMemory(testing_harness::MakeWav(samples, 2, 8000, f), "lr");
         ASSERT_NE(clip, nullptr);
         for (int i = 0; i < clip->samples(); ++i) {
-            EXPECT_NEAR(clip->data()[2 * i], 0, 256) << "left, frame " << i;
-            EXPECT_GT(std::abs(clip->data()[2 * i + 1]), 32000) << "right, frame " << i;
+            EXPECT_NEAR((*clip->Pcm())[2 * i], 0, 256) << "left, frame " << i;
+            EXPECT_GT(std::abs((*clip->Pcm())[2 * i + 1]), 32000) << "right, frame " << i;
         }
     }
 }

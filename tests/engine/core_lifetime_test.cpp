@@ -13,6 +13,10 @@
 #include "engine/core/Check.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "harness/Harness.h"
 
 using namespace engine;
@@ -43,6 +47,7 @@ protected:
         HarnessTest::TearDown();
     }
     CheckHandler _previous = nullptr;
+    std::vector<std::string> calls;  // outlives the engine: teardown still calls OnDisable
 };
 
 // ------------------------------------------------------------ absent
@@ -147,8 +152,28 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"LayerUnknownName",
                   [] { GameObject::Create("L").SetLayer(LayerMask::NameToLayer("Nope")); },
                   "SetLayer(-1) on 'L'"},
-        CheckCase{"LayerName", [] { LayerMask::SetLayerName(40, "Far"); }, "layers are 0-31"}),
+        CheckCase{"LayerName", [] { LayerMask::SetLayerName(40, "Far"); }, "layers are 0-31"},
+        CheckCase{"DetachedComponent",
+                  [] {
+                      Part loose;
+                      (void)loose.name();
+                  },
+                  "create components with GameObject::AddComponent"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+class Nester final : public ComponentOf<Nester> {
+public:
+    void Update() override { Engine::Tick(0.01f); }
+};
+
+TEST_F(LifetimeTest, ATickInsideAFrameFailsItsCheck) {
+    GameObject::Create("Nester").AddComponent<Nester>();
+    Step();
+    EXPECT_EQ(
+        log().Count(LogLevel::Error, "Check failed: Engine::Tick was called from inside a frame"),
+        1);
+    EXPECT_EQ(Time::frameCount(), 1) << "the nested frame never ran";
+}
 
 TEST(CheckDeathTest, StaysOnInThisBuildAndAbortsByDefault) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -264,6 +289,118 @@ TEST_F(LifetimeTest, RoutineOfAnotherComponentOwnedHereStopsWhenEitherDies) {
         const int before = count;
         RunFor(0.1f);
         EXPECT_EQ(count, before);
+    }
+}
+
+// ------------------------------------------------------------ lifecycle rules
+
+// Records its callbacks and runs a routine that counts frames.
+class Stepper final : public ComponentOf<Stepper> {
+public:
+    std::vector<std::string>* calls = nullptr;
+    int routineTicks = 0, updates = 0;
+    void Start() override { calls->push_back("Start"); }
+    void FixedUpdate() override {
+        if (calls->empty() || calls->back() != "FixedUpdate") calls->push_back("FixedUpdate");
+    }
+    void Update() override { ++updates; }
+    void OnDisable() override { calls->push_back("OnDisable"); }
+    Routine Tick() {
+        for (;;) {
+            ++routineTicks;
+            co_await NextFrame();
+        }
+    }
+};
+
+class Spawner final : public ComponentOf<Spawner> {
+public:
+    std::vector<std::string>* calls = nullptr;
+    Stepper* spawned = nullptr;
+    void Update() override {
+        if (spawned) return;
+        spawned = &GameObject::Create("Late").AddComponent<Stepper>();
+        spawned->calls = calls;
+    }
+};
+
+TEST_F(LifetimeTest, StartComesBeforeTheFirstFixedUpdateForALateComponent) {
+    GameObject::Create("Spawner").AddComponent<Spawner>().calls = &calls;
+    RunFor(0.1f);
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[0], "Start") << "made during Update, it starts at the next frame";
+    EXPECT_EQ(calls[1], "FixedUpdate");
+}
+
+TEST_F(LifetimeTest, DisablingStopsUpdatesButNotRoutinesDeactivatingStopsBoth) {
+    for (bool deactivate : {false, true}) {
+        SCOPED_TRACE(deactivate ? "object deactivated" : "component disabled");
+        calls.clear();
+        Stepper& s = GameObject::Create("S").AddComponent<Stepper>();
+        s.calls = &calls;
+        s.StartRoutine(s.Tick());
+        RunFor(0.1f);
+        if (deactivate)
+            s.gameObject().SetActive(false);
+        else
+            s.SetEnabled(false);
+        EXPECT_EQ(calls.back(), "OnDisable");
+        const int updates = s.updates, ticks = s.routineTicks;
+        RunFor(0.1f);
+        EXPECT_EQ(s.updates, updates);
+        if (deactivate)
+            EXPECT_EQ(s.routineTicks, ticks);
+        else
+            EXPECT_GT(s.routineTicks, ticks + 3);
+    }
+}
+
+// Destroys its object from the contact callback, the way a careless handler would.
+class Popper final : public ComponentOf<Popper> {
+public:
+    bool immediate = true;
+    size_t* freedInCallback = nullptr;  // objects freed by the call itself
+    bool* refAfterCall = nullptr;
+    void OnCollisionEnter2D(Collision2D&) override {
+        Ref<GameObject> self(gameObject());
+        const size_t before = Engine::objectCount();
+        if (immediate)
+            DestroyImmediate(&gameObject());
+        else
+            Destroy(gameObject());
+        *freedInCallback = before - Engine::objectCount();
+        *refAfterCall = static_cast<bool>(self);
+    }
+};
+
+TEST_F(LifetimeTest, DestroyInAPhysicsCallbackWaitsForTheEndOfTheFrame) {
+    for (bool immediate : {false, true}) {
+        SCOPED_TRACE(immediate ? "DestroyImmediate" : "Destroy");
+        LogCapture capture;
+        GameObject& ground = GameObject::Create("Ground");
+        ground.transform().SetPosition({0, -1, 0});
+        ground.AddComponent<BoxCollider2D>().SetSize({10, 1});
+        GameObject& ball = GameObject::Create("Ball");
+        ball.transform().SetPosition({0, 0.5f, 0});
+        ball.AddComponent<CircleCollider2D>().SetRadius(0.5f);
+        ball.AddComponent<Rigidbody2D>();
+        Popper& popper = ball.AddComponent<Popper>();
+        popper.immediate = immediate;
+        size_t freed = 99;
+        bool refAfter = true;
+        popper.freedInCallback = &freed;
+        popper.refAfterCall = &refAfter;
+        Ref<GameObject> ballRef(ball);
+        ASSERT_TRUE(RunUntil([&] { return !ballRef; }, 2.0f));
+        EXPECT_EQ(freed, 0u) << "nothing is freed inside the physics step";
+        EXPECT_FALSE(refAfter) << "but it reads absent at once";
+        EXPECT_EQ(Engine::objectCount(), 1u) << "gone after the frame, the ground left";
+        EXPECT_EQ(capture.Count(LogLevel::Error,
+                                "during a physics callback is refused: use "
+                                "Destroy()"),
+                  immediate ? 1 : 0);
+        Destroy(ground);
+        Step();
     }
 }
 

@@ -77,6 +77,45 @@ TEST_F(RoutinesTest, RunsAtOnceUntilFirstWaitThenWaitsExactGameTime) {
     EXPECT_EQ(host().marks.size(), 4u);
 }
 
+// A wait in seconds counts scaled game time: at half speed 0.5 s of game
+// time takes 1 s of frames, and with the clock stopped it never ends; the
+// realtime wait counts frames whatever the scale.
+TEST_F(RoutinesTest, SecondsWaitsFollowTheTimeScale) {
+    struct Case {
+        float scale;
+        float realSecondsToWait;  // negative: never within the 3 s watched
+    };
+    for (const Case& c : {Case{1.0f, 0.5f}, Case{0.5f, 1.0f}, Case{0.0f, -1.0f}}) {
+        Time::SetTimeScale(c.scale);
+        Host& h = GameObject::Create("Scaled").AddComponent<Host>();
+        h.StartRoutine(h.Waits(0.5f));
+        const float realStart = Time::unscaledTime();
+        RunUntil([&] { return h.marks.size() >= 2; }, 3.0f);
+        if (c.realSecondsToWait < 0) {
+            EXPECT_EQ(h.marks.size(), 1u) << "scale " << c.scale << ": the clock is stopped";
+        } else {
+            ASSERT_GE(h.marks.size(), 2u) << "scale " << c.scale;
+            EXPECT_NEAR(Time::unscaledTime() - realStart, c.realSecondsToWait, 1.5f / 60)
+                << "scale " << c.scale;
+            EXPECT_NEAR(h.marks[1].second - h.marks[0].second, 0.5f, 1.5f / 60 * c.scale)
+                << "scale " << c.scale << ": half a second of game time";
+        }
+        Destroy(&h.gameObject());
+        Step();
+    }
+    Time::SetTimeScale(0.0f);
+    bool done = false;
+    Host& h = GameObject::Create("Realtime").AddComponent<Host>();
+    auto realtime = [](bool* flag) -> Routine {
+        co_await WaitForSecondsRealtime(0.5f);
+        *flag = true;
+    };
+    h.StartRoutine(realtime(&done));
+    RunFor(0.5f + 1.5f / 60);
+    EXPECT_TRUE(done) << "the realtime wait ignores the stopped clock";
+    Time::SetTimeScale(1.0f);
+}
+
 TEST_F(RoutinesTest, WaitUntilIsFirstCheckedNextFrame) {
     host().flag = true;
     class Checker final : public ComponentOf<Checker> {

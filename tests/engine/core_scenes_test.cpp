@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <set>
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Assets.h"
@@ -108,6 +110,67 @@ TEST_F(PreferencesTest, DamagedFileGivesEmptyPreferencesOneErrorAndIsKeptAside) 
     }
     Preferences::SetInt("music", 0);
     EXPECT_TRUE(Preferences::Save());
+}
+
+// Values the file cannot hold: refused one by one on load (the rest of the
+// file is kept), and never written, so the next start finds a sound file.
+TEST_F(PreferencesTest, ValuesOutsideTheirRangeAreRefusedAndTheRestKept) {
+    const std::string path = Preferences::FilePath();
+    {
+        std::ofstream(path) << R"({
+            "music": {"type": "int", "value": 1},
+            "volume": {"type": "float", "value": 0.25},
+            "huge": {"type": "float", "value": 1e300},
+            "tiny": {"type": "float", "value": -1e39},
+            "nulled": {"type": "float", "value": null},
+            "wide": {"type": "int", "value": 4294967296},
+            "low": {"type": "int", "value": -2147483649},
+            "fraction": {"type": "int", "value": 1.5},
+            "edge": {"type": "float", "value": 3.4028234663852886e38}
+        })";
+    }
+    Preferences::Reload();
+    EXPECT_EQ(Preferences::GetInt("music"), 1);
+    EXPECT_FLOAT_EQ(Preferences::GetFloat("volume"), 0.25f);
+    EXPECT_EQ(Preferences::GetFloat("edge"), std::numeric_limits<float>::max());
+    for (const char* refused : {"huge", "tiny", "nulled", "wide", "low", "fraction"}) {
+        EXPECT_FALSE(Preferences::HasKey(refused)) << refused;
+        EXPECT_EQ(log().Count(LogLevel::Error, std::string("'") + refused + "'"), 1) << refused;
+    }
+    EXPECT_EQ(log().Count(LogLevel::Error, "damaged"), 0) << "the file as a whole is sound";
+    EXPECT_TRUE(std::filesystem::exists(path)) << "not moved aside";
+
+    // What is stored and saved now reads back without a complaint.
+    log().Clear();
+    Preferences::SetFloat("inf", std::numeric_limits<float>::infinity());
+    Preferences::SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(log().Count(LogLevel::Error, "not a finite number"), 2);
+    EXPECT_FALSE(Preferences::HasKey("inf"));
+    Preferences::SetString("bytes", std::string("caf\xe9 \xff"));  // not UTF-8
+    ASSERT_TRUE(Preferences::Save());
+    log().Clear();
+    Preferences::Reload();
+    EXPECT_EQ(log().Count(LogLevel::Error), 0);
+    EXPECT_EQ(Preferences::GetInt("music"), 1);
+    EXPECT_EQ(Preferences::GetFloat("edge"), std::numeric_limits<float>::max());
+    EXPECT_TRUE(Preferences::HasKey("bytes"));
+}
+
+TEST_F(PreferencesTest, DamagedFilesOfTheSameSecondAreAllKept) {
+    const std::string path = Preferences::FilePath();
+    const std::vector<std::string> damages{"{first", "{second", "{third"};
+    for (const std::string& damage : damages) {
+        { std::ofstream(path) << damage; }
+        Preferences::Reload();
+    }
+    std::set<std::string> kept;
+    for (auto& e : std::filesystem::directory_iterator(harness().dataDir())) {
+        if (e.path().filename().string().find(".damaged-") == std::string::npos) continue;
+        std::ifstream in(e.path());
+        kept.insert(
+            std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    }
+    EXPECT_EQ(kept, std::set<std::string>(damages.begin(), damages.end()));
 }
 
 // ------------------------------------------------------------ random

@@ -156,3 +156,27 @@ TEST_F(PhysicsJointsTest, AJointWaitsForItsConnectedBodyAndItsOwnRigidbody) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhysicsJointsTest, AJointLetsGoWhenOnlyTheConnectedRigidbodyIsDestroyed) {
+    GameObject& other = GameObject::Create("Other");
+    other.transform().SetPosition({0, 5, 0});
+    other.AddComponent<CircleCollider2D>();
+    auto& otherBody = other.AddComponent<Rigidbody2D>();
+    otherBody.SetBodyType(RigidbodyType2D::Static);
+    GameObject& g = GameObject::Create("Swing");
+    g.transform().SetPosition({0, 3, 0});
+    g.AddComponent<CircleCollider2D>();
+    g.AddComponent<Rigidbody2D>();
+    auto& hinge = g.AddComponent<HingeJoint2D>();
+    hinge.SetConnectedBody(&otherBody);
+    RunFor(0.5f);
+    ASSERT_TRUE(hinge.isActive());
+    Destroy(&otherBody);  // the collider stays, as a static body of its own
+    RunFor(1.0f);
+    EXPECT_FALSE(hinge.isActive()) << "its connected body is gone";
+    EXPECT_LT(g.transform().position().y, 0.0f);
+}
+
+}  // namespace

@@ -21,6 +21,52 @@ namespace {
 
 class LinksTest : public testing_harness::HarnessTest {};
 
+// Which links are handed on: the usual schemes, and file links only to the
+// game's own pages (an assets folder of this test's with a pages folder, a
+// file beside it and a link out of the pages folder).
+TEST_F(LinksTest, OnlyKnownSchemesAndTheGamesOwnPagesOpen) {
+    namespace fs = std::filesystem;
+    const fs::path assets = fs::path(harness().dataDir()) / "my assets";
+    fs::create_directories(assets / "pages");
+    std::ofstream(assets / "pages" / "privacy.html") << "<p>ours</p>";
+    std::ofstream(assets / "secret.txt") << "not a page";
+    fs::create_symlink(assets / "secret.txt", assets / "pages" / "link.html");
+    Application::SetAssetsPath(assets.string());
+    const std::string pages = Application::pagesPath();
+    EXPECT_EQ(pages, (assets / "pages").string());
+    const std::string privacy = Application::FileUrl(pages + "/privacy.html");
+    EXPECT_EQ(privacy.find(' '), std::string::npos) << "the space is escaped: " << privacy;
+
+    struct Case {
+        std::string url;
+        bool opens;
+    };
+    const std::vector<Case> cases{
+        {"https://example.org/privacy", true},
+        {"http://example.org/terms", true},
+        {"mailto:help@example.org?subject=Hi", true},
+        {"market://details?id=some.app", true},
+        {privacy, true},
+        {Application::FileUrl(pages + "/../pages/privacy.html"), true},
+        {Application::FileUrl(pages + "/../secret.txt"), false},
+        {Application::FileUrl(pages + "/link.html"), false},  // leads out of the folder
+        {Application::FileUrl(pages + "/missing.html"), false},
+        {Application::FileUrl(pages), false},  // the folder itself
+        {privacy + "?x=1", false},
+        {"file:///etc/passwd", false},
+        {"file://host" + pages + "/privacy.html", false},
+        {"javascript:alert(1)", false},
+        {"https://example.org/a\nb", false},  // a control character
+        {"", false},
+        {"https://", false},
+    };
+    for (const Case& c : cases) {
+        const size_t before = harness().openedUrls().size();
+        EXPECT_EQ(Application::OpenURL(c.url), c.opens) << c.url;
+        EXPECT_EQ(harness().openedUrls().size(), before + (c.opens ? 1 : 0)) << c.url;
+    }
+}
+
 // The desktop opener, with a stand-in for the system's link opener on the
 // PATH that notes the link it was given and ends at once.
 TEST_F(LinksTest, TheDefaultOpenerLeavesNoChildProcessBehind) {

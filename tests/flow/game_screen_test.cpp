@@ -96,11 +96,12 @@ TEST_F(GameScreenTest, SlotsFromTwoOnLoadBehindThePanelAfterTheCompletionWait) {
 
     // Each later slot starts 0.2 s (the fixture's win) + 3.5 s + 1 s of
     // closed panel (+ the load's frames) after the one before.
+    // The delays are written out as numbers: a changed constant must fail here.
+    const float expected = 0.2f + 3.5f + 1.0f;
     for (size_t i = 1; i < 7; ++i) {
         float gap = p[i].time - p[i - 1].time;
-        EXPECT_GE(gap, 0.2f + GameScreenHandler::CompletionDelay + GameScreenHandler::PanelDelay)
-            << "slot " << i + 1;
-        EXPECT_LT(gap, 0.2f + 3.5f + 1.0f + 0.2f) << "slot " << i + 1;
+        EXPECT_GE(gap, expected - 1e-3f) << "slot " << i + 1;
+        EXPECT_LT(gap, expected + 0.1f) << "slot " << i + 1 << " (a few frames of loading)";
     }
     // The panel closes once for the scene switch and once before each of
     // slots 2 to 7, and is open again by the time each mini-game starts.

@@ -4,9 +4,17 @@
 #include <gtest/gtest.h>
 
 #include "ScreensWorld.h"
+#include "content/services/ServicesObject.h"
 #include "engine/core/Scene.h"
+#include "engine/media/AudioSource.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "flow/MainScreenHandler.h"
 #include "flow/SelectionScreenHandler.h"
+#include "services/AudioHandler.h"
+#include "services/CommonCanvasHandler.h"
+#include "services/PluginManager.h"
+#include "services/SettingsHandler.h"
 
 using namespace engine;
 
@@ -21,6 +29,41 @@ TEST_F(MainScreenTest, SettingsClicksAndStaysOnTheMainScreen) {
     RunFor(1.0f);
     EXPECT_EQ(flow_test::EffectsPlayed("common_buttonclick"), 1);
     EXPECT_EQ(flow_test::EffectsPlayed("mainscreen_play"), 0);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Scene1_MainScreen");
+}
+
+// The settings button against the real services object (its settings
+// handler, panel and common canvas, as the game builds them).
+class MainScreenWithRealServicesTest : public flow_test::ScreensTest {
+protected:
+    void SetUp() override {
+        ScreensTest::SetUp();
+        SceneManager::RegisterScene(0, "Scene0_Splash", [] { content::BuildServicesObject(); });
+    }
+};
+
+TEST_F(MainScreenWithRealServicesTest, SettingsOpensTheSettingsPanelOverTheMainScreen) {
+    Boot();
+    GoToMainScreen();
+    PluginManager& facade = *PluginManager::Instance();
+    auto* settings = facade.gameObject().GetComponent<SettingsHandler>();
+    ASSERT_NE(settings, nullptr);
+    GameObject& panel = *settings->settings;
+    ASSERT_FALSE(panel.activeSelf());
+    facade.commonSounds = {{CommonSound::ButtonClick, flow_test::MakeClip("click")}};
+    AudioSource& effects = *facade.gameObject().GetComponent<AudioHandler>()->soundsAudioSource();
+    const size_t voicesBefore = effects.voices().size();
+
+    Tap("SettingsButton");
+    EXPECT_GT(effects.voices().size(), voicesBefore) << "the button clicks";
+    RunFor(CommonCanvasHandler::AnimDuration + 0.1f);
+    EXPECT_TRUE(panel.activeSelf());
+    EXPECT_NEAR(panel.GetComponent<ui::RectTransform>()->anchoredPosition().y, 0, 0.1f)
+        << "dropped in";
+    GameObject& dimming = *CommonCanvasHandler::Instance()->backgroundPanel;
+    EXPECT_TRUE(dimming.activeSelf());
+    EXPECT_FLOAT_EQ(dimming.GetComponent<ui::Image>()->color().a, 0.75f);
+    EXPECT_FALSE(TouchBlocked());
     EXPECT_EQ(SceneManager::GetActiveScene().name, "Scene1_MainScreen");
 }
 

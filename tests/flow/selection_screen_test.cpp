@@ -105,6 +105,27 @@ TEST_F(SelectionTest, ThePageIsRememberedAcrossVisitsAndResetByPlay) {
     EXPECT_EQ(Snap().currentPanel(), 0);
 }
 
+// After the last letter the game screen returns by itself (the switch that
+// waits for the selection screen's own reveal): the page of "Z" again.
+TEST_F(SelectionTest, AfterTheLetterZTheRememberedPageIsShownAgain) {
+    flow_test::fixture().completeAfter = 0.0f;  // every mini-game is won at once
+    Boot();
+    OpenFromMainScreen();
+    RunFor(1.2f);
+    const int last = Snap().panelCount() - 1;
+    ASSERT_GT(last, 0);
+    Snap().GoToPanel(last);
+    RunFor(0.5f);
+    Tap("Z");
+    ASSERT_TRUE(RunUntilRevealed("Scene3_GameScreen"));
+    ASSERT_TRUE(RunUntil([] { return record().played.size() >= 7; }, 60.0f));
+    ASSERT_TRUE(RunUntilRevealed("Scene2_SelectionScreen"));
+    EXPECT_EQ(record().played.back().letter, "z");
+    EXPECT_EQ(SelectionScreenHandler::ScrollSnapPanelNumber, last);
+    EXPECT_EQ(Snap().currentPanel(), last) << "back on the page of the letter last pressed";
+    EXPECT_EQ(log().Count(LogLevel::Error), 0);
+}
+
 TEST_F(SelectionTest, EveryFifthVisitAsksForARatingInsteadOfAnAdvert) {
     Boot();
     OpenFromMainScreen();  // visit 1: no rating, no game played yet so no advert
@@ -206,12 +227,30 @@ INSTANTIATE_TEST_SUITE_P(
         BadCatalogue{"Missing", nullptr, "could not be loaded"},
         BadCatalogue{"NotJson", "categoryButtons: A, B", "not valid JSON"},
         BadCatalogue{"NoList", R"({"buttons": []})", "no \"categoryButtons\" array"},
+        BadCatalogue{"EmptyList", R"({"categoryButtons": []})", "lists no letters"},
         BadCatalogue{"EntryWithoutName", R"({"categoryButtons": [{"categoryName": "A"}, {}]})",
                      "entry 1 has no \"categoryName\""},
         BadCatalogue{"UnknownButton",
                      R"({"categoryButtons": [{"categoryName": "A"}, {"categoryName": "AB"}]})",
                      "names a button that does not exist: \"AB\""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SelectionTest, ALetterListedTwiceIsNamedOnceAndItsButtonWiredOnce) {
+    std::string text = R"({"categoryButtons": [{"categoryName": "A"}, {"categoryName": "B"},
+                                               {"categoryName": "A"}, {"categoryName": "A"}]})";
+    Boot(&text);
+    OpenFromMainScreen();
+    RunFor(1.2f);
+    EXPECT_EQ(log().Count(LogLevel::Error), 1);
+    EXPECT_EQ(log().Count(LogLevel::Error, "lists \"A\" 3 times"), 1);
+    EXPECT_EQ(GameObject::Find("A")->GetComponent<ui::Button>()->onClick.listenerCount(), 1u);
+    int switches = 0;
+    SceneManager::activeSceneChanged().Subscribe([&](Scene, Scene) { ++switches; });
+    Tap("A");
+    ASSERT_TRUE(RunUntilRevealed("Scene3_GameScreen"));
+    EXPECT_EQ(switches, 1) << "one tap, one switch";
+    EXPECT_EQ(CategoryManager::SelectedCategory, "A");
+}
 
 TEST_F(SelectionTest, MembersTheRecordsDoNotDeclareAreIgnored) {
     std::string text =

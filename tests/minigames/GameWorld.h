@@ -24,6 +24,7 @@
 #include "flow/GameScreenHandler.h"
 #include "flow/SelectionScreenHandler.h"
 #include "harness/Harness.h"
+#include "minigames/shared/VariantLoader.h"
 #include "services/AudioHandler.h"
 #include "services/PluginManager.h"
 
@@ -94,6 +95,22 @@ protected:
             },
             5.0f))
             << templateName << " never appeared";
+    }
+    /// In a slot that picks among several games (object and sorting slots),
+    /// keeps only the variants holding a T, so that the pick made on the
+    /// loader's first frame is the game under test. Call right after
+    /// OpenGame, before the loader's first frame. False when the slot has
+    /// no such loader or no variant with a T.
+    template <class T>
+    static bool KeepVariantsWith() {
+        GameScreenHandler* h = GameScreenHandler::Instance();
+        engine::GameObject* slot = h ? h->currentGamePrefab() : nullptr;
+        auto* loader = slot ? slot->GetComponent<minigames::VariantLoader>() : nullptr;
+        if (!loader || loader->current()) return false;
+        std::erase_if(loader->variants, [](const engine::Ref<engine::GameObject>& v) {
+            return !v || !v->GetComponentInChildren<T>(true);
+        });
+        return !loader->variants.empty();
     }
     /// Boots the game as `--start-letter` does (the whole sequence).
     void OpenLetter(const std::string& letter) {

@@ -94,9 +94,24 @@ TEST_P(EggGamePlay, TheBotPlaysItToTheEnd) {
     const float scrollStart = m->scroll->transform().position().y;
 
     Play(*m, c.wrongMoves);
-    ASSERT_TRUE(RunUntil([&] { return manager->ending(); }, 30.0f))
-        << "last: " << bots->bot->lastAction();
+    // Birds fly while the next eggs are tapped; the ending waits for the
+    // fifth contact on the scroll.
+    int mostInTheAir = 0;
+    bool endedEarly = false;
+    auto watch = [&] {
+        int flying = 0;
+        for (const auto& bird : manager->spawnedBirds)
+            if (bird && !bird->GetComponent<egg::Bird>()->falling()) ++flying;
+        mostInTheAir = std::max(mostInTheAir, flying);
+        endedEarly |= manager->ending() && ScrollOf(*manager).totalContacts() < 5;
+        return manager->ending();
+    };
+    ASSERT_TRUE(RunUntil(watch, 30.0f)) << "last: " << bots->bot->lastAction();
 
+    EXPECT_FALSE(endedEarly);
+    ASSERT_NE(HandInstruction::Instance(), nullptr) << "the game screen carries the tutorial hand";
+    EXPECT_EQ(HandInstruction::Instance()->handCount(), 1) << "one tap demonstration";
+    EXPECT_GE(mostInTheAir, 3);
     // The ending came at the fifth contact: five shells, five birds, every
     // bird on its perch's x, sitting on the scroll.
     EXPECT_EQ(m->eggCounter, 5);
@@ -114,6 +129,9 @@ TEST_P(EggGamePlay, TheBotPlaysItToTheEnd) {
     }
     EXPECT_EQ(egg::Bird::counter, 0);
     EXPECT_FLOAT_EQ(egg::Bird::xPos, 9);
+    // Birds touch nothing but the scroll: no landing on a bird or an egg.
+    const int birdLayer = m->spawnedBirds[0]->layer();
+    EXPECT_EQ(Physics2D::GetLayerCollisionMask(birdLayer), 1u << m->scroll->layer());
     // Wrong taps shook the blank eggs and cracked nothing.
     EXPECT_EQ(effects->Count("try_again"), c.wrongMoves);
     for (const auto& blank : m->staticEggs)
@@ -146,7 +164,7 @@ TEST_P(EggGamePlay, TheBotPlaysItToTheEnd) {
 
 INSTANTIATE_TEST_SUITE_P(Letters, EggGamePlay,
                          testing::Values(EggCase{"A", "UpperTappingGame_0", 0, "A"},
-                                         EggCase{"M", "UpperTappingGame_1", 2, "M"},
+                                         EggCase{"M", "UpperTappingGame_0", 2, "M"},
                                          EggCase{"Z", "LowerTappingGame_0", 1, "Z"}),
                          [](const auto& info) { return std::string(info.param.letter); });
 
@@ -173,6 +191,7 @@ TEST_F(EggGameTest, ATapWhileTheEggsRollInCracksTheEggAndTheHandSkipsIt) {
     RunFor(0.3f);
     EXPECT_EQ(m->eggCounter, 1);
     ASSERT_TRUE(RunUntil([&] { return m->instructionShown(); }, 5.0f));
+    ASSERT_NE(HandInstruction::Instance(), nullptr);
     EXPECT_EQ(HandInstruction::Instance()->handCount(), 0) << "no hand on a cracked egg";
 }
 
@@ -184,11 +203,17 @@ TEST_F(EggGameTest, AGameLeftMidwayLeavesTheNextGamesPerchesAlone) {
     ASSERT_TRUE(RunUntil([&] { return first->birdCounter == 2; }, 10.0f));
     RunFor(1.8f);  // both birds have flown to their perches and fallen
     EXPECT_EQ(egg::Bird::counter, 2);
+    const int birdLayer = first->spawnedBirds[0]->layer();
+    EXPECT_NE(Physics2D::GetLayerCollisionMask(birdLayer), Physics2D::AllLayers);
     bots->bot.reset();
 
     GameScreenHandler::Instance()->OnBackButtonClicked();
     ASSERT_TRUE(RunUntil(
         [] { return SceneManager::GetActiveScene().name == "Scene2_SelectionScreen"; }, 5.0f));
+    // The game is gone with its screen, and with it the birds' matrix.
+    Step();
+    ASSERT_FALSE(first);
+    EXPECT_EQ(Physics2D::GetLayerCollisionMask(birdLayer), Physics2D::AllLayers);
     CategoryManager::SelectedCategory = "D";
     PluginManager::Instance()->SwitchScene(GameScene::GameScreen);
     ASSERT_TRUE(RunUntil([] { return InGame<egg::Manager>() != nullptr; }, 5.0f));

@@ -2,6 +2,7 @@
 // many-key loads and the two failure messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -131,6 +132,37 @@ TEST_F(AssetLoaderTest, LabelTableIsIndexedInItsOrder) {
     ASSERT_EQ(templates->size(), 2u);
     EXPECT_EQ(templates->at(0).ToString(),
               "Assets/GamePrefabs/Minigames/UpperTappingGame_0.prefab");
+}
+
+// Watched frame by frame: the labels arrive one per frame, in the table's
+// order, so the catalogue ("Json") is indexed a frame before the templates.
+TEST_F(AssetLoaderTest, TheIndexFillsOneLabelPerFrameInTableOrder) {
+    AddressableAssetHandler& loader = *facade().addressableAssetHandler();
+    const AssetLabelTable& table = facade().addressablesLabelsAndTypes();
+    std::vector<int> arrivedAt(table.size(), -1);
+    auto note = [&](int frame) {
+        for (size_t i = 0; i < table.size(); ++i)
+            if (arrivedAt[i] < 0 && loader.LocationsOf(table[i].type)) arrivedAt[i] = frame;
+    };
+    note(0);
+    for (int frame = 1; frame <= 20 && !loader.IsIndexComplete(); ++frame) {
+        Step();
+        note(frame);
+    }
+    for (size_t i = 0; i < table.size(); ++i) {
+        ASSERT_GE(arrivedAt[i], 0) << table[i].label << " never arrived";
+        if (i > 0) {
+            EXPECT_EQ(arrivedAt[i], arrivedAt[i - 1] + 1)
+                << table[i].label << " one frame after " << table[i - 1].label;
+        }
+    }
+    const auto json = std::find_if(table.begin(), table.end(),
+                                   [](const AssetLabel& l) { return l.label == "Json"; });
+    const auto prefabs = std::find_if(table.begin(), table.end(),
+                                      [](const AssetLabel& l) { return l.label == "GamePrefabs"; });
+    ASSERT_TRUE(json != table.end() && prefabs != table.end());
+    EXPECT_LT(arrivedAt[static_cast<size_t>(json - table.begin())],
+              arrivedAt[static_cast<size_t>(prefabs - table.begin())]);
 }
 
 }  // namespace

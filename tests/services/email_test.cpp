@@ -29,7 +29,7 @@ TEST(EmailHandlerEscape, FormEncodesThenTurnsPlusIntoPercent20) {
 }
 
 TEST(EmailHandlerLink, IsWellFormedWhateverTheMessageHolds) {
-    const std::string head = "mailto:" + AppConstants::SupportEmail +
+    const std::string head = "mailto:" + AppConstants::SupportEmail() +
                              "?subject=FeedBack%20-%20Pimbo%20Dizo%20Coloring%20Pages&body=";
     EXPECT_EQ(EmailHandler::SupportMailLink(""), head);
     EXPECT_EQ(EmailHandler::SupportMailLink("a b+c"), head + "a%20b%2Bc");

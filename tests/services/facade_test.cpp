@@ -2,7 +2,10 @@
 // back key on fixed steps, the log switch, links and the rating prompt.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/Time.h"
@@ -152,9 +155,62 @@ TEST_F(FacadeTest, StoreLinksAndPagesWithoutGateOpenAtOnce) {
     EXPECT_EQ(
         harness().openedUrls(),
         (std::vector<std::string>{"market://details?id=" + Application::identifier(),
-                                  AppConstants::PrivacyPolicy, AppConstants::TermsOfService}));
-    for (const std::string& page : {AppConstants::PrivacyPolicy, AppConstants::TermsOfService})
-        EXPECT_EQ(page.rfind("https://", 0), 0u) << page;
+                                  AppConstants::PrivacyPolicy(), AppConstants::TermsOfService()}));
+    EXPECT_EQ(log().Count(engine::LogLevel::Error), 0) << "the shipped pages are ours to open";
+}
+
+// The pages ship with the game and open from disk unless the links file
+// beside the preferences names others.
+TEST_F(FacadeTest, ThePagesShippedWithTheGameAreTheDefault) {
+    for (const auto& [link, file, says] :
+         {std::tuple{AppConstants::PrivacyPolicy(), "privacy.html", "collects"},
+          std::tuple{AppConstants::TermsOfService(), "terms.html", "Terms of use"}}) {
+        const std::string path = Application::pagesPath() + "/" + file;
+        EXPECT_EQ(link, Application::FileUrl(path));
+        std::ifstream in(path);
+        ASSERT_TRUE(in) << path << " is not in the built assets";
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find(says), std::string::npos) << path;
+    }
+    EXPECT_EQ(AppConstants::SupportEmail(), AppConstants::DefaultSupportEmail);
+}
+
+TEST_F(FacadeTest, TheLinksFileSetsThePagesAndTheSupportAddress) {
+    struct Case {
+        const char* name;
+        std::string file;  // content of links.json ("" = no file)
+        std::string privacy, terms, email;
+        int errors;
+    };
+    const std::string shippedPrivacy = AppConstants::PrivacyPolicy();
+    const std::string shippedTerms = AppConstants::TermsOfService();
+    const std::string builtIn(AppConstants::DefaultSupportEmail);
+    const std::vector<Case> cases{
+        {"none", "", shippedPrivacy, shippedTerms, builtIn, 0},
+        {"all",
+         R"({"privacyPolicy": "https://example.org/p", "termsOfService": "http://example.org/t",
+             "supportEmail": "help.desk+games@example.org"})",
+         "https://example.org/p", "http://example.org/t", "help.desk+games@example.org", 0},
+        {"some", R"({"termsOfService": "https://example.org/t"})", shippedPrivacy,
+         "https://example.org/t", builtIn, 0},
+        // Each refused value: one error line, and its default.
+        {"refused",
+         R"j({"privacyPolicy": "javascript:alert(1)", "termsOfService": 7,
+             "supportEmail": "a@example.org?cc=b@example.org"})j",
+         shippedPrivacy, shippedTerms, builtIn, 3},
+        {"damaged", R"({"privacyPolicy": )", shippedPrivacy, shippedTerms, builtIn, 3},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(AppConstants::LinksFilePath());
+        if (!c.file.empty()) std::ofstream(AppConstants::LinksFilePath()) << c.file;
+        const int before = log().Count(engine::LogLevel::Error);
+        EXPECT_EQ(AppConstants::PrivacyPolicy(), c.privacy) << c.name;
+        EXPECT_EQ(AppConstants::TermsOfService(), c.terms) << c.name;
+        EXPECT_EQ(AppConstants::SupportEmail(), c.email) << c.name;
+        EXPECT_EQ(log().Count(engine::LogLevel::Error) - before, c.errors) << c.name;
+    }
+    EXPECT_EQ(AppConstants::LinksFilePath(), harness().dataDir() + "/links.json")
+        << "beside the preferences";
 }
 
 TEST_F(FacadeTest, RatingPromptGoesToTheStoreReviewService) {

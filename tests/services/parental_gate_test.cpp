@@ -144,7 +144,7 @@ TEST_F(ParentalGateTest, GrantedAnswerRunsTheActionHalfASecondAfterTheLastDigit)
 
     ASSERT_TRUE(RunUntil([&] { return !harness().openedUrls().empty(); }, 1.0f));
     EXPECT_NEAR(Now() - lastDigit, ParentalGateHandler::Duration, 1.5 * Frame);
-    EXPECT_EQ(harness().openedUrls(), std::vector<std::string>{AppConstants::PrivacyPolicy});
+    EXPECT_EQ(harness().openedUrls(), std::vector<std::string>{AppConstants::PrivacyPolicy()});
     RunFor(0.2f);
     EXPECT_FALSE(panel().activeSelf()) << "closed by then";
     EXPECT_FALSE(facade().IsTouchEnabled());
@@ -221,7 +221,7 @@ TEST_F(ParentalGateTest, SettingsLinksOpenThePagesOnlyAfterAnAdultYear) {
     Enter(std::to_string(ParentalGateHandler::CurrentYear() - 40));
     RunFor(1.5f);
     ASSERT_EQ(harness().openedUrls().size(), 1u);
-    EXPECT_EQ(harness().openedUrls()[0], AppConstants::TermsOfService);
+    EXPECT_EQ(harness().openedUrls()[0], AppConstants::TermsOfService());
 }
 
 }  // namespace

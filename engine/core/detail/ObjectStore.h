@@ -102,6 +102,9 @@ struct Lifecycle {
     static void RunLateUpdate();
     /// Forgets every list (shutdown).
     static void Reset();
+    /// True while the modules' FixedStep runs (the physics step and its
+    /// callbacks): objects may not be freed then.
+    static inline bool inModuleStep = false;
 
 private:
     static void Unlist(Component* c);

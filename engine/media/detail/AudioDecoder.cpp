@@ -128,26 +128,32 @@ bool Supported(AVSampleFormat format) {
     }
 }
 
-}  // namespace
+// An opened sound: the reader over the bytes, the demuxer and the decoder
+// of its first audio stream.
+struct OpenedAudio {
+    MemoryReader reader;
+    std::unique_ptr<AVIOContext, IoContextDeleter> io;
+    std::unique_ptr<AVFormatContext, FormatDeleter> format;
+    std::unique_ptr<AVCodecContext, CodecDeleter> decoder;
+    int stream = -1;
+};
 
-bool DecodeAudio(std::span<const uint8_t> bytes, double maxSeconds, DecodedAudio& out,
-                 std::string& error) {
-    out = {};
+bool OpenAudio(std::span<const uint8_t> bytes, OpenedAudio& a, std::string& error) {
     if (bytes.empty()) {
         error = "the data is empty";
         return false;
     }
     av_log_set_level(AV_LOG_FATAL);  // failures are reported by the engine, once
 
-    MemoryReader reader{bytes};
+    a.reader = MemoryReader{bytes};
     auto* ioBuffer = static_cast<uint8_t*>(av_malloc(IoBufferSize));
     if (!ioBuffer) {
         error = "out of memory";
         return false;
     }
-    std::unique_ptr<AVIOContext, IoContextDeleter> io(avio_alloc_context(
-        ioBuffer, IoBufferSize, 0, &reader, &MemoryReader::Read, nullptr, &MemoryReader::Seek));
-    if (!io) {
+    a.io.reset(avio_alloc_context(ioBuffer, IoBufferSize, 0, &a.reader, &MemoryReader::Read,
+                                  nullptr, &MemoryReader::Seek));
+    if (!a.io) {
         av_free(ioBuffer);
         error = "out of memory";
         return false;
@@ -158,34 +164,47 @@ bool DecodeAudio(std::span<const uint8_t> bytes, double maxSeconds, DecodedAudio
         error = "out of memory";
         return false;
     }
-    rawFormat->pb = io.get();
+    rawFormat->pb = a.io.get();
     rawFormat->flags |= AVFMT_FLAG_CUSTOM_IO;
     // avformat_open_input frees the context itself when it fails.
     if (int rc = avformat_open_input(&rawFormat, nullptr, nullptr, nullptr); rc < 0) {
         error = "not a sound file (" + AvError(rc) + ")";
         return false;
     }
-    std::unique_ptr<AVFormatContext, FormatDeleter> format(rawFormat);
-    if (int rc = avformat_find_stream_info(format.get(), nullptr); rc < 0) {
+    a.format.reset(rawFormat);
+    if (int rc = avformat_find_stream_info(a.format.get(), nullptr); rc < 0) {
         error = "unreadable stream (" + AvError(rc) + ")";
         return false;
     }
     const AVCodec* codec = nullptr;
-    int stream = av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
-    if (stream < 0 || !codec) {
+    a.stream = av_find_best_stream(a.format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    if (a.stream < 0 || !codec) {
         error = "no audio stream";
         return false;
     }
-    std::unique_ptr<AVCodecContext, CodecDeleter> decoder(avcodec_alloc_context3(codec));
-    if (!decoder ||
-        avcodec_parameters_to_context(decoder.get(), format->streams[stream]->codecpar) < 0) {
+    a.decoder.reset(avcodec_alloc_context3(codec));
+    if (!a.decoder ||
+        avcodec_parameters_to_context(a.decoder.get(), a.format->streams[a.stream]->codecpar) < 0) {
         error = "cannot set up the decoder";
         return false;
     }
-    if (int rc = avcodec_open2(decoder.get(), codec, nullptr); rc < 0) {
+    if (int rc = avcodec_open2(a.decoder.get(), codec, nullptr); rc < 0) {
         error = "cannot open the " + std::string(codec->name) + " decoder (" + AvError(rc) + ")";
         return false;
     }
+    return true;
+}
+
+}  // namespace
+
+bool DecodeAudio(std::span<const uint8_t> bytes, double maxSeconds, DecodedAudio& out,
+                 std::string& error) {
+    out = {};
+    OpenedAudio opened;
+    if (!OpenAudio(bytes, opened, error)) return false;
+    auto& format = opened.format;
+    auto& decoder = opened.decoder;
+    const int stream = opened.stream;
 
     std::unique_ptr<AVPacket, PacketDeleter> packet(av_packet_alloc());
     std::unique_ptr<AVFrame, FrameDeleter> frame(av_frame_alloc());
@@ -255,6 +274,39 @@ bool DecodeAudio(std::span<const uint8_t> bytes, double maxSeconds, DecodedAudio
         error = "the file holds no samples";
         return false;
     }
+    return true;
+}
+
+bool ProbeAudio(std::span<const uint8_t> bytes, double maxSeconds, AudioInfo& out,
+                std::string& error) {
+    out = {};
+    {
+        OpenedAudio opened;
+        if (!OpenAudio(bytes, opened, error)) return false;
+        const AVStream& s = *opened.format->streams[opened.stream];
+        const AVCodecParameters& p = *s.codecpar;
+        if (s.duration != AV_NOPTS_VALUE && s.duration > 0 && p.sample_rate > 0 &&
+            p.ch_layout.nb_channels > 0 && s.time_base.num > 0 && s.time_base.den > 0) {
+            const double seconds =
+                static_cast<double>(s.duration) * s.time_base.num / s.time_base.den;
+            if (seconds > maxSeconds) {
+                error = "longer than the longest clip allowed";
+                return false;
+            }
+            out.channels = p.ch_layout.nb_channels;
+            out.frequency = p.sample_rate;
+            out.frames = static_cast<int64_t>(
+                std::llround(static_cast<double>(s.duration) * s.time_base.num * p.sample_rate /
+                             s.time_base.den));
+            if (out.frames > 0) return true;
+        }
+    }
+    // No length in the container: decode once to count the samples.
+    DecodedAudio decoded;
+    if (!DecodeAudio(bytes, maxSeconds, decoded, error)) return false;
+    out.channels = decoded.channels;
+    out.frequency = decoded.frequency;
+    out.frames = static_cast<int64_t>(decoded.pcm.size() / static_cast<size_t>(decoded.channels));
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/media/AudioClip.h"
 #include "engine/media/AudioSource.h"
+#include "engine/media/detail/AudioCache.h"
 
 namespace engine::detail {
 namespace {
@@ -22,9 +23,14 @@ bool g_open = false;
 
 }  // namespace
 
+// The channel number a record plays on while it streams as the music.
+constexpr int MusicChannel = -2;
+
 struct AudioMixer::Record {
     uint64_t voice = 0;
-    int channel = -1;  // -1: not started yet
+    int channel = -1;            // -1: not started yet; MusicChannel: streaming
+    Mix_Music* music = nullptr;  // a long clip streaming from its encoded bytes
+    std::shared_ptr<const std::vector<uint8_t>> encoded;  // read by the music stream
     std::shared_ptr<const std::vector<uint8_t>> pcm;
     Mix_Chunk chunk{};  // points into pcm; the mixer reads it while the channel plays
     bool tail = false;  // chunk starts part-way into the clip
@@ -75,6 +81,9 @@ AudioMixer::AudioMixer(int frequency, uint16_t format, int channels)
 
 AudioMixer::~AudioMixer() {
     Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    for (auto& [id, record] : _records)
+        if (record->music) Mix_FreeMusic(record->music);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     _records.clear();  // only now: the mixer thread no longer reads the chunks
@@ -82,13 +91,18 @@ AudioMixer::~AudioMixer() {
 }
 
 std::shared_ptr<const std::vector<uint8_t>> AudioMixer::DevicePcm(const AudioClip& clip) {
-    if (clip._devicePcm && clip._devicePcmKey == _formatKey) return clip._devicePcm;
+    if (clip._devicePcm && clip._devicePcmKey == _formatKey) {
+        AudioCache::Use(clip);
+        return clip._devicePcm;
+    }
     auto out = std::make_shared<std::vector<uint8_t>>();
+    const auto samples = clip.Pcm();
+    if (!samples) return out;  // cannot be decoded: plays as silence (said once)
     SDL_AudioStream* stream =
         SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(clip.channels()), clip.frequency(),
                            _format, static_cast<Uint8>(_channels), _frequency);
     if (stream) {
-        const auto& pcm = clip.data();
+        const auto& pcm = *samples;
         const int bytes = static_cast<int>(pcm.size() * sizeof(int16_t));
         if (SDL_AudioStreamPut(stream, pcm.data(), bytes) == 0 &&
             SDL_AudioStreamFlush(stream) == 0) {
@@ -102,10 +116,15 @@ std::shared_ptr<const std::vector<uint8_t>> AudioMixer::DevicePcm(const AudioCli
     out->resize(out->size() - out->size() % static_cast<size_t>(_frameBytes));
     clip._devicePcm = out;
     clip._devicePcmKey = _formatKey;
+    // The 16-bit samples are not needed to play on this device any more.
+    if (!clip._pinned) clip._pcm.reset();
+    AudioCache::Use(clip);
     return out;
 }
 
 bool AudioMixer::Owns(const Record& record) const {
+    if (record.channel == MusicChannel)
+        return record.music && _musicVoice == record.voice && Mix_PlayingMusic() != 0;
     return record.channel >= 0 && static_cast<size_t>(record.channel) < _channelOwner.size() &&
            _channelOwner[static_cast<size_t>(record.channel)] == record.voice &&
            Mix_Playing(record.channel) != 0;
@@ -128,7 +147,42 @@ bool AudioMixer::StartOnChannel(Record& record, int loops) {
     return true;
 }
 
+bool AudioMixer::StartMusic(Record& record, const AudioClip& clip, double position, bool loop) {
+    if (_musicVoice != 0 || !clip.encoded()) return false;
+    record.encoded = clip.encoded();
+    SDL_RWops* rw =
+        SDL_RWFromConstMem(record.encoded->data(), static_cast<int>(record.encoded->size()));
+    record.music = rw ? Mix_LoadMUS_RW(rw, /*freesrc=*/1) : nullptr;
+    if (!record.music) {
+        record.encoded.reset();
+        return false;  // not a format the music stream reads: played as a chunk
+    }
+    if (Mix_PlayMusic(record.music, loop ? -1 : 0) < 0) {
+        Mix_FreeMusic(record.music);
+        record.music = nullptr;
+        record.encoded.reset();
+        return false;
+    }
+    if (position > 0) Mix_SetMusicPosition(position);
+    _musicVoice = record.voice;
+    record.channel = MusicChannel;
+    record.pausedOnMixer = false;
+    record.volume = -1;
+    return true;
+}
+
 void AudioMixer::Halt(Record& record) {
+    if (record.channel == MusicChannel) {
+        if (_musicVoice == record.voice) {
+            Mix_HaltMusic();
+            _musicVoice = 0;
+        }
+        if (record.music) Mix_FreeMusic(record.music);
+        record.music = nullptr;
+        record.encoded.reset();
+        record.channel = -1;
+        return;
+    }
     if (Owns(record)) Mix_HaltChannel(record.channel);
     if (record.channel >= 0 && static_cast<size_t>(record.channel) < _channelOwner.size() &&
         _channelOwner[static_cast<size_t>(record.channel)] == record.voice)
@@ -152,26 +206,37 @@ void AudioMixer::Sync(const std::vector<AudioSource*>& sources, float master, bo
             if (r.finished) continue;
             const bool wantPaused = v.paused || hold;
 
-            if (r.channel < 0) {
+            if (r.channel == -1) {
                 if (wantPaused) continue;  // starts where it is once it runs
-                r.pcm = DevicePcm(*v.clip);
                 const double length = v.clip->lengthAsDouble();
                 double position = v.PositionAt(now);
                 if (v.loop && length > 0) position = std::fmod(position, length);
-                const size_t frame =
-                    static_cast<size_t>(std::max(0.0, std::floor(position * _frequency)));
-                const size_t offset =
-                    std::min(frame * static_cast<size_t>(_frameBytes), r.pcm->size());
-                r.tail = offset > 0;
-                r.chunk.allocated = 0;
-                r.chunk.abuf = const_cast<Uint8*>(r.pcm->data()) + offset;
-                r.chunk.alen = static_cast<Uint32>(r.pcm->size() - offset);
-                r.chunk.volume = MIX_MAX_VOLUME;
-                if (r.chunk.alen == 0 || !StartOnChannel(r, v.loop && !r.tail ? -1 : 0)) {
+                // Long clips stream from their file; one at a time.
+                if (v.clip->streams() && StartMusic(r, *v.clip, position, v.loop)) {
+                    // Volume and pause are set below like a channel's.
+                } else {
+                    r.pcm = DevicePcm(*v.clip);
+                    const size_t frame =
+                        static_cast<size_t>(std::max(0.0, std::floor(position * _frequency)));
+                    const size_t offset =
+                        std::min(frame * static_cast<size_t>(_frameBytes), r.pcm->size());
+                    r.tail = offset > 0;
+                    r.chunk.allocated = 0;
+                    r.chunk.abuf = const_cast<Uint8*>(r.pcm->data()) + offset;
+                    r.chunk.alen = static_cast<Uint32>(r.pcm->size() - offset);
+                    r.chunk.volume = MIX_MAX_VOLUME;
+                    if (r.chunk.alen == 0 || !StartOnChannel(r, v.loop && !r.tail ? -1 : 0)) {
+                        r.finished = true;
+                        continue;
+                    }
+                }
+            } else if (!Owns(r)) {
+                if (r.channel == MusicChannel) {
+                    // The stream played out (a loop never does): done.
+                    Halt(r);
                     r.finished = true;
                     continue;
                 }
-            } else if (!Owns(r)) {
                 // The card played the chunk out. A looping voice that began
                 // part-way goes on with the whole clip; anything else is done.
                 if (v.loop && r.tail && !r.pcm->empty()) {
@@ -189,17 +254,21 @@ void AudioMixer::Sync(const std::vector<AudioSource*>& sources, float master, bo
                 }
             }
 
+            const bool music = r.channel == MusicChannel;
             if (wantPaused != r.pausedOnMixer) {
                 if (wantPaused)
-                    Mix_Pause(r.channel);
+                    music ? Mix_PauseMusic() : Mix_Pause(r.channel);
                 else
-                    Mix_Resume(r.channel);
+                    music ? Mix_ResumeMusic() : Mix_Resume(r.channel);
                 r.pausedOnMixer = wantPaused;
             }
             const int volume = static_cast<int>(std::lround(
                 MIX_MAX_VOLUME * std::clamp(master * gain * v.volumeScale, 0.0f, 1.0f)));
             if (volume != r.volume) {
-                Mix_Volume(r.channel, volume);
+                if (music)
+                    Mix_VolumeMusic(volume);
+                else
+                    Mix_Volume(r.channel, volume);
                 r.volume = volume;
             }
         }

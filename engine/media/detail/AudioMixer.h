@@ -42,6 +42,9 @@ private:
     std::shared_ptr<const std::vector<uint8_t>> DevicePcm(const AudioClip& clip);
     /// Starts the record's chunk on a free channel; false when none can be had.
     bool StartOnChannel(Record& record, int loops);
+    /// Streams a long clip as the music from `position` seconds; false when
+    /// another voice holds the music stream or the file cannot be streamed.
+    bool StartMusic(Record& record, const AudioClip& clip, double position, bool loop);
     bool Owns(const Record& record) const;
     void Halt(Record& record);
 
@@ -52,6 +55,7 @@ private:
     uint64_t _formatKey;
     std::unordered_map<uint64_t, std::unique_ptr<Record>> _records;
     std::vector<uint64_t> _channelOwner;  // voice id per mixer channel (0: none)
+    uint64_t _musicVoice = 0;             // the voice streaming as the music (0: none)
 };
 
 }  // namespace engine::detail

@@ -315,7 +315,8 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
 
 void PhysicsWorld::MarkJointsOf(Rigidbody2D& rb) {
     for (auto& j : _joints)
-        if (&j->joint->gameObject() == &rb.gameObject() || j->joint->_connected.get() == &rb)
+        // By identity: rb may be on its way out (its refs already read absent).
+        if (&j->joint->gameObject() == &rb.gameObject() || j->joint->_connected.RefersTo(&rb))
             j->dirty = true;
 }
 

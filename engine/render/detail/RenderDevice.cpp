@@ -51,10 +51,19 @@ T Take(const unsigned char*& p) {
 
 void SendGeometry(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex* v, int nv,
                   const int* idx, int ni) {
-    if (texture)
-        SDL_SetTextureBlendMode(texture, blend);
-    else
-        SDL_SetRenderDrawBlendMode(g_device, blend);
+    const int rc = texture ? SDL_SetTextureBlendMode(texture, blend)
+                           : SDL_SetRenderDrawBlendMode(g_device, blend);
+    if (rc != 0) {
+        // A blend mode the renderer cannot do (composed modes on the software
+        // renderer): the draw is left out; SDL would draw it wrongly or crash.
+        static bool reported = false;
+        if (!reported)
+            Debug::LogError(
+                std::string("Draws with a blend mode this renderer lacks are skipped: ") +
+                SDL_GetError());
+        reported = true;
+        return;
+    }
     SDL_RenderGeometry(g_device, texture, v, nv, idx, ni);
 }
 

@@ -1,0 +1,81 @@
+// The colouring scene as the app builds it: strokes through the real input
+// paint the picture under them, the panel's buttons switch brushes and undo,
+// and Save writes the picture painted last.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "colouring/BrushController.h"
+#include "colouring/Paintable.h"
+#include "content/colouring/ColouringScene.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/Application.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Button.h"
+#include "harness/Harness.h"
+#include "harness/Pointer.h"
+
+using namespace engine;
+
+namespace {
+
+class ColouringSceneTest : public testing_harness::HarnessTest {
+protected:
+    void SetUp() override {
+        HarnessTest::SetUp();
+        if (!Renderer::instance()) Engine::AddModule(std::make_unique<Renderer>());
+        ASSERT_TRUE(Renderer::instance()->ok()) << "no headless graphics device";
+        content::BuildColouringScene();
+        Step();
+    }
+    void Click(const std::string& button) {
+        GameObject* go = GameObject::Find(button);
+        ASSERT_NE(go, nullptr) << button;
+        go->GetComponent<ui::Button>()->Press();
+        Step();
+    }
+    // Share of the buffer's pixels that hold paint.
+    float PaintedShare(const colouring::Paintable& p) {
+        Texture2D pixels(1, 1);
+        EXPECT_TRUE(pixels.ReadPixels(*p.Buffer()));
+        int n = 0;
+        for (Color32 c : pixels.GetPixels32()) n += c.a > 128 ? 1 : 0;
+        return static_cast<float>(n) / static_cast<float>(pixels.GetPixels32().size());
+    }
+};
+
+TEST_F(ColouringSceneTest, StrokesPaintThePictureAndUndoTakesThemBack) {
+    GameObject* house = GameObject::Find("House");
+    ASSERT_NE(house, nullptr);
+    auto* paint = house->GetComponent<colouring::Paintable>();
+    ASSERT_NE(paint, nullptr);
+    EXPECT_EQ(paint->Buffer()->width(), 1024) << "512-pixel pictures at twice the resolution";
+    const Vector3 c = house->transform().position();
+
+    testing_harness::Pointer pointer(harness());
+    pointer.Drag(c + Vector3{-1.5f, -1, 0}, c + Vector3{1.5f, -0.5f, 0}, 0.3f);
+    const float stroke = PaintedShare(*paint);
+    EXPECT_GT(stroke, 0.005f) << "the stroke left paint";
+    EXPECT_LT(stroke, 0.2f) << "a stroke, not a flood";
+
+    Click("Fill");
+    pointer.Tap(c);
+    EXPECT_GT(PaintedShare(*paint), 0.4f) << "the fill covers the house (its shape only)";
+    Click("Undo");
+    EXPECT_NEAR(PaintedShare(*paint), stroke, 1e-4f);
+    Click("Undo");
+    EXPECT_EQ(PaintedShare(*paint), 0);
+    Click("Redo");
+    EXPECT_NEAR(PaintedShare(*paint), stroke, 1e-4f);
+
+    Click("Save");
+    EXPECT_TRUE(std::filesystem::exists(Application::persistentDataPath() + "/Test/House.png"));
+    Click("Photo");
+    EXPECT_TRUE(std::filesystem::exists(Application::persistentDataPath() + "/Test/Colouring.png"));
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+// What the jigsaw and see-saw tests share: the game world with a bot
+// runner (a bot plays through the real simulated input, one step a frame,
+// before the input module reads it) and a finger for hand-made drags.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "GameWorld.h"
+#include "autoplay/BotInput.h"
+#include "autoplay/GameBot.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider2D.h"
+#include "harness/Pointer.h"
+
+namespace drag_games {
+
+/// Lets one bot play, a step per frame, before the input module reads input.
+class BotRunner final : public engine::EngineModule {
+public:
+    std::unique_ptr<autoplay::GameBot> bot;
+    autoplay::BotInput input;
+    void BeginFrame() override {
+        if (bot && !input.busy()) bot->Step(input);
+        input.Step();
+    }
+    int Order() const override { return -300; }
+};
+
+/// The game world with a bot runner and a finger.
+class DragGameTest : public game_world::GameWorldTest {
+protected:
+    void SetUp() override {
+        GameWorldTest::SetUp();
+        auto runner = std::make_unique<BotRunner>();
+        bots = runner.get();
+        engine::Engine::AddModule(std::move(runner));
+        finger = std::make_unique<testing_harness::Pointer>(harness());
+    }
+    void TearDown() override {
+        finger.reset();
+        GameWorldTest::TearDown();
+    }
+
+    /// Opens the slot's template on the letter and runs until its game
+    /// component T has had its first frame.
+    template <class T>
+    T* OpenGameOf(const std::string& letter, const std::string& templateName) {
+        OpenGame(letter, templateName);
+        KeepVariantsWith<T>();  // the object and sorting slots hold several games
+        T* game = nullptr;
+        RunUntil(
+            [&] {
+                game = InGame<T>();
+                return game != nullptr;
+            },
+            2.0f);
+        Step();  // its first frame
+        return game;
+    }
+
+    /// A drag by the finger from `from` to `to` over `seconds`, released there.
+    void DragTo(engine::Vector3 from, engine::Vector3 to, float seconds = 0.4f) {
+        finger->Drag(from, to, seconds);
+    }
+
+    /// True when the object's collider takes part in physics and input now.
+    static bool ColliderOn(const engine::GameObject* o) {
+        const auto* c = o ? o->GetComponent<engine::Collider2D>() : nullptr;
+        return c && c->isActiveAndEnabled();
+    }
+    /// Root objects of the active scene whose name begins with prefix.
+    static int CountRoots(const std::string& prefix) {
+        int n = 0;
+        for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+            if (root && !root->isDestroyRequested() && root->name().rfind(prefix, 0) == 0) ++n;
+        return n;
+    }
+
+    BotRunner* bots = nullptr;
+    std::unique_ptr<testing_harness::Pointer> finger;
+};
+
+}  // namespace drag_games

@@ -1,0 +1,341 @@
+// Pop the balls, played through the real input path by its bot on the game
+// screen as content builds it, plus the distractor rule on its own.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <set>
+
+#include "GameWorld.h"
+#include "autoplay/BallsBot.h"
+#include "autoplay/BotInput.h"
+#include "common/HandInstruction.h"
+#include "engine/core/Random.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/TextMesh.h"
+#include "flow/SoundLoader.h"
+#include "minigames/balls/BallMotion.h"
+#include "minigames/balls/Balls.h"
+#include "minigames/balls/DynamicColliders.h"
+#include "minigames/balls/PopTheballs_GameManager.h"
+#include "minigames/balls/PopTheballs_Nozzle.h"
+#include "minigames/shared/VictoryAnim.h"
+
+using namespace engine;
+using balls::PopTheballs_GameManager;
+using balls::PopTheballs_Nozzle;
+
+namespace {
+
+// ---------------------------------------------------------------- distractors
+
+struct DistractorCase {
+    char letter;
+    std::set<char> candidates;  // every letter the rule may give
+};
+void PrintTo(const DistractorCase& c, std::ostream* os) {
+    *os << c.letter;
+}
+
+class DistractorRule : public testing::TestWithParam<DistractorCase> {};
+
+TEST_P(DistractorRule, FourDistinctNeighboursCoveringTheWholeRange) {
+    const DistractorCase c = GetParam();
+    Random::InitState(7);
+    std::set<char> seen;
+    for (int game = 0; game < 300; ++game) {
+        std::vector<char> used;
+        for (int k = 0; k < 4; ++k) {
+            const char g = PopTheballs_Nozzle::DistractorLetter(c.letter, used);
+            ASSERT_TRUE(c.candidates.count(g)) << "drew '" << g << "'";
+            seen.insert(g);
+        }
+        ASSERT_EQ(std::set<char>(used.begin(), used.end()).size(), 4u) << "all four differ";
+    }
+    EXPECT_EQ(seen, c.candidates) << "every candidate turns up";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Letters, DistractorRule,
+    testing::Values(DistractorCase{'a', {'b', 'c', 'd', 'e', 'f'}},
+                    DistractorCase{'b', {'a', 'c', 'e', 'f', 'g'}},            // never d
+                    DistractorCase{'d', {'a', 'c', 'e', 'f', 'g', 'h', 'i'}},  // never b
+                    DistractorCase{'m', {'h', 'i', 'j', 'k', 'l', 'n', 'o', 'p', 'q', 'r'}},
+                    DistractorCase{'z', {'u', 'v', 'w', 'x', 'y'}}),
+    [](const auto& info) { return std::string(1, info.param.letter); });
+
+TEST(DistractorRuleLimits, ARangeUsedUpOrANonLetterGivesNothing) {
+    std::vector<char> used{'b', 'c', 'd', 'e', 'f'};
+    EXPECT_EQ(PopTheballs_Nozzle::DistractorLetter('a', used), '\0');
+    EXPECT_EQ(used.size(), 5u);
+    std::vector<char> none;
+    EXPECT_EQ(PopTheballs_Nozzle::DistractorLetter('A', none), '\0')
+        << "the rule takes small letters";
+    EXPECT_TRUE(none.empty());
+}
+
+// ---------------------------------------------------------------- the game
+
+class BotRunner final : public EngineModule {
+public:
+    std::unique_ptr<autoplay::GameBot> bot;
+    autoplay::BotInput input;
+    void BeginFrame() override {
+        if (bot && !input.busy()) bot->Step(input);
+        input.Step();
+    }
+    int Order() const override { return -300; }
+};
+
+class BallsGameTest : public game_world::GameWorldTest {
+protected:
+    void SetUp() override {
+        GameWorldTest::SetUp();
+        auto runner = std::make_unique<BotRunner>();
+        bots = runner.get();
+        Engine::AddModule(std::move(runner));
+    }
+    PopTheballs_GameManager* Open(const std::string& letter, const std::string& templateName) {
+        OpenGame(letter, templateName);
+        EXPECT_TRUE(RunUntil([] { return InGame<PopTheballs_GameManager>() != nullptr; }, 1.0f));
+        PopTheballs_GameManager* m = InGame<PopTheballs_GameManager>();
+        EXPECT_NE(m, nullptr);
+        Step();
+        return m;
+    }
+    // Runs until every ball is out and the hand was asked for.
+    PopTheballs_Nozzle& WaitForBalls(PopTheballs_GameManager& m) {
+        PopTheballs_Nozzle& nozzle = *m.nozzle;
+        EXPECT_TRUE(RunUntil([&] { return nozzle.instructionShown(); }, 6.0f));
+        return nozzle;
+    }
+    void Play(PopTheballs_GameManager& m, int wrongMoves) {
+        bots->bot = std::make_unique<autoplay::BallsBot>(m, autoplay::BotOptions{wrongMoves});
+    }
+    static int Tagged(const char* tag) {
+        return static_cast<int>(GameObject::FindGameObjectsWithTag(tag).size());
+    }
+    // Taps the ball where it is (nothing else on that spot) and waits for the release.
+    void TapNow(GameObject& ball) {
+        bots->input.Tap(ball.transform().position());
+        RunFrames(3);
+    }
+    // A live ball with the tag that no other ball overlaps, or null.
+    static GameObject* ClearBall(PopTheballs_Nozzle& nozzle, const char* tag) {
+        for (const auto& b : nozzle._allBalls)
+            if (b && !b->isDestroyRequested() && b->CompareTag(tag) &&
+                Physics2D::OverlapPointAll(b->transform().position().XY()).size() == 1)
+                return b.get();
+        return nullptr;
+    }
+
+    BotRunner* bots = nullptr;
+};
+
+struct PlayCase {
+    const char* letter;        // as the slot gives it
+    const char* templateName;  // UpperTappingGame_1 gives capitals, LowerTappingGame_1 small ones
+    int wrongMoves;
+};
+void PrintTo(const PlayCase& c, std::ostream* os) {
+    *os << c.templateName << " on " << c.letter;
+}
+
+class BallsGamePlay : public BallsGameTest, public testing::WithParamInterface<PlayCase> {};
+
+TEST_P(BallsGamePlay, TheBotPopsEveryLetterBallAndTheGameIsWon) {
+    const PlayCase c = GetParam();
+    PopTheballs_GameManager* m = Open(c.letter, c.templateName);
+    ASSERT_NE(m, nullptr);
+    const Ref<PopTheballs_GameManager> manager(*m);
+    const Ref<GameObject> game(*GameScreenHandler::Instance()->currentGamePrefab());
+    PopTheballs_Nozzle& nozzle = WaitForBalls(*m);
+
+    // Six balls carry the letter in the slot's case, four carry distinct
+    // neighbours in the same case; the tags follow the labels.
+    const char letter = c.letter[0];
+    const bool capital = std::isupper(static_cast<unsigned char>(letter)) != 0;
+    ASSERT_EQ(nozzle._allBalls.size(), 10u);
+    ASSERT_EQ(nozzle.labels().size(), 10u);
+    std::set<std::string> distractors;
+    for (size_t i = 0; i < 10; ++i) {
+        GameObject& ball = *nozzle._allBalls[i];
+        const std::string text = ball.GetComponentInChildren<TextMesh>(true)->text();
+        EXPECT_EQ(text, nozzle.labels()[i]);
+        ASSERT_EQ(text.size(), 1u);
+        if (i < 6) {
+            EXPECT_EQ(text[0], letter) << "ball " << i;
+            EXPECT_TRUE(ball.CompareTag(balls::DestroyableTag));
+            continue;
+        }
+        EXPECT_TRUE(ball.CompareTag(balls::UndestroyableTag));
+        EXPECT_EQ(std::isupper(static_cast<unsigned char>(text[0])) != 0, capital) << text;
+        const char small = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+        const char l = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+        EXPECT_NE(small, l);
+        EXPECT_LE(std::abs(small - l), 5) << text;
+        if (l == 'd') {
+            EXPECT_NE(small, 'b');
+        }
+        if (l == 'b') {
+            EXPECT_NE(small, 'd');
+        }
+        distractors.insert(text);
+    }
+    EXPECT_EQ(distractors.size(), 4u);
+    EXPECT_EQ(nozzle._ball.get(), nozzle._allBalls[0].get()) << "the hand's ball is the first";
+    EXPECT_EQ(Tagged(balls::DestroyableTag), 6);
+
+    Play(*m, c.wrongMoves);
+    ASSERT_TRUE(RunUntil([&] { return manager->victoryStarted(); }, 40.0f))
+        << "last: " << bots->bot->lastAction();
+    EXPECT_EQ(m->popped(), 6);
+    EXPECT_EQ(effects->Count("try_again"), c.wrongMoves);
+    EXPECT_EQ(m->completionsStarted(), 1);
+
+    // The clean-up pops the four others, then the next slot loads 3.5 s after the victory.
+    ASSERT_TRUE(RunUntil([&] { return Tagged(balls::UndestroyableTag) == 0; }, 5.0f));
+    ASSERT_TRUE(RunUntil([&] { return !game; }, 3.0f));
+    ASSERT_TRUE(RunUntil([] { return GameScreenHandler::Instance()->currentGamePrefab(); }, 2.0f));
+    EXPECT_EQ(manager.get(), nullptr);
+
+    const std::string name = SoundLoader::Instance()->GetAlphabetClip(letter)->name();
+    EXPECT_EQ(effects->Count("poptheball_popall"), 1);
+    EXPECT_EQ(effects->Count("poptheball_instruction"), 1);
+    EXPECT_EQ(effects->Count(name), 1 + 6) << "after the instruction and at every pop";
+    EXPECT_EQ(effects->Count("poptheball_pop"), 6 + 4);
+    EXPECT_EQ(effects->Count("victory_1"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Letters, BallsGamePlay,
+    testing::Values(PlayCase{"a", "LowerTappingGame_1", 0}, PlayCase{"B", "UpperTappingGame_1", 2},
+                    PlayCase{"d", "LowerTappingGame_1", 1}, PlayCase{"M", "UpperTappingGame_1", 0},
+                    PlayCase{"z", "LowerTappingGame_1", 3}, PlayCase{"Z", "UpperTappingGame_1", 1}),
+    [](const auto& info) {
+        return std::string(info.param.letter) +
+               (std::isupper(info.param.letter[0]) ? "_capital" : "_small");
+    });
+
+TEST_F(BallsGameTest, ThePoppedLastLetterBallNoLongerCountsSoTheVictoryFollows) {
+    PopTheballs_GameManager* m = Open("k", "LowerTappingGame_1");
+    ASSERT_NE(m, nullptr);
+    PopTheballs_Nozzle& nozzle = WaitForBalls(*m);
+    // Pop five letter balls directly, leaving one.
+    int left = 6;
+    for (const auto& b : nozzle._allBalls)
+        if (b && b->CompareTag(balls::DestroyableTag) && left > 1) {
+            m->DestroyProcess(b.get());
+            --left;
+        }
+    RunFor(0.3f);
+    ASSERT_EQ(Tagged(balls::DestroyableTag), 1);
+    EXPECT_FALSE(m->victoryStarted());
+
+    GameObject* last = GameObject::FindGameObjectsWithTag(balls::DestroyableTag)[0];
+    const Ref<GameObject> lastRef(*last);
+    m->DestroyProcess(last);
+    // At the moment of the pop it stops counting, though it is removed only 0.1 s later.
+    EXPECT_EQ(Tagged(balls::DestroyableTag), 0);
+    EXPECT_TRUE(lastRef);
+    nozzle.StartRoutine(m->PlayAgainProcess());
+    nozzle.StartRoutine(m->PlayAgainProcess());  // a second check starts nothing more
+    RunFor(0.05f);
+    EXPECT_FALSE(m->victoryStarted()) << "the check waits 0.1 s";
+    RunFor(0.1f);
+    EXPECT_TRUE(m->victoryStarted());
+    EXPECT_FALSE(lastRef);
+    EXPECT_EQ(m->completionsStarted(), 1);
+    EXPECT_EQ(effects->Count("victory_1"), 1);
+}
+
+TEST_F(BallsGameTest, AWrongTapBeforeAnyPopOnlyShakesAndAFirstTapHidesTheFollowingHand) {
+    PopTheballs_GameManager* m = Open("m", "LowerTappingGame_1");
+    ASSERT_NE(m, nullptr);
+    PopTheballs_Nozzle& nozzle = WaitForBalls(*m);
+
+    // The hand follows the first letter ball as it flies.
+    ASSERT_NE(nozzle.hand(), nullptr);
+    const Vector3 from = nozzle._ball->transform().position();
+    RunFor(0.5f);
+    const Vector3 now = nozzle._ball->transform().position();
+    EXPECT_GT(Vector2::Distance(from.XY(), now.XY()), 0.5f) << "the ball flies";
+    EXPECT_NEAR(nozzle.hand()->transform().position().x, now.x, 1e-3f);
+    EXPECT_NEAR(nozzle.hand()->transform().position().y, now.y, 1e-3f);
+
+    GameObject* wrong = nullptr;
+    ASSERT_TRUE(
+        RunUntil([&] { return (wrong = ClearBall(nozzle, balls::UndestroyableTag)); }, 5.0f));
+    TapNow(*wrong);
+    EXPECT_EQ(effects->Count("try_again"), 1);
+    EXPECT_EQ(nozzle.hand(), nullptr) << "the first tap on any ball hides the hand";
+    EXPECT_FALSE(nozzle.isReadyCall);
+    RunFor(1.0f);
+    EXPECT_EQ(m->popped(), 0);
+    EXPECT_EQ(Tagged(balls::DestroyableTag), 6);
+    EXPECT_EQ(Tagged(balls::UndestroyableTag), 4) << "nothing popped";
+    EXPECT_EQ(effects->Count("poptheball_pop"), 0);
+    EXPECT_FALSE(m->victoryStarted());
+
+    GameObject* right = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return (right = ClearBall(nozzle, balls::DestroyableTag)); }, 5.0f));
+    TapNow(*right);
+    EXPECT_EQ(m->popped(), 1);
+    EXPECT_TRUE(nozzle.isReadyCall);
+    EXPECT_EQ(effects->Count("poptheball_pop"), 1);
+}
+
+TEST_F(BallsGameTest, BallsStayInsideTheWallsAtAFollowableSpeedWithUprightLabels) {
+    PopTheballs_GameManager* m = Open("c", "LowerTappingGame_1");
+    ASSERT_NE(m, nullptr);
+    // The walls lie just outside the four edges of the view.
+    auto* walls = Camera::main()->gameObject().GetComponent<balls::DynamicColliders>();
+    ASSERT_NE(walls, nullptr);
+    RunFrames(1);
+    const Rect view = minigames::ScreenWorldRect();
+    EXPECT_NEAR(walls->screenSize.x * 2, view.width, 1e-3f);
+    EXPECT_NEAR(walls->screenSize.y * 2, view.height, 1e-3f);
+    const Bounds right = walls->rightCollider->GetComponent<BoxCollider2D>()->bounds();
+    const Bounds top = walls->topCollider->GetComponent<BoxCollider2D>()->bounds();
+    EXPECT_NEAR(right.min.x, view.xMax(), 1e-3f);
+    EXPECT_NEAR(right.size().y, view.height, 1e-3f);
+    EXPECT_NEAR(top.min.y, view.yMax(), 1e-3f);
+    EXPECT_NEAR(top.size().x, view.width, 1e-3f);
+    EXPECT_NEAR(right.size().x, 4, 1e-3f);
+
+    PopTheballs_Nozzle& nozzle = WaitForBalls(*m);
+    nozzle._allBalls[3]->GetComponent<Rigidbody2D>()->SetAngularVelocity(400);
+    for (int second = 0; second < 12; ++second) {
+        RunFor(1.0f);
+        for (const auto& b : nozzle._allBalls) {
+            const Vector3 p = b->transform().position();
+            EXPECT_TRUE(p.x > view.x && p.x < view.xMax() && p.y > view.y && p.y < view.yMax())
+                << b->name() << " at " << p.x << ", " << p.y;
+            const auto* motion = b->GetComponent<balls::BallMotion>();
+            const float speed = b->GetComponent<Rigidbody2D>()->velocity().Magnitude();
+            // A contact in the last step may have slowed or sped it; the keeper
+            // corrects that on the next step.
+            EXPECT_GE(speed, motion->minSpeed * 0.5f);
+            if (second >= 3) {
+                EXPECT_LE(speed, motion->cruiseSpeed * 1.5f) << "settled from the launch";
+            }
+            const float upright =
+                b->GetComponentInChildren<balls::Balls>()->transform().rotationZ();
+            EXPECT_LE(std::fabs(std::remainder(upright, 360.0f)), 1.0f + 1e-3f);
+        }
+    }
+    EXPECT_GT(std::fabs(nozzle._allBalls[3]->transform().rotationZ()), 1.0f) << "it spun";
+
+    // Leaving the game removes the walls with the ray caster.
+    const Ref<GameObject> wall = walls->leftCollider;
+    Destroy(GameScreenHandler::Instance()->currentGamePrefab());
+    RunFrames(2);
+    EXPECT_FALSE(wall);
+    EXPECT_EQ(Camera::main()->gameObject().GetComponent<balls::DynamicColliders>(), nullptr);
+}
+
+}  // namespace
