@@ -1,12 +1,14 @@
 #include "autoplay/BotRegistry.h"
 
 #include "autoplay/BallsBot.h"
+#include "autoplay/BoatBot.h"
 #include "autoplay/EggBot.h"
 #include "autoplay/JigsawBot.h"
 #include "autoplay/RobotBot.h"
 #include "autoplay/SeeSawBot.h"
 #include "autoplay/TracingBot.h"
 #include "minigames/balls/PopTheballs_GameManager.h"
+#include "minigames/boat/BoatGame_GameManager.h"
 #include "minigames/egg/Manager.h"
 #include "minigames/jigsaw/JigsawPuzzleScript.h"
 #include "minigames/robot/ChargeTheRobotScript.h"
@@ -24,6 +26,7 @@ const std::vector<BotEntry>& BotRegistry() {
         BotFor<SeeSawScript, SeeSawBot>("see-saw sorting"),
         BotFor<balls::PopTheballs_GameManager, BallsBot>("pop the balls"),
         BotFor<robot::ChargeTheRobotScript, RobotBot>("charge the robot"),
+        BotFor<boat::BoatGame_GameManager, BoatBot>("boat pictures"),
     };
     return table;
 }

@@ -61,6 +61,7 @@ std::vector<TemplateBuilder> ObjectGames() {
         // one line per object game
         JigsawGameTemplate,
         ChargeRobotGameTemplate,
+        BoatGameTemplate,
     };
 }
 

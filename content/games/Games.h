@@ -25,5 +25,7 @@ engine::GameObject* SeeSawGameTemplate();
 engine::GameObject* BallsGameTemplate();
 /// Charge the robot (an object game, capitals in either slot).
 engine::GameObject* ChargeRobotGameTemplate();
+/// The boat picture game (an object game, the letter in the slot's case).
+engine::GameObject* BoatGameTemplate();
 
 }  // namespace content
