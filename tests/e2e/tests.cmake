@@ -16,3 +16,9 @@ add_test(NAME e2e.autoplay
          COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/autoplay_test.sh $<TARGET_FILE:alphabet-game>)
 set_tests_properties(e2e.autoplay PROPERTIES LABELS e2e
                      ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+
+# The colouring scene painted through scripted drags and saved.
+add_test(NAME e2e.colouring
+         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/colouring_test.sh $<TARGET_FILE:alphabet-game>)
+set_tests_properties(e2e.colouring PROPERTIES LABELS e2e
+                     ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
