@@ -5,6 +5,7 @@
 #include "autoplay/EggBot.h"
 #include "autoplay/JigsawBot.h"
 #include "autoplay/RobotBot.h"
+#include "autoplay/RopeBot.h"
 #include "autoplay/SeeSawBot.h"
 #include "autoplay/TracingBot.h"
 #include "minigames/balls/PopTheballs_GameManager.h"
@@ -12,6 +13,7 @@
 #include "minigames/egg/Manager.h"
 #include "minigames/jigsaw/JigsawPuzzleScript.h"
 #include "minigames/robot/ChargeTheRobotScript.h"
+#include "minigames/rope/RopeABC_GameManager.h"
 #include "minigames/seesaw/SeeSawScript.h"
 #include "minigames/tracing/AlphabetPathHandler.h"
 
@@ -27,6 +29,7 @@ const std::vector<BotEntry>& BotRegistry() {
         BotFor<balls::PopTheballs_GameManager, BallsBot>("pop the balls"),
         BotFor<robot::ChargeTheRobotScript, RobotBot>("charge the robot"),
         BotFor<boat::BoatGame_GameManager, BoatBot>("boat pictures"),
+        BotFor<rope::RopeABC_GameManager, RopeBot>("rope letters"),
     };
     return table;
 }

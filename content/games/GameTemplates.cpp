@@ -69,6 +69,7 @@ std::vector<TemplateBuilder> SortingGames() {
     return {
         // one line per sorting game
         SeeSawGameTemplate,
+        RopeLettersGameTemplate,
     };
 }
 

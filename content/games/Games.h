@@ -27,5 +27,7 @@ engine::GameObject* BallsGameTemplate();
 engine::GameObject* ChargeRobotGameTemplate();
 /// The boat picture game (an object game, the letter in the slot's case).
 engine::GameObject* BoatGameTemplate();
+/// Rope letters (a sorting game, both forms of the letter).
+engine::GameObject* RopeLettersGameTemplate();
 
 }  // namespace content
