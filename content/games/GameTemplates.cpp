@@ -62,6 +62,7 @@ std::vector<TemplateBuilder> ObjectGames() {
         JigsawGameTemplate,
         ChargeRobotGameTemplate,
         TangramGameTemplate,
+        BoatGameTemplate,
     };
 }
 
@@ -70,6 +71,7 @@ std::vector<TemplateBuilder> SortingGames() {
         // one line per sorting game
         SeeSawGameTemplate,
         UpperLowerGameTemplate,
+        RopeLettersGameTemplate,
     };
 }
 
