@@ -23,6 +23,7 @@
 #include "engine/input/InputModule.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -52,13 +53,15 @@ std::shared_ptr<Sprite> RoundStamp() {
 }
 
 struct PaintScope {
-    PaintScope() {
+    explicit PaintScope(RendererKind kind = RendererKind::OpenGL) {
         Debug::SetEchoToStderr(false);
         Engine::Boot();
         Screen::Reset();
         Engine::AddModule(std::make_unique<InputModule>());
         Engine::AddModule(std::make_unique<Physics2D>());
-        Engine::AddModule(std::make_unique<Renderer>());
+        RendererOptions options;
+        options.window.renderer = kind;
+        Engine::AddModule(std::make_unique<Renderer>(options));
         // Every tick is drawn and waited for, as on a screen.
         Renderer::instance()->SetDrawEveryFrame(true);
         auto& cam = GameObject::Create("Main Camera");
@@ -128,7 +131,7 @@ void BM_FrameIdle(benchmark::State& state) {
 BENCHMARK(BM_FrameIdle)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 void BM_FrameStamping1000Stamps(benchmark::State& state) {
-    PaintScope scope;
+    PaintScope scope(state.range(4) ? RendererKind::Software : RendererKind::OpenGL);
     if (!Renderer::instance()->ok()) return state.SkipWithError("no headless graphics device");
     scope.brush->SetBrushType(static_cast<colouring::BrushType>(state.range(0)));
     scope.brush->SetBrushScale(static_cast<float>(state.range(1)) / 10.0f);
@@ -147,11 +150,13 @@ void BM_FrameStamping1000Stamps(benchmark::State& state) {
     state.counters["drawCalls"] = Renderer::instance()->stats().drawCalls;
 }
 BENCHMARK(BM_FrameStamping1000Stamps)
-    ->ArgNames({"kind", "scale10", "stamps", "square"})
-    ->Args({static_cast<int>(colouring::BrushType::Stroke), 15, 1000, 0})  // the scene's brush
-    ->Args({static_cast<int>(colouring::BrushType::Stroke), 5, 1000, 0})   // a fine brush
-    ->Args({static_cast<int>(colouring::BrushType::Stroke), 15, 1, 0})     // one stamp
-    ->Args({static_cast<int>(colouring::BrushType::Stroke), 15, 1000, 1})  // square outline
+    ->ArgNames({"kind", "scale10", "stamps", "square", "sdlSoftware"})
+    ->Args({static_cast<int>(colouring::BrushType::Stroke), 15, 1000, 0, 0})  // the scene's brush
+    ->Args({static_cast<int>(colouring::BrushType::Stroke), 5, 1000, 0, 0})   // a fine brush
+    ->Args({static_cast<int>(colouring::BrushType::Stroke), 15, 1, 0, 0})     // one stamp
+    ->Args({static_cast<int>(colouring::BrushType::Stroke), 15, 1000, 1, 0})  // square outline
+    // SDL's own software renderer (no composed blends: the cut to the picture is skipped)
+    ->Args({static_cast<int>(colouring::BrushType::Stroke), 15, 1000, 0, 1})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);

@@ -7,6 +7,7 @@
 
 #include "content/scenes/SceneKit.h"
 #include "content/scenes/Scenes.h"
+#include "engine/animation/Animator.h"
 #include "engine/animation/BezierPath.h"
 #include "engine/animation/Tween.h"
 #include "engine/core/GameObject.h"
@@ -94,8 +95,28 @@ GameObject& Picture(const std::string& name, std::shared_ptr<engine::Sprite> spr
     return go;
 }
 
-// The world half: a floor, balls that fall on it, a label and a star that
-// runs a tween sequence.
+// A mascot whose animator sways its child "Body" (a track by child path)
+// while a tween walks the root to and fro: each drives only its own part.
+void BuildMascot() {
+    GameObject& mascot = GameObject::Create("Mascot");
+    mascot.transform().SetPosition({3.5f, -3.6f, 0});
+    GameObject& body = Picture("Body", engine::Sprite::FromEmoji("🦕", 220), {3.5f, -3.6f, 0}, 3);
+    body.transform().SetParent(&mascot.transform());
+    auto controller = std::make_shared<engine::AnimatorController>();
+    engine::AnimationState sway{"Sway", 1.6f, true};
+    engine::AnimationTrack bodyTrack{"Body"};
+    bodyTrack.rotation = {{0, 0}, {0.4f, 8}, {1.2f, -8}, {1.6f, 0}};
+    bodyTrack.position = {{0, {0, 0, 0}}, {0.8f, {0, 0.25f, 0}}, {1.6f, {0, 0, 0}}};
+    sway.tracks = {bodyTrack};
+    controller->states = {sway};
+    mascot.AddComponent<engine::Animator>(controller);
+    engine::Tweens::MoveX(mascot.transform(), 1.5f, 2.5f)
+        .SetEase(engine::Ease::InOutSine)
+        .SetLoops(-1, engine::LoopType::Yoyo);
+}
+
+// The world half: a floor, balls that fall on it, a label, a mascot and a
+// star that runs a tween sequence.
 void BuildWorld() {
     GameObject& floor =
         Picture("Floor", engine::Sprite::RoundedRect(1800, 60, 30, Color::FromBytes(110, 200, 90)),
@@ -119,7 +140,7 @@ void BuildWorld() {
     label.SetColor(Color::FromBytes(60, 60, 140));
     title.transform().SetPosition({-3.5f, 5.8f, 0});
 
-    Picture("Dino", engine::Sprite::FromEmoji("🦕", 220), {3.5f, -3.6f, 0}, 3);
+    BuildMascot();
     GameObject& star = Picture("Star", engine::Sprite::FromEmoji("⭐", 120), {-9, 1.5f, 0}, 4);
     engine::Sequence s = engine::Tweens::NewSequence();
     s.Append(engine::Tweens::MoveX(star.transform(), 2, 1.2f).SetEase(engine::Ease::InOutSine));

@@ -135,6 +135,24 @@ struct LetterImages {
     std::vector<pic::Image> guides;  // per stroke (empty for the dot)
 };
 
+// The middle of the box around a letter's points, letter units: the
+// finished letter stands there, so its star bursts in the letter's middle.
+Vector2 LetterMiddle(const TracingLetter& letter) {
+    Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    for (const TracingStroke& s : letter.strokes)
+        for (Vector2 p : s.points) {
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
+    return (lo + hi) / 2;
+}
+
+std::vector<std::vector<Vector2>> Moved(std::vector<std::vector<Vector2>> lines, Vector2 by) {
+    for (auto& line : lines)
+        for (Vector2& p : line) p += by;
+    return lines;
+}
+
 float RadiusOf(const TracingStroke& s) {
     return s.dot ? S::DotRadius : S::StrokeRadius;
 }
@@ -145,10 +163,11 @@ LetterImages DrawLetter(const TracingLetter& letter) {
     for (const TracingStroke& s : letter.strokes) (s.dot ? dots : lines).push_back(s.points);
     LetterImages out;
     out.body = pic::LinesImage(lines, {Paper, S::StrokeRadius, Ink, 0.12f});
-    out.finished = pic::LinesImage(lines, {colour, S::StrokeRadius, Ink, 0.14f});
+    const Vector2 middle = LetterMiddle(letter);
+    out.finished = pic::LinesImage(Moved(lines, -middle), {colour, S::StrokeRadius, Ink, 0.14f});
     if (!dots.empty()) {
         out.bodyDot = pic::LinesImage(dots, {Paper, S::DotRadius, Ink, 0.12f});
-        out.finishedDot = pic::LinesImage(dots, {colour, S::DotRadius, Ink, 0.14f});
+        out.finishedDot = pic::LinesImage(Moved(dots, -middle), {colour, S::DotRadius, Ink, 0.14f});
     }
     for (const TracingStroke& s : letter.strokes) {
         out.filled.push_back(pic::LinesImage({s.points}, {colour, RadiusOf(s)}));
@@ -298,7 +317,8 @@ GameObject& BuildLetter(const TracingLetter& letter, const TracingGrid& grid,
         pathRefs.emplace_back(
             BuildPath(paths, letter, i, scale, front, images.guides[i], strokeShapes[i], shared));
 
-    GameObject& finished = Child(root, "Letter");
+    const Vector2 middle = LetterMiddle(letter);
+    GameObject& finished = Child(root, "Letter", {middle.x, middle.y, 0});
     Picture(finished, pic::ToSprite(images.finished), LetterOrder);
     if (images.finishedDot)
         Picture(Child(finished, "Dot"), pic::ToSprite(*images.finishedDot), LetterOrder);

@@ -151,9 +151,12 @@ public:
     void StopRoutine(const RoutineHandle& handle);
     /// Stops every routine this component owns.
     void StopAllRoutines();
-    /// Calls fn after `seconds` of game time (a routine owned by this component).
+    /// Calls fn after `seconds` of game time. It is a routine owned by this
+    /// component: it never runs once this is destroyed or its object
+    /// deactivated. To tie the call to another component, call that one's Invoke.
     RoutineHandle Invoke(std::function<void()> fn, float seconds);
-    /// Calls the named operation (HandleMessage) after `seconds` of game time.
+    /// Calls the named operation (HandleMessage) after `seconds` of game time;
+    /// an unknown name logs one error line.
     RoutineHandle Invoke(std::string operation, float seconds);
 
     /// Creation sequence number (ties of the execution order).

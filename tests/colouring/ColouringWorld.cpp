@@ -64,19 +64,19 @@ void ColouringWorld::TearDown() {
     HarnessTest::TearDown();
 }
 
-colouring::Paintable& ColouringWorld::AddPicture(const PictureSpec& spec) {
-    GameObject& go = GameObject::Create(spec.name);
+colouring::Paintable& ColouringWorld::AddPicture(const PictureSettings& settings) {
+    GameObject& go = GameObject::Create(settings.name);
     go.SetActive(false);
-    go.SetLayer(spec.layer);
-    go.transform().SetPosition(spec.position);
-    auto texture = Texture2D::Create(spec.width, spec.height, Color::white());
+    go.SetLayer(settings.layer);
+    go.transform().SetPosition(settings.position);
+    auto texture = Texture2D::Create(settings.width, settings.height, Color::white());
     auto sprite = Sprite::Create(texture);
-    sprite->SetName(spec.name);
+    sprite->SetName(settings.name);
     go.AddComponent<SpriteRenderer>(sprite);
     auto& p = go.AddComponent<colouring::Paintable>();
-    p.texScale = spec.texScale;
-    p.transparent = spec.transparent;
-    p.initColor = spec.initColor;
+    p.texScale = settings.texScale;
+    p.transparent = settings.transparent;
+    p.initColor = settings.initColor;
     go.SetActive(true);
     return p;
 }

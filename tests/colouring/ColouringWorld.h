@@ -23,7 +23,7 @@
 namespace colouring_tests {
 
 /// Settings of a picture made by ColouringWorld::AddPicture.
-struct PictureSpec {
+struct PictureSettings {
     std::string name = "Picture";
     int width = 256, height = 256;  ///< picture texture, pixels (100 per world unit)
     engine::Vector3 position{0, 0, 0};
@@ -42,7 +42,7 @@ protected:
     void TearDown() override;
 
     /// A picture object with a solid white texture, made paintable.
-    colouring::Paintable& AddPicture(const PictureSpec& spec = {});
+    colouring::Paintable& AddPicture(const PictureSettings& settings = {});
     /// The buffer's pixels (read back from the device).
     std::shared_ptr<engine::Texture2D> ReadBuffer(const colouring::Paintable& p);
     /// The buffer pixel at a render-camera point (the picture's centre is 0, 0).

@@ -64,10 +64,10 @@ TEST_F(BrushTest, EachKindChangesTheBufferWhereItShould) {
     };
     for (const StampCase& c : cases) {
         SCOPED_TRACE(c.name);
-        PictureSpec spec;
-        spec.transparent = !c.startRed;
-        spec.initColor = Red;
-        colouring::Paintable& p = AddPicture(spec);
+        PictureSettings settings;
+        settings.transparent = !c.startRed;
+        settings.initColor = Red;
+        colouring::Paintable& p = AddPicture(settings);
         brush->SetBrushColor(Blue);
         brush->SetBrushType(c.kind);
         StampAt(p, {{0, 0}});
@@ -204,9 +204,9 @@ TEST_F(BrushTest, PatternTilesStayAnchoredAndSquare) {
 
 TEST_F(BrushTest, StampScaleFollowsTheScreenAndBufferAspects) {
     Screen::SetResolution(1920, 1080);
-    PictureSpec spec;
-    spec.width = spec.height = 1024;
-    colouring::Paintable& p = AddPicture(spec);
+    PictureSettings settings;
+    settings.width = settings.height = 1024;
+    colouring::Paintable& p = AddPicture(settings);
     brush->SetBrushScale(2);
     brush->SetBrushType(BrushType::Stroke);
     StampAt(p, {{0, 0}});

@@ -21,10 +21,10 @@ protected:
     void SetUp() override {
         ColouringWorld::SetUp();
         brush->SetBrushType(colouring::BrushType::Fill);  // a stroke colours the whole picture
-        PictureSpec a;
+        PictureSettings a;
         a.name = "A";
         a.position = {-2, 0, 0};
-        PictureSpec b;
+        PictureSettings b;
         b.name = "B";
         b.position = {2, 0, 0};
         pa = &AddPicture(a);

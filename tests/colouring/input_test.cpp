@@ -21,9 +21,9 @@ protected:
         Destroy(rendering);
         Step();
         rendering = nullptr;
-        PictureSpec spec;
-        spec.position = {1, -0.5f, 0};
-        picture = &AddPicture(spec);
+        PictureSettings settings;
+        settings.position = {1, -0.5f, 0};
+        picture = &AddPicture(settings);
     }
     Vector2 Screen(Vector3 world) { return mainCamera->WorldToScreenPoint(world).XY(); }
     colouring::Paintable* picture = nullptr;

@@ -44,12 +44,12 @@ protected:
 };
 
 TEST_F(SurfaceTest, SetUpGivesBufferColliderFileAndOverlay) {
-    PictureSpec spec;
-    spec.name = "Kite";
-    spec.width = 512;
-    spec.height = 256;
-    spec.texScale = 2;
-    colouring::Paintable& p = AddPicture(spec);
+    PictureSettings settings;
+    settings.name = "Kite";
+    settings.width = 512;
+    settings.height = 256;
+    settings.texScale = 2;
+    colouring::Paintable& p = AddPicture(settings);
     ASSERT_TRUE(p.Buffer());
     EXPECT_EQ(p.Buffer()->width(), 1024);
     EXPECT_EQ(p.Buffer()->height(), 512);
@@ -88,10 +88,10 @@ TEST_F(SurfaceTest, ScreenSizedSurfaceFillsTheMainCameraView) {
 }
 
 TEST_F(SurfaceTest, ClearBufferStartsFromColourThenStartPicture) {
-    PictureSpec spec;
-    spec.transparent = false;
-    spec.initColor = Red;
-    colouring::Paintable& p = AddPicture(spec);
+    PictureSettings settings;
+    settings.transparent = false;
+    settings.initColor = Red;
+    colouring::Paintable& p = AddPicture(settings);
     EXPECT_TRUE(Near(BufferAt(p, {0, 0}), Red));
     p.useTexture = true;
     p.initTexture = Texture2D::Create(4, 4, Green);
@@ -119,10 +119,10 @@ TEST_F(SurfaceTest, PaintStaysInsideThePicturesShape) {
 }
 
 TEST_F(SurfaceTest, LoadTakesTheDecodedSizeAndFailsCleanlyOnDamage) {
-    PictureSpec spec;
-    spec.name = "Boat";
-    spec.width = spec.height = 1024;
-    colouring::Paintable& p = AddPicture(spec);
+    PictureSettings settings;
+    settings.name = "Boat";
+    settings.width = settings.height = 1024;
+    colouring::Paintable& p = AddPicture(settings);
     fs::create_directories(Persistent("Art"));
     const std::string file = Persistent("Art/Boat.png");
 
@@ -161,10 +161,10 @@ TEST_F(SurfaceTest, LoadTakesTheDecodedSizeAndFailsCleanlyOnDamage) {
 }
 
 TEST_F(SurfaceTest, ScreenshotIsASquarePngOfThePictureLayer) {
-    PictureSpec spec;
-    spec.layer = colouring::ColouringResources::ColorObjectLayer();
-    spec.position = {-2, 0, 0};
-    colouring::Paintable& p = AddPicture(spec);
+    PictureSettings settings;
+    settings.layer = colouring::ColouringResources::ColorObjectLayer();
+    settings.position = {-2, 0, 0};
+    colouring::Paintable& p = AddPicture(settings);
     FillWith(p, Red);
     colouring::PaintableScreenshot::Save("Art", "pic1", Color::white());
     auto shot = Texture2D::LoadFromFile(Persistent("Art/pic1.png"));
@@ -200,9 +200,9 @@ TEST_F(SurfaceTest, SaveButtonSavesThePicturePaintedLast) {
         << "the panel starts on the stroke brush";
     ui.Save();
     EXPECT_FALSE(fs::exists(Persistent("Test"))) << "nothing painted yet: nothing saved";
-    PictureSpec spec;
-    spec.name = "Owl";
-    colouring::Paintable& p = AddPicture(spec);
+    PictureSettings settings;
+    settings.name = "Owl";
+    colouring::Paintable& p = AddPicture(settings);
     pointer->Tap(p.transform().position());
     ui.Save();
     EXPECT_TRUE(fs::exists(Persistent("Test/Owl.png")));

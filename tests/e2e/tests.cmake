@@ -56,3 +56,9 @@ foreach(case IN LISTS monkey_cases)
     set_tests_properties(e2e.monkey.${name} PROPERTIES LABELS "e2e;monkey"
                          ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
 endforeach()
+
+# The colouring scene painted through scripted drags and saved.
+add_test(NAME e2e.colouring
+         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/colouring_test.sh $<TARGET_FILE:alphabet-game>)
+set_tests_properties(e2e.colouring PROPERTIES LABELS e2e
+                     ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")

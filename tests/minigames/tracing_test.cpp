@@ -32,6 +32,7 @@
 #include "harness/Harness.h"
 #include "harness/Pointer.h"
 #include "minigames/GameWorld.h"
+#include "minigames/shared/StarBurst.h"
 #include "minigames/tracing/AlphabetLoader.h"
 #include "minigames/tracing/AlphabetPathHandler.h"
 #include "minigames/tracing/AlphabetTrace.h"
@@ -154,8 +155,7 @@ TEST_P(TracingBotTest, DrawsEveryStrokeInOrderAndHandsOverToTheNextSlot) {
     // The finished letter replaces the overlay; name, victory and one star follow.
     EXPECT_TRUE(handler->originalSprite->activeInHierarchy());
     EXPECT_FALSE(front->activeInHierarchy());
-    const int starsBefore =
-        static_cast<int>(GameObject::FindObjectsOfType<engine::SpriteRenderer>().size());
+    EXPECT_TRUE(GameObject::FindObjectsOfType<minigames::StarBurst>().empty());
     const std::string name(1, static_cast<char>(std::toupper(c.letter)));
     ASSERT_TRUE(RunUntil([&] { return effects->Count(name) == 1; }, 2.0f));
     const float nameTime = engine::Time::time();
@@ -165,9 +165,12 @@ TEST_P(TracingBotTest, DrawsEveryStrokeInOrderAndHandsOverToTheNextSlot) {
     EXPECT_GE(effects->Count("tracing_clickandrelease"),
               2 * (c.letter == 'i' || c.letter == 'j' ? 1 : strokes));
     Step();
-    EXPECT_GT(static_cast<int>(GameObject::FindObjectsOfType<engine::SpriteRenderer>().size()),
-              starsBefore)
-        << "no star on the finished letter";
+    const auto stars = GameObject::FindObjectsOfType<minigames::StarBurst>();
+    ASSERT_EQ(stars.size(), 1u) << "one star on the finished letter";
+    const Vector3 star = stars[0]->transform().position();
+    const Vector3 middle = handler->originalSprite->transform().position();
+    EXPECT_NEAR(star.x, middle.x, 1e-3f);
+    EXPECT_NEAR(star.y, middle.y, 1e-3f);
 
     // 3.5 s after the victory the game screen loads the next slot, once.
     GameScreenHandler* screen = GameScreenHandler::Instance();
@@ -330,7 +333,9 @@ TEST_F(TracingTest, AFingerHeldStillLaysNoStampsAndAMovingOneLaysThemSpaced) {
 
 // A letter of five strokes (five bars, top to bottom) built from a table
 // entry of its own: every stroke has its own stamp container, so stamps of
-// the fifth stroke are laid, listed and alive until the stroke is done.
+// the fifth stroke are laid, listed and alive until the stroke is done. A
+// template that lacks the fifth container lays no stamps for it (and says
+// so once) instead of listing stamps it destroys.
 TEST_F(TracingTest, EveryStrokeHasItsOwnStampContainerUpToTheFifth) {
     content::TracingLetter bars{'E', {}};
     for (int i = 0; i < 5; ++i) {
@@ -338,35 +343,50 @@ TEST_F(TracingTest, EveryStrokeHasItsOwnStampContainerUpToTheFifth) {
         bars.strokes.push_back({{{0, y}, {6, y}}});
     }
     content::CreateMainCamera().AddComponent<engine::Physics2DRaycaster>();
-    GameObject& letter = engine::Instantiate(content::BuildTracingLetter(bars, {}));
-    RunFrames(2);
-    handler = AlphabetPathHandler::Instance();
-    scratch = ScratchCardEffect::Instance();
-    ASSERT_NE(handler, nullptr);
-    ASSERT_EQ(scratch->transform().childCount(), 4);
-    testing_harness::Pointer pointer(harness());
-    for (int stroke = 0; stroke < 5; ++stroke) {
-        SCOPED_TRACE("stroke " + std::to_string(stroke + 1));
-        GrabPoint(pointer, Point(stroke));
-        Glide(pointer, OnStroke(stroke, 0), OnStroke(stroke, 0.5f));
-        ASSERT_GT(scratch->stampCount(), 0);
-        for (const auto& list : scratch->maskPrefabs)
-            for (const auto& stamp : list) {
-                ASSERT_TRUE(stamp) << "a listed stamp was destroyed";
-                EXPECT_EQ(stamp->transform().parent(), scratch->ContainerFor(stroke));
-            }
-        Glide(pointer, OnStroke(stroke, 0.5f), OnStroke(stroke, 1));
-        pointer.Release();
-        EXPECT_EQ(handler->currentCount, stroke + 1);
+    for (bool lastContainer : {true, false}) {
+        SCOPED_TRACE(lastContainer ? "all containers" : "no fifth container");
+        GameObject& made = content::BuildTracingLetter(bars, {});
+        if (!lastContainer) {
+            GameObject& fifth = made.transform().Find("Scratch")->GetChild(3).gameObject();
+            engine::DestroyImmediate(&fifth);
+        }
+        GameObject& letter = engine::Instantiate(made);
+        RunFrames(2);
+        handler = AlphabetPathHandler::Instance();
+        scratch = ScratchCardEffect::Instance();
+        ASSERT_NE(handler, nullptr);
+        ASSERT_EQ(scratch->transform().childCount(), lastContainer ? 4 : 3);
+        testing_harness::Pointer pointer(harness());
+        const int errors = log().Count(engine::LogLevel::Error, "no stamp container");
+        for (int stroke = 0; stroke < 5; ++stroke) {
+            SCOPED_TRACE("stroke " + std::to_string(stroke + 1));
+            GrabPoint(pointer, Point(stroke));
+            Glide(pointer, OnStroke(stroke, 0), OnStroke(stroke, 0.5f));
+            const bool stamped = stroke < 4 || lastContainer;
+            EXPECT_EQ(scratch->stampCount() > 0, stamped);
+            for (const auto& list : scratch->maskPrefabs)
+                for (const auto& stamp : list) {
+                    ASSERT_TRUE(stamp) << "a listed stamp was destroyed";
+                    EXPECT_EQ(stamp->transform().parent(), scratch->ContainerFor(stroke));
+                }
+            Glide(pointer, OnStroke(stroke, 0.5f), OnStroke(stroke, 1));
+            pointer.Release();
+            EXPECT_EQ(handler->currentCount, stroke + 1);
+            RunFrames(1);
+            EXPECT_EQ(scratch->stampCount(), 0);
+            for (int c = 0; c < scratch->transform().childCount(); ++c)
+                EXPECT_EQ(scratch->transform().GetChild(c).childCount(), 0);
+        }
+        EXPECT_TRUE(handler->isComplete());
+        EXPECT_EQ(log().Count(engine::LogLevel::Error, "no stamp container for stroke 5"),
+                  errors + (lastContainer ? 0 : 1));
+        engine::Destroy(letter);
         RunFrames(1);
-        EXPECT_EQ(scratch->stampCount(), 0);
-        for (int c = 0; c < 4; ++c) EXPECT_EQ(scratch->transform().GetChild(c).childCount(), 0);
     }
-    EXPECT_TRUE(handler->isComplete());
-    // Nothing went wrong but the missing sound registry of this bare scene.
+    // Nothing else went wrong but the missing sound registry of this bare scene.
     EXPECT_EQ(log().Count(engine::LogLevel::Error, ""),
-              log().Count(engine::LogLevel::Error, "No sound registry"));
-    engine::Destroy(letter);
+              log().Count(engine::LogLevel::Error, "No sound registry") +
+                  log().Count(engine::LogLevel::Error, "no stamp container"));
 }
 
 // ------------------------------------------------------------- the loader
