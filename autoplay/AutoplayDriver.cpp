@@ -1,6 +1,7 @@
 #include "autoplay/AutoplayDriver.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -25,6 +26,16 @@ std::string Fixed(double value, int decimals) {
     char text[64];
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
     return text;
+}
+
+// Resident memory now, kilobytes (0 when /proc is not there).
+long ResidentKilobytes() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    long pages = 0, resident = 0;
+    const int read = std::fscanf(f, "%ld %ld", &pages, &resident);
+    std::fclose(f);
+    return read == 2 ? resident * (sysconf(_SC_PAGESIZE) / 1024) : 0;
 }
 
 long PeakMemoryKilobytes() {
@@ -120,6 +131,10 @@ void AutoplayDriver::SkipRestOfLetter() {
 }
 
 void AutoplayDriver::Finish(State state) {
+    if (state == State::Passed && !_lettersPlayed.empty())
+        engine::Debug::Log(std::string("Autoplay: letter ") + _lettersPlayed.back() + " done (" +
+                           std::to_string(_lettersPlayed.size()) + "), resident memory " +
+                           Fixed(static_cast<double>(ResidentKilobytes()) / 1024.0, 1) + " MB");
     if (_monkeyGameWon) _slot = -1;  // the run ends with the game won; nothing was skipped
     if (state == State::Passed && !_monkeyGameWon)
         SkipRestOfLetter();
@@ -230,7 +245,13 @@ void AutoplayDriver::BeginFrame() {
 
     GameScreenHandler* handler = GameScreenHandler::Instance();
     if (handler && handler != _handler.get()) {
-        // A new game screen: a new letter.
+        // A new game screen: a new letter. The memory line lets a soak run
+        // show whether memory grows from letter to letter.
+        if (_seenGameScreen && !_lettersPlayed.empty())
+            engine::Debug::Log(std::string("Autoplay: letter ") + _lettersPlayed.back() +
+                               " done (" + std::to_string(_lettersPlayed.size()) +
+                               "), resident memory " +
+                               Fixed(static_cast<double>(ResidentKilobytes()) / 1024.0, 1) + " MB");
         SkipRestOfLetter();
         _handler = handler;
         _slot = -1;

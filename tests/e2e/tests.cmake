@@ -62,3 +62,10 @@ add_test(NAME e2e.colouring
          COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/colouring_test.sh $<TARGET_FILE:alphabet-game>)
 set_tests_properties(e2e.colouring PROPERTIES LABELS e2e
                      ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+
+# A read-only data folder and a damaged preferences file: the game plays on
+# and reports each once.
+add_test(NAME e2e.faults
+         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/faults_test.sh $<TARGET_FILE:alphabet-game>)
+set_tests_properties(e2e.faults PROPERTIES LABELS e2e
+                     ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
