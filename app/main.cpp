@@ -133,12 +133,7 @@ int main(int argc, char** argv) {
     run.fullscreen = opt.fullscreen;
     run.screenshotPath = opt.screenshot;
     run.screenshotAt = opt.screenshotAt;
-    run.renderer = opt.renderer == "software" ? RendererKind::Software
-                   : opt.renderer == "opengl" ? RendererKind::OpenGL
-                                              : RendererKind::Auto;
-    // Erasing and cutting paint to a picture need composed blend modes,
-    // which SDL's software renderer lacks.
-    if (opt.colouring && opt.renderer.empty()) run.renderer = RendererKind::OpenGL;
+    run.renderer = opt.renderer == "software" ? RendererKind::Software : RendererKind::OpenGL;
     run.printStats = opt.stats;
     int code = RunGame(run);
     if (driver) {

@@ -7,7 +7,9 @@
 #include "autoplay/RobotBot.h"
 #include "autoplay/RopeBot.h"
 #include "autoplay/SeeSawBot.h"
+#include "autoplay/TangramBot.h"
 #include "autoplay/TracingBot.h"
+#include "autoplay/UpperLowerBot.h"
 #include "minigames/balls/PopTheballs_GameManager.h"
 #include "minigames/boat/BoatGame_GameManager.h"
 #include "minigames/egg/Manager.h"
@@ -15,7 +17,9 @@
 #include "minigames/robot/ChargeTheRobotScript.h"
 #include "minigames/rope/RopeABC_GameManager.h"
 #include "minigames/seesaw/SeeSawScript.h"
+#include "minigames/tangram/TangramScript.h"
 #include "minigames/tracing/AlphabetPathHandler.h"
+#include "minigames/upperlower/SortUpperAndLowerScript.h"
 
 namespace autoplay {
 
@@ -30,6 +34,8 @@ const std::vector<BotEntry>& BotRegistry() {
         BotFor<robot::ChargeTheRobotScript, RobotBot>("charge the robot"),
         BotFor<boat::BoatGame_GameManager, BoatBot>("boat pictures"),
         BotFor<rope::RopeABC_GameManager, RopeBot>("rope letters"),
+        BotFor<SortUpperAndLowerScript, UpperLowerBot>("upper and lower sorting"),
+        BotFor<TangramScript, TangramBot>("tangram letter"),
     };
     return table;
 }

@@ -62,6 +62,7 @@ std::vector<TemplateBuilder> ObjectGames() {
         JigsawGameTemplate,
         ChargeRobotGameTemplate,
         BoatGameTemplate,
+        TangramGameTemplate,
     };
 }
 
@@ -70,6 +71,7 @@ std::vector<TemplateBuilder> SortingGames() {
         // one line per sorting game
         SeeSawGameTemplate,
         RopeLettersGameTemplate,
+        UpperLowerGameTemplate,
     };
 }
 

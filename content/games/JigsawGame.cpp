@@ -43,7 +43,6 @@ constexpr int PicturePixels = 230;
 
 constexpr engine::Vector2 LetterCentre{-1.6f, -0.8f};
 constexpr engine::Vector2 PictureCentre{6.2f, -0.8f};
-constexpr float RowY = JigsawPuzzleScript::PieceRestY;
 constexpr float StartY = 10;  // above the screen
 constexpr float RowX[4] = {-7.5f, -2.5f, 2.5f, 7.5f};
 constexpr float CarStartX = -17;

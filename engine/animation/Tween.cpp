@@ -199,6 +199,8 @@ Tween ValueTween(GameObject* target, std::function<V()> get, std::function<void(
         *start = get();
         if constexpr (requires(V a) { a + a; }) {
             if (raw->relative) *to = *start + *to;
+        } else {
+            (void)raw;  // values that cannot be added have no relative form
         }
     };
     c->apply = [set, start, to, lerp](float e) { set(lerp(*start, *to, e)); };

@@ -20,7 +20,7 @@
 
 namespace engine {
 
-class Scene;
+struct Scene;
 
 /// Named layers of the project (index 0-31). Unknown names give -1.
 class LayerMask {

@@ -188,7 +188,7 @@ void Graphics::DrawTexture(Rect rect, const Texture& texture, Color tint, BlendM
     q.corner[1] = m.Apply({rect.xMax(), rect.y});
     q.corner[2] = m.Apply({rect.xMax(), rect.yMax()});
     q.corner[3] = m.Apply({rect.x, rect.yMax()});
-    Material mat(std::string(Shaders::UnlitTransparent));
+    Material mat{std::string(Shaders::UnlitTransparent)};
     mat.SetBlendMode(blend);
     // The texture is passed as the base; a material of the plain look draws it as is.
     detail::EmitQuad(detail::SharedBatcher(), q, blend == BlendMode::Alpha ? nullptr : &mat,

@@ -71,7 +71,6 @@ private:
     Ref<Graphic> _target;
     bool _pressed = false;
     bool _dragging = false;  // this press became a drag
-    bool _forwardedDown = false;
 };
 
 }  // namespace engine::ui

@@ -106,17 +106,17 @@ protected:
     static bool KeepVariantsWith() {
         GameScreenHandler* h = GameScreenHandler::Instance();
         engine::GameObject* slot = h ? h->currentGamePrefab() : nullptr;
-        auto lacksT = [](const engine::Ref<engine::GameObject>& v) {
+        const auto without = [](const engine::Ref<engine::GameObject>& v) {
             return !v || !v->GetComponentInChildren<T>(true);
         };
         if (auto* sorting = slot ? slot->GetComponent<SortingGameLoader>() : nullptr) {
             if (sorting->currentGame()) return false;
-            std::erase_if(sorting->gamePrefabs, lacksT);
+            std::erase_if(sorting->gamePrefabs, without);
             return !sorting->gamePrefabs.empty();
         }
         auto* loader = slot ? slot->GetComponent<minigames::VariantLoader>() : nullptr;
         if (!loader || loader->current()) return false;
-        std::erase_if(loader->variants, lacksT);
+        std::erase_if(loader->variants, without);
         return !loader->variants.empty();
     }
     /// Boots the game as `--start-letter` does (the whole sequence).

@@ -241,7 +241,39 @@ GpuRegion BindRegion(const Texture& texture) {
     return r;
 }
 
+namespace {
+SDL_BlendMode Composed(BlendMode mode);
+}
+
 SDL_BlendMode ToSdl(BlendMode mode) {
+    switch (mode) {
+        case BlendMode::Alpha:
+            return SDL_BLENDMODE_BLEND;
+        case BlendMode::Additive:
+            return SDL_BLENDMODE_ADD;
+        case BlendMode::Multiply:
+            return SDL_BLENDMODE_MUL;
+        case BlendMode::Opaque:
+            return SDL_BLENDMODE_NONE;
+        default:
+            break;
+    }
+    if (!CustomBlendSupported()) {
+        // SDL would refuse the mode and keep drawing with the texture's last one.
+        static bool warned[16] = {};
+        if (const auto i = static_cast<size_t>(mode); i < 16 && !warned[i]) {
+            warned[i] = true;
+            Debug::LogWarning("Blend mode " + std::to_string(static_cast<int>(mode)) +
+                              " needs composed blend modes, which the software renderer lacks; "
+                              "drawn with alpha blending (use the OpenGL renderer)");
+        }
+        return SDL_BLENDMODE_BLEND;
+    }
+    return Composed(mode);
+}
+
+namespace {
+SDL_BlendMode Composed(BlendMode mode) {
     using F = SDL_BlendFactor;
     using O = SDL_BlendOperation;
     switch (mode) {
@@ -295,6 +327,7 @@ SDL_BlendMode ToSdl(BlendMode mode) {
     }
     return SDL_BLENDMODE_BLEND;
 }
+}  // namespace
 
 void Batcher::Switch(SDL_Texture* texture, SDL_BlendMode blend) {
     if (texture == _texture && blend == _blend) return;
@@ -494,9 +527,15 @@ void BumpContentSerial() {
 }
 
 bool CustomBlendSupported() {
-    SDL_RendererInfo info;
-    if (!g_device || SDL_GetRendererInfo(g_device, &info) != 0 || !info.name) return false;
-    return std::strcmp(info.name, "software") != 0;
+    static uint64_t checked = 0;
+    static bool supported = false;
+    if (checked != g_generation) {
+        SDL_RendererInfo info;
+        supported = g_device && SDL_GetRendererInfo(g_device, &info) == 0 && info.name &&
+                    std::strcmp(info.name, "software") != 0;
+        checked = g_generation;
+    }
+    return supported;
 }
 
 Batcher& SharedBatcher() {

@@ -76,7 +76,21 @@ bool DecodeImageBytes(const std::vector<uint8_t>& bytes, std::vector<Color32>& o
         return false;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!rw) {
+        error = SDL_GetError();
+        return false;
+    }
+    // Only the two formats pictures come in are decoded: bytes from the
+    // network never reach the decoders of other formats.
+    const bool png = IMG_isPNG(rw) != 0;
+    const bool jpg = !png && IMG_isJPG(rw) != 0;
+    if (!png && !jpg) {
+        SDL_RWclose(rw);
+        error = "not a PNG or JPEG image";
+        return false;
+    }
+    SDL_Surface* s = png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_RWclose(rw);
     if (!s) {
         error = IMG_GetError();
         return false;
