@@ -9,6 +9,7 @@
 #include "DragGameWorld.h"
 #include "autoplay/BoatBot.h"
 #include "common/HandInstruction.h"
+#include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
 #include "flow/SoundLoader.h"
 #include "minigames/boat/BoatGame_Boat.h"
@@ -144,6 +145,18 @@ INSTANTIATE_TEST_SUITE_P(Letters, BoatPlay,
                                          PlayCase{"M", "UpperObjectGame_0", 2},
                                          PlayCase{"z", "LowerObjectGame_0", 1}),
                          [](const auto& info) { return std::string(info.param.letter); });
+
+TEST_F(BoatTest, TheHandComesAtFourSecondsAndThePicturesDragAtFourAndAHalf) {
+    BoatGame_GameManager* g = OpenGameOf<BoatGame_GameManager>("P", "UpperObjectGame_0");
+    ASSERT_NE(g, nullptr);
+    const float start = Time::time() - Time::deltaTime();  // its first frame has run
+    ASSERT_TRUE(RunUntil([&] { return g->picturesShown(); }, 5.0f));
+    EXPECT_NEAR(Time::time() - start, 4.0f, 0.05f);
+    EXPECT_FALSE(Draggable(*g));
+    ASSERT_TRUE(RunUntil([&] { return Draggable(*g); }, 1.0f));
+    EXPECT_NEAR(Time::time() - start, 4.5f, 0.05f);
+    EXPECT_NEAR(g->spawnedImage->transform().position().y, 10.9f, 1e-3f);
+}
 
 TEST_F(BoatTest, SpotRulesWrongDropsAndDrawingOrder) {
     BoatGame_GameManager* g = Open("K", "UpperObjectGame_0");
