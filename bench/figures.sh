@@ -8,12 +8,14 @@
 # Usage: bench/figures.sh [build-dir] [runs]      (default: build 5)
 #   GAME=path/to/alphabet-game  measures another build of the game
 #   SKIP_WINDOW=1 / SKIP_BENCH=1 leave those parts out
+#   XDISPLAY=:57  the virtual display to start (default :57)
 set -euo pipefail
 
 BUILD=${1:-build}
 RUNS=${2:-5}
 GAME=${GAME:-$BUILD/alphabet-game}
 BENCH=$BUILD/engine_bench
+GAME_BENCH=$BUILD/game_bench
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 export SDL_AUDIODRIVER=dummy
@@ -56,7 +58,7 @@ done
 
 if [ -z "${SKIP_WINDOW:-}" ]; then
     echo "== window under a virtual display: CPU share of one core over seconds 8-18"
-    display=:55
+    display=${XDISPLAY:-:57}
     Xvfb "$display" -screen 0 1280x720x24 > /dev/null 2>&1 &
     xvfb=$!
     sleep 1
@@ -81,8 +83,13 @@ if [ -z "${SKIP_WINDOW:-}" ]; then
     kill "$xvfb"
 fi
 
-if [ -z "${SKIP_BENCH:-}" ] && [ -x "$BENCH" ]; then
-    echo "== render benchmarks (median of $RUNS)"
-    SDL_VIDEODRIVER=offscreen "$BENCH" --benchmark_filter=Render --benchmark_repetitions="$RUNS" \
-        --benchmark_report_aggregates_only=true 2> /dev/null | grep -E "_median|^-|Benchmark"
+if [ -z "${SKIP_BENCH:-}" ]; then
+    echo "== benchmarks (median of $RUNS; /0 OpenGL, /1 software; CPU of the whole process)"
+    for b in "$BENCH:RenderFrame1000" "$GAME_BENCH:."; do
+        bin=${b%%:*}
+        [ -x "$bin" ] || continue
+        SDL_VIDEODRIVER=offscreen "$bin" --benchmark_filter="${b#*:}" \
+            --benchmark_repetitions="$RUNS" --benchmark_report_aggregates_only=true 2> /dev/null |
+            grep -E "_median"
+    done
 fi

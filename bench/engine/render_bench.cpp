@@ -1,6 +1,8 @@
-// Benchmarks of rendering, headless at 1280 x 720: a full frame of 1,000
-// sprites and 200 interface labels, and a one-letter label changing its text
-// all the way to pixels (cached and uncached).
+// Benchmarks of rendering, headless at 1280 x 720 (every frame drawn): a full
+// frame of 1,000 sprites and 200 interface labels with each renderer
+// (argument 0: OpenGL, 1: software; CPU time of the whole process), and a
+// one-letter label changing its text all the way to pixels (cached and
+// uncached).
 // Run: SDL_VIDEODRIVER=offscreen build/engine_bench --benchmark_filter=Render
 #include <benchmark/benchmark.h>
 
@@ -28,11 +30,15 @@ using namespace engine;
 namespace {
 
 struct RenderScope {
-    RenderScope() {
+    explicit RenderScope(RendererKind kind = RendererKind::OpenGL) {
         Debug::SetEchoToStderr(false);
         Engine::Boot();
         Screen::Reset();
-        Engine::AddModule(std::make_unique<Renderer>());
+        RendererOptions ro;
+        ro.window.renderer = kind;
+        // Every tick is drawn: these measure drawing, not the skipping of it.
+        ro.drawEveryFrame = true;
+        Engine::AddModule(std::make_unique<Renderer>(ro));
         auto& cam = GameObject::Create("Main Camera");
         cam.SetTag("MainCamera");
         cam.transform().SetPosition({0, 0, -10});
@@ -58,7 +64,7 @@ struct RenderScope {
 };
 
 void BM_RenderFrame1000Sprites200Labels(benchmark::State& state) {
-    RenderScope scope;
+    RenderScope scope(state.range(0) == 1 ? RendererKind::Software : RendererKind::OpenGL);
     if (!Renderer::instance()->ok()) {
         state.SkipWithError("no headless graphics device");
         return;
@@ -94,6 +100,9 @@ void BM_RenderFrame1000Sprites200Labels(benchmark::State& state) {
     state.counters["triangles"] = s.triangles;
 }
 BENCHMARK(BM_RenderFrame1000Sprites200Labels)
+    ->Arg(0)  // OpenGL
+    ->Arg(1)  // software
+    ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -33,7 +33,7 @@ struct RunOptions {
     int width = 1280;            ///< window size, pixels
     int height = 720;
     std::string title = "Alphabet";
-    RendererKind renderer = RendererKind::Auto;
+    RendererKind renderer = RendererKind::OpenGL;
     bool printStats = false;  ///< print the run's figures (RunStatistics.h) at exit
 };
 

@@ -55,20 +55,6 @@ bool VideoReady(bool headless) {
     return true;
 }
 
-// True when the current OpenGL context draws on the CPU (Mesa's llvmpipe,
-// softpipe or swrast) rather than on a graphics card.
-bool OpenGLOnCpu() {
-    using GetString = const unsigned char* (*)(unsigned int);
-    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    if (!getString) return false;
-    const unsigned char* name = getString(0x1F01);  // GL_RENDERER
-    if (!name) return false;
-    const std::string n(reinterpret_cast<const char*>(name));
-    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
-        if (n.find(soft) != std::string::npos) return true;
-    return false;
-}
-
 SDL_Renderer* SoftwareRenderer(SDL_Window* window) {
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
 }
@@ -100,13 +86,6 @@ bool Window::Open(const WindowOptions& o) {
     Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
     if (o.vsync && !o.headless) rflags |= SDL_RENDERER_PRESENTVSYNC;
     g_renderer = software ? SoftwareRenderer(g_window) : SDL_CreateRenderer(g_window, -1, rflags);
-    if (g_renderer && o.renderer == RendererKind::Auto && OpenGLOnCpu()) {
-        // No graphics card: SDL's software renderer draws the same frames
-        // for less CPU time and memory than OpenGL on the CPU.
-        SDL_DestroyRenderer(g_renderer);
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        g_renderer = SoftwareRenderer(g_window);
-    }
     if (!g_renderer) {
         Debug::LogWarning(std::string("No accelerated renderer (") + SDL_GetError() +
                           "); using the software renderer");

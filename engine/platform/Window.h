@@ -12,12 +12,15 @@
 
 namespace engine {
 
-/// Which of SDL's renderers draws.
+/// Which of SDL's renderers draws. OpenGL is the default even where it runs
+/// on the CPU (Mesa's llvmpipe): measured on our frames it costs less CPU
+/// time than SDL's software renderer for full screens and many sprites
+/// (bench/figures.sh). The software renderer is used when OpenGL cannot start.
 enum class RendererKind {
     OpenGL,    ///< the OpenGL backend (GLES on phones)
-    Software,  ///< SDL's software renderer (no composed blend modes)
-    Auto,      ///< OpenGL on a graphics card; where OpenGL itself runs on the
-               ///< CPU, the software renderer, which draws our frames for less
+    Software,  ///< SDL's software renderer (no composed blend modes: sprite
+               ///< masks are composed on the CPU, other such modes fall back
+               ///< to alpha blending with a warning)
 };
 
 /// How to open the window.

@@ -101,6 +101,15 @@ bool Renderer::RenderFrame() {
         return false;
     }
     detail::ReplayRecording();
+    if (Window::headless()) {
+        // Nothing is shown, so nothing paces the drawing as a swap would:
+        // wait until the frame is drawn (reading one pixel waits for it),
+        // or frames drawn in a loop pile up in the device's queue.
+        SDL_SetRenderTarget(dev, handle);
+        Uint32 pixel = 0;
+        const SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(dev, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+    }
     // Atlas pages that grew or emptied while recording: the commands are done with them.
     detail::AtlasReleaseRetired();
     detail::RunPostRenderHooks(all);
@@ -118,18 +127,8 @@ bool Renderer::RenderFrame() {
 
 void Renderer::Present() {
     SDL_Renderer* dev = detail::Device();
-    if (!dev || !_frame) return;
+    if (!dev || !_frame || Window::headless()) return;
     SDL_Texture* handle = detail::Bind(*_frame);
-    if (Window::headless()) {
-        // Nothing is shown, so nothing paces the frames as a swap would: wait
-        // until this frame is drawn (reading one pixel waits for it), or a
-        // fast headless loop queues frames faster than they are drawn.
-        SDL_SetRenderTarget(dev, handle);
-        Uint32 pixel = 0;
-        const SDL_Rect one{0, 0, 1, 1};
-        SDL_RenderReadPixels(dev, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
-        return;
-    }
     SDL_SetRenderTarget(dev, nullptr);
     SDL_SetRenderDrawColor(dev, 0, 0, 0, 255);
     SDL_RenderClear(dev);

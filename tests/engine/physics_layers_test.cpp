@@ -139,6 +139,18 @@ TEST(PhysicsLayersBootTest, ANewBootStartsWithEveryLayerTouchingEveryLayer) {
     EXPECT_EQ(Physics2D::GetLayerCollisionMask(Birds), Physics2D::AllLayers);
 }
 
+TEST_F(PhysicsLayersTest, ALayerMaskCanBeNarrowedAndWidenedAgain) {
+    // Rows set one after the other, as a game's set-up does; the matrix stays symmetric.
+    const uint32_t masks[] = {1u << 10, 0xFFFFFFFFu, 0u, (1u << 9) | (1u << 3), 0xFFFFFFFFu};
+    for (uint32_t mask : masks) {
+        Physics2D::SetLayerCollisionMask(9, mask);
+        EXPECT_EQ(Physics2D::GetLayerCollisionMask(9), mask);
+        for (int other = 0; other < 32; ++other)
+            EXPECT_EQ(Physics2D::GetIgnoreLayerCollision(other, 9), ((mask >> other) & 1u) == 0)
+                << "layer " << other << " after mask " << mask;
+    }
+}
+
 TEST_F(PhysicsLayersTest, LayersOutsideTheRangeAreRefusedWithAnError) {
     Physics2D::IgnoreLayerCollision(32, 1);
     Physics2D::IgnoreLayerCollision(-1, 1);

@@ -393,7 +393,7 @@ TEST_F(RenderTest, DrawMeshBlendsIntoTheActiveTarget) {
         Graphics::SetRenderTarget(target);
         Graphics::SetPixelView();
         Graphics::Clear(c.start);
-        Material m(std::string(Shaders::UnlitColor));
+        Material m{std::string(Shaders::UnlitColor)};
         m.SetColor(c.paint);
         Graphics::DrawMesh(quad, Affine2D{}, m, c.blend);
         Graphics::SetRenderTarget(nullptr);
@@ -410,7 +410,7 @@ TEST_F(RenderTest, BrushMaterialTakesItsBlendOperationFromBlendOp) {
     quad.SetVertices({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}});
     quad.SetUVs({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
     quad.SetTriangles({0, 1, 2, 0, 2, 3});
-    Material brush(std::string(Shaders::Brush));
+    Material brush{std::string(Shaders::Brush)};
     brush.SetTexture("_BrushTex", Texture2D::Create(2, 2, Color::white()));
     brush.SetColor("_BrushColor", Green);
     Graphics::SetRenderTarget(target);

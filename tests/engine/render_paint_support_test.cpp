@@ -111,7 +111,7 @@ TEST_F(PaintSupportTest, RepeatingTextureTilesAcrossAMesh) {
     mesh.SetVertices({{0, 0, 0}, {8, 0, 0}, {8, 2, 0}, {0, 2, 0}});
     mesh.SetUVs({{0, 0}, {2, 0}, {2, 1}, {0, 1}});
     mesh.SetTriangles({0, 1, 2, 0, 2, 3});
-    Material mat(std::string(Shaders::UnlitTexture));
+    Material mat{std::string(Shaders::UnlitTexture)};
     mat.SetMainTexture(tex);
     auto target = RenderTexture::Create(8, 2);
     Graphics::SetRenderTarget(target);

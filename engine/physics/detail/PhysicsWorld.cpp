@@ -859,22 +859,21 @@ void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) {
 }
 
 void PhysicsWorld::SetLayerMask(int layer, uint32_t mask) {
-    int l = Layer(layer);
-    bool changed = false;
+    // The row of the layer becomes the mask; the matrix stays symmetric, so
+    // every other layer's bit for this one follows the mask's bit for it.
+    // (Written without reading the row while it is changed: g++ 12 at -O2
+    // mis-compiled the loop that did.)
+    const int l = Layer(layer);
+    const uint32_t old = _layerMasks[l];
     for (int other = 0; other < 32; ++other) {
-        bool want = ((mask >> other) & 1u) != 0;
-        bool has = ((_layerMasks[l] >> other) & 1u) != 0;
-        if (want == has) continue;
-        changed = true;
-        if (want) {
-            _layerMasks[l] |= 1u << other;
+        if (other == l) continue;
+        if ((mask >> other) & 1u)
             _layerMasks[other] |= 1u << l;
-        } else {
-            _layerMasks[l] &= ~(1u << other);
+        else
             _layerMasks[other] &= ~(1u << l);
-        }
     }
-    if (changed) RefilterAll();
+    _layerMasks[l] = mask;
+    if (old != mask) RefilterAll();
 }
 
 void PhysicsWorld::RefilterAll() {
