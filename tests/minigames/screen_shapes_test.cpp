@@ -10,17 +10,21 @@
 
 #include "GameWorld.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "minigames/jigsaw/JigsawPuzzleScript.h"
+#include "minigames/robot/ChargeRobotLoader.h"
+#include "minigames/seesaw/SeeSawScript.h"
 
 using namespace engine;
 
 namespace {
 
 using Size = std::pair<int, int>;
-using Slot = std::pair<const char*, int>;  // template and the seed that picks its variant
+// The game a slot of several games is pinned to.
+enum class Pin { None, Jigsaw, Robot, SeeSaw };
+using Slot = std::pair<const char*, Pin>;
 
 class ScreenShapeTest : public game_world::GameWorldTest,
                         public testing::WithParamInterface<std::tuple<Size, Slot>> {
@@ -40,10 +44,14 @@ bool UnderCamera(const Transform& t, const Transform& camera) {
 TEST_P(ScreenShapeTest, EveryPieceIsInView) {
     const auto [size, slot] = GetParam();
     const auto [width, height] = size;
-    const auto [game, seed] = slot;
-    Random::InitState(static_cast<uint32_t>(seed));
+    const auto [game, pin] = slot;
     Screen::SetResolution(width, height);
     OpenGame("M", game);
+    bool pinned = true;
+    if (pin == Pin::Jigsaw) pinned = KeepVariantsWith<JigsawPuzzleScript>();
+    if (pin == Pin::Robot) pinned = KeepVariantsWith<robot::ChargeRobotLoader>();
+    if (pin == Pin::SeeSaw) pinned = KeepVariantsWith<SeeSawScript>();
+    ASSERT_TRUE(pinned) << game;
     RunFor(6.0f);
     Camera* camera = Camera::main();
     ASSERT_NE(camera, nullptr);
@@ -61,12 +69,14 @@ TEST_P(ScreenShapeTest, EveryPieceIsInView) {
     EXPECT_GT(pieces, 0) << game << " has nothing to touch";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, ScreenShapeTest,
-    testing::Combine(testing::Values(Size{1024, 768}, Size{1280, 720}, Size{2400, 1080}),
-                     // seeds 1 and 3 pick the jigsaw and the robot in the object slot
-                     testing::Values(Slot{"UpperTappingGame_0", 1}, Slot{"UpperTappingGame_1", 1},
-                                     Slot{"TracingGame_0", 1}, Slot{"UpperObjectGame_0", 1},
-                                     Slot{"UpperObjectGame_0", 3}, Slot{"SortingGame_0", 1})));
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapeTest,
+                         testing::Combine(testing::Values(Size{1024, 768}, Size{1280, 720},
+                                                          Size{2400, 1080}),
+                                          testing::Values(Slot{"UpperTappingGame_0", Pin::None},
+                                                          Slot{"UpperTappingGame_1", Pin::None},
+                                                          Slot{"TracingGame_0", Pin::None},
+                                                          Slot{"UpperObjectGame_0", Pin::Jigsaw},
+                                                          Slot{"UpperObjectGame_0", Pin::Robot},
+                                                          Slot{"SortingGame_0", Pin::SeeSaw})));
 
 }  // namespace
