@@ -638,16 +638,20 @@ void AddPieces(std::vector<SDL_Vertex>& out, const SDL_Vertex& a, const SDL_Vert
         m.tex_coord.y = std::clamp(m.tex_coord.y, inV, 1.0f - inV);
         return m;
     };
+    // All pieces pointing one way, then all pointing the other: two pieces in a
+    // row never make a rectangle, which SDL would copy as one with the texture
+    // coordinates of an unturned quad.
     for (int j = 0; j < n; ++j)
         for (int i = 0; i + j < n; ++i) {
             out.push_back(at(i, j));
             out.push_back(at(i + 1, j));
             out.push_back(at(i, j + 1));
-            if (i + j + 1 < n) {
-                out.push_back(at(i + 1, j));
-                out.push_back(at(i + 1, j + 1));
-                out.push_back(at(i, j + 1));
-            }
+        }
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i + j + 1 < n; ++i) {
+            out.push_back(at(i + 1, j));
+            out.push_back(at(i + 1, j + 1));
+            out.push_back(at(i, j + 1));
         }
 }
 
@@ -675,6 +679,7 @@ void SendSoftwareGeometry(SDL_Texture* texture, const SDL_Vertex* v, const int* 
             }
         }
         AddPieces(pieces, v[idx[t]], v[idx[t + 1]], v[idx[t + 2]], inU, inV);
+        flush();  // a call for each triangle: pieces of two never pair up
     }
     flush();
 }
