@@ -529,13 +529,14 @@ void ReplayRecording() {
 // triangles that make an axis-aligned rectangle are copied as one rectangle,
 // and the source rectangle it works out is wrong when v runs against y (our
 // bottom-up textures) or the quad is turned a quarter: it reads outside the
-// texture, giving garbled pictures cut along the diagonal, and a crash when the queue is drawn once
-// the texture is big enough to have memory pages of its own (the 1280x720 splash video). Its
-// triangle blitter also strays past the texture's edges on large triangles.
-// So for the software renderer textured geometry goes another way:
-// axis-aligned quads are copied with SDL_RenderCopyExF (the scaled blitter,
-// exact at the edges, flips given as flags), and other triangles are cut
-// into small pieces whose texture coordinates keep half a texel from the edge.
+// texture, giving garbled pictures cut along the diagonal, and a crash when
+// the queue is drawn once the texture is big enough to have memory pages of
+// its own (the 1280x720 splash video). Its triangle blitter also strays past
+// the texture's edges on large triangles. So for the software renderer
+// textured geometry goes another way: axis-aligned quads are copied with
+// SDL_RenderCopyExF (the scaled blitter, exact at the edges, flips given as
+// flags), and other triangles are cut into small pieces whose texture
+// coordinates keep half a texel from the edge.
 namespace {
 bool Same(float a, float b) {
     return std::fabs(a - b) <= 1e-3f;
