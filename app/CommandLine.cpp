@@ -61,7 +61,11 @@ std::string UsageText() {
            "  --tap X,Y@SECONDS   tap at pixel X,Y (from the top-left) at that game time;\n"
            "                      may be given several times\n"
            "  --autoplay [LETTERS] bots play the letters (A, A-Z, M-P; default A-Z) from\n"
-           "                      the game screen, then exit (1 when a game makes no progress)\n"
+           "                      the main screen (from the game screen with --start-letter),\n"
+           "                      then exit (1 when a game makes no progress)\n"
+           "  --monkey S@T        with --autoplay: random taps, presses and drags (seeded by\n"
+           "                      --seed) for S game seconds from game time T, then the bot\n"
+           "                      finishes the game live and the run exits\n"
            "  --drag X1,Y1,X2,Y2@SECONDS  press at X1,Y1, move to X2,Y2 over 0.5 s, release;\n"
            "                      may be given several times\n"
            "  --colouring         open the colouring scene\n"
@@ -137,6 +141,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (i + 1 < args.size() && !args[i + 1].starts_with("-")) o.autoplay = args[++i];
             if (!IsLetterRange(o.autoplay))
                 return fail("--autoplay takes letters: A, A-Z or M-P (first to last)");
+        } else if (a == "--monkey") {
+            MonkeyRun monkey;
+            const size_t atSign = i + 1 < args.size() ? args[i + 1].find('@') : std::string::npos;
+            if (atSign == std::string::npos || !value(v) ||
+                !ParseSeconds(v.substr(0, atSign), monkey.seconds) ||
+                !ParseSeconds(v.substr(atSign + 1), monkey.at) || monkey.seconds <= 0)
+                return fail("--monkey needs SECONDS@START (game seconds, like 120@5)");
+            o.monkey = monkey;
         } else if (a == "--drag") {
             ScriptedDrag drag;
             if (!value(v) || !ParseScriptedDrag(v, drag))
@@ -165,5 +177,6 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return fail("unknown option: " + a);
         }
     }
+    if (o.monkey && o.autoplay.empty()) return fail("--monkey needs --autoplay");
     return r;
 }

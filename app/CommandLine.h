@@ -8,6 +8,12 @@
 #include "app/ScriptedDrags.h"
 #include "app/ScriptedTaps.h"
 
+/// --monkey SECONDS@START: random input for SECONDS from game time START.
+struct MonkeyRun {
+    double seconds = 0;
+    double at = 0;
+};
+
 /// Options the game was started with.
 struct CommandLine {
     bool headless = false;          ///< no window, no audio device, virtual clock
@@ -25,6 +31,7 @@ struct CommandLine {
     bool stats = false;               ///< print frame and CPU figures at exit
     std::string promoServer;          ///< address of the cross-promotion server
     std::string autoplay;             ///< --autoplay letters ("A", "A-Z", "M-P"); "" : off
+    std::optional<MonkeyRun> monkey;  ///< --monkey (needs --autoplay)
     std::vector<ScriptedTap> taps;    ///< --tap X,Y@SECONDS, in order given
     std::vector<ScriptedDrag> drags;  ///< --drag X1,Y1,X2,Y2@SECONDS
     bool colouring = false;           ///< open the colouring scene

@@ -116,7 +116,15 @@ int main(int argc, char** argv) {
     if (!opt.autoplay.empty()) {
         autoplay::AutoplayOptions play;
         autoplay::ParseLetterRange(opt.autoplay, play.letters);
-        FlowStartOptions::startLetter = std::string(1, play.letters.first);
+        // From the main screen as a child would, unless the run is asked to
+        // open the game screen (a letter or a mini-game named).
+        if (!opt.startLetter.empty() || !opt.game.empty())
+            FlowStartOptions::startLetter = std::string(1, play.letters.first);
+        if (opt.monkey) {
+            play.monkeyStart = static_cast<float>(opt.monkey->at);
+            play.monkeySeconds = static_cast<float>(opt.monkey->seconds);
+            play.monkeySeed = opt.seed.value_or(1);
+        }
         auto module = std::make_unique<autoplay::AutoplayDriver>(play);
         driver = module.get();
         Engine::AddModule(std::move(module));

@@ -1,6 +1,7 @@
 #include "autoplay/AutoplayDriver.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -25,6 +26,16 @@ std::string Fixed(double value, int decimals) {
     char text[64];
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
     return text;
+}
+
+// Resident memory now, kilobytes (0 when /proc is not there).
+long ResidentKilobytes() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    long pages = 0, resident = 0;
+    const int read = std::fscanf(f, "%ld %ld", &pages, &resident);
+    std::fclose(f);
+    return read == 2 ? resident * (sysconf(_SC_PAGESIZE) / 1024) : 0;
 }
 
 long PeakMemoryKilobytes() {
@@ -56,6 +67,7 @@ AutoplayDriver::AutoplayDriver(AutoplayOptions options)
       _startTime(engine::Time::timeAsDouble()),
       _wallStart(std::chrono::steady_clock::now()) {
     _lastProgress = _startTime;
+    _navLetter = _options.letters.first;
 }
 
 AutoplayDriver::Kind AutoplayDriver::KindOfSlot(int slot) {
@@ -81,11 +93,14 @@ void AutoplayDriver::Progress() {
 void AutoplayDriver::EndSlot() {
     // A slot left without a bot playing it was skipped, by the driver or by
     // the flow (a template that cannot be loaded).
-    if (_slot >= 1 && _slot <= GameScreenHandler::SlotCount) {
-        if (_slotHadBot)
-            ++_played[KindOfSlot(_slot)];
-        else
-            ++_skipped;
+    // Slot 0 is a game opened by name (--game) before the sequence: it
+    // counts by game, not by slot kind.
+    if (_slotHadBot && _slot >= 0 && _slot <= GameScreenHandler::SlotCount) {
+        if (_slot >= 1) ++_played[KindOfSlot(_slot)];
+        ++_playedGames[_gameName];
+        if (_afterMonkey) _monkeyGameWon = true;
+    } else if (_slot >= 1 && _slot <= GameScreenHandler::SlotCount) {
+        ++_skipped;
     }
     _slot = -1;
     _slotHadBot = false;
@@ -116,7 +131,12 @@ void AutoplayDriver::SkipRestOfLetter() {
 }
 
 void AutoplayDriver::Finish(State state) {
-    if (state == State::Passed)
+    if (state == State::Passed && !_lettersPlayed.empty())
+        engine::Debug::Log(std::string("Autoplay: letter ") + _lettersPlayed.back() + " done (" +
+                           std::to_string(_lettersPlayed.size()) + "), resident memory " +
+                           Fixed(static_cast<double>(ResidentKilobytes()) / 1024.0, 1) + " MB");
+    if (_monkeyGameWon) _slot = -1;  // the run ends with the game won; nothing was skipped
+    if (state == State::Passed && !_monkeyGameWon)
         SkipRestOfLetter();
     else
         EndSlot();
@@ -124,16 +144,71 @@ void AutoplayDriver::Finish(State state) {
     if (_options.quitWhenDone) engine::Application::Quit();
 }
 
+int AutoplayDriver::playedGame(const std::string& game) const {
+    auto it = _playedGames.find(game);
+    return it == _playedGames.end() ? 0 : it->second;
+}
+
+bool AutoplayDriver::MonkeyFrame(double now) {
+    if (_options.monkeySeconds <= 0 || _monkeyDone) return false;
+    Progress();
+    if (now < _options.monkeyStart) return true;
+    if (!_monkey) {
+        _monkey = std::make_unique<Monkey>(_options.monkeySeed);
+        engine::Debug::Log("Autoplay: the monkey starts on " +
+                           engine::SceneManager::GetActiveScene().name + " for " +
+                           Fixed(_options.monkeySeconds, 0) + " s");
+    }
+    if (now >= static_cast<double>(_options.monkeyStart) + _options.monkeySeconds) {
+        EndMonkey();
+        return false;
+    }
+    if (!_input.busy()) _monkey->Step(_input);
+    return true;
+}
+
+void AutoplayDriver::EndMonkey() {
+    _monkeyDone = true;
+    _afterMonkey = true;
+    _input.Cancel();
+    engine::Debug::Log("Autoplay: the monkey made " + std::to_string(_monkey->gestures()) +
+                       " gestures; the bots play on from " +
+                       engine::SceneManager::GetActiveScene().name);
+    // The bots start afresh on whatever the monkey left: the game live now
+    // is theirs, and only what they play counts.
+    if (GameScreenHandler::Instance() && !GameScreenHandler::CurrentLetter.empty()) {
+        _options.letters.first = _options.letters.last = Upper(GameScreenHandler::CurrentLetter[0]);
+        _navLetter = _options.letters.first;
+    }
+    _handler.Reset();
+    _slot = -1;
+    _slotHadBot = false;
+    _bot.reset();
+    _game.Reset();
+    _gameName.clear();
+    _adoptCurrentGame = true;
+    _seenGameScreen = false;
+    _played = {};
+    _playedGames.clear();
+    _skipped = 0;
+    _lettersPlayed.clear();
+    Progress();
+}
+
 void AutoplayDriver::Fail() {
+    const bool onMenu = !_bot && !_navigator.screen().empty();
     const std::string game = !_gameName.empty() ? _gameName
                              : _game            ? _game->name()
+                             : onMenu           ? _navigator.screen()
                                                 : std::string("no game");
     _failure = "Autoplay: no progress for " + Fixed(_options.stallSeconds, 0) + " s in " + game +
                " (letter " +
                (GameScreenHandler::CurrentLetter.empty() ? std::string("?")
                                                          : GameScreenHandler::CurrentLetter) +
-               ", slot " + std::to_string(_slot) + ", scene " + _sceneName +
-               "); last action: " + (_bot ? _bot->lastAction() : std::string("none"));
+               ", slot " + std::to_string(_slot) + ", scene " + _sceneName + "); last action: " +
+               (_bot     ? _bot->lastAction()
+                : onMenu ? _navigator.lastAction()
+                         : std::string("none"));
     engine::Debug::LogError(_failure);
     Finish(State::Failed);
 }
@@ -141,6 +216,10 @@ void AutoplayDriver::Fail() {
 void AutoplayDriver::BeginFrame() {
     if (_state != State::Running) return;
     const double now = engine::Time::timeAsDouble();
+    if (MonkeyFrame(now)) {
+        _input.Step();
+        return;
+    }
 
     const std::string scene = engine::SceneManager::GetActiveScene().name;
     if (scene != _sceneName) {
@@ -149,13 +228,30 @@ void AutoplayDriver::BeginFrame() {
     }
     const bool lastIsZ = _options.letters.last == 'Z';
     if (lastIsZ && _seenGameScreen && scene == SceneNames::SelectionScreen) {
-        Finish(State::Passed);
-        return;
+        // After z the flow returns here; earlier, something left the game
+        // screen (a tap on its back button): the letter is opened again.
+        if (!_lettersPlayed.empty() && _lettersPlayed.back() == 'Z') {
+            Finish(State::Passed);
+            return;
+        }
+        if (!_leftEarlyLogged) {
+            engine::Debug::LogWarning(std::string("Autoplay: the game screen of ") + _navLetter +
+                                      " was left before its end; opening it again");
+            _leftEarlyLogged = true;
+        }
+    } else {
+        _leftEarlyLogged = false;
     }
 
     GameScreenHandler* handler = GameScreenHandler::Instance();
     if (handler && handler != _handler.get()) {
-        // A new game screen: a new letter.
+        // A new game screen: a new letter. The memory line lets a soak run
+        // show whether memory grows from letter to letter.
+        if (_seenGameScreen && !_lettersPlayed.empty())
+            engine::Debug::Log(std::string("Autoplay: letter ") + _lettersPlayed.back() +
+                               " done (" + std::to_string(_lettersPlayed.size()) +
+                               "), resident memory " +
+                               Fixed(static_cast<double>(ResidentKilobytes()) / 1024.0, 1) + " MB");
         SkipRestOfLetter();
         _handler = handler;
         _slot = -1;
@@ -167,8 +263,15 @@ void AutoplayDriver::BeginFrame() {
             return;
         }
         _seenGameScreen = true;
-        if (selected.size() == 1) _lettersPlayed += Upper(selected[0]);
+        if (selected.size() == 1) {
+            _lettersPlayed += Upper(selected[0]);
+            _navLetter = Upper(selected[0]);
+        }
     }
+
+    // The menus count as progress only when the screen changes (above): a
+    // navigator tapping in vain fails the run like a stuck game.
+    if (!handler && !_input.busy()) _navigator.Step(_input, _navLetter);
 
     if (handler && !handler->isLeaving()) {
         engine::GameObject* game = handler->currentGamePrefab();
@@ -181,7 +284,9 @@ void AutoplayDriver::BeginFrame() {
                 ++_skipped;
             _slot = handler->currentGame();
             _slotStart = now;
-            _slotStartGame = game;
+            // After the monkey the game live now is the one to play.
+            _slotStartGame = _adoptCurrentGame ? nullptr : game;
+            _adoptCurrentGame = false;
             Progress();
         }
         const bool newGame = game && game != _slotStartGame.get();
@@ -216,6 +321,10 @@ void AutoplayDriver::BeginFrame() {
     }
 
     _input.Step();
+    if (_monkeyGameWon) {
+        Finish(State::Passed);
+        return;
+    }
     if (now - _lastProgress > _options.stallSeconds) Fail();
 }
 
@@ -227,12 +336,17 @@ std::string AutoplayDriver::Summary() const {
                           : _lettersPlayed.size() == 1 ? _lettersPlayed
                                                        : std::string(1, _lettersPlayed.front()) +
                                                              "-" + _lettersPlayed.back();
+    std::string byGame;
+    for (const BotEntry& entry : BotRegistry())
+        byGame += (byGame.empty() ? "" : ", ") + entry.game + " " +
+                  std::to_string(playedGame(entry.game));
+    if (_monkey) byGame += "; monkey gestures " + std::to_string(_monkey->gestures());
     return "Autoplay: letters " + letters + " (" + std::to_string(_lettersPlayed.size()) +
            "), games played: tapping " + std::to_string(_played[Tapping]) + ", tracing " +
            std::to_string(_played[Tracing]) + ", object " + std::to_string(_played[Object]) +
            ", sorting " + std::to_string(_played[Sorting]) + ", skipped " +
-           std::to_string(_skipped) + "; game " + Fixed(gameSeconds, 1) + " s, wall " +
-           Fixed(wallSeconds, 1) + " s, frames " +
+           std::to_string(_skipped) + "; by game: " + byGame + "; game " + Fixed(gameSeconds, 1) +
+           " s, wall " + Fixed(wallSeconds, 1) + " s, frames " +
            std::to_string(engine::Time::frameCount() - _startFrame) + ", peak memory " +
            Fixed(static_cast<double>(PeakMemoryKilobytes()) / 1024.0, 1) + " MB";
 }

@@ -10,19 +10,32 @@
 // and fails the run when there is none for stallSeconds of game time,
 // naming the game, the letter and the bot's last action.
 //
+// Off the game screen it plays the menus as a child would (ScreenNavigator):
+// play on the main screen, then the first letter on the selection screen.
+// A run started on the game screen (--start-letter) skips them.
+//
 // The run is over once the game screen of the letter after the last one
 // has opened, or, when the last letter is Z, once the selection screen is
 // shown after it. With quitWhenDone the driver then asks the application
 // to quit.
+//
+// A monkey run (monkeySeconds > 0) first leaves the screen alone until
+// monkeyStart, then lets the Monkey bang on it for monkeySeconds, then
+// plays on: the bot finishes the game live then (or, on a menu screen, the
+// navigator opens the first letter and its bot plays its first game), and
+// the run is over once that game is won.
 #pragma once
 
 #include <array>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "autoplay/BotInput.h"
 #include "autoplay/GameBot.h"
+#include "autoplay/Monkey.h"
+#include "autoplay/ScreenNavigator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -47,6 +60,9 @@ struct AutoplayOptions {
     float stallSeconds = 60.0f;       ///< game seconds without progress that fail the run
     float missingGameSeconds = 4.0f;  ///< seconds before a slot without game or bot is skipped
     bool quitWhenDone = true;         ///< ask the application to quit when over
+    float monkeyStart = 0;            ///< game time the monkey starts, seconds
+    float monkeySeconds = 0;          ///< game seconds of random input (0: no monkey)
+    unsigned monkeySeed = 1;          ///< seed of the monkey's gestures
 };
 
 /// The driver module (add it to the engine; it runs before the input module).
@@ -77,6 +93,10 @@ public:
     const GameBot* bot() const { return _bot.get(); }
     /// Name of the game the bot plays now ("" when none).
     const std::string& gameName() const { return _gameName; }
+    /// Games a bot played to the end, by the registry's game name (0 when none).
+    int playedGame(const std::string& game) const;
+    /// Gestures the monkey made.
+    int monkeyGestures() const { return _monkey ? _monkey->gestures() : 0; }
     /// The one-line summary: letters, games per kind, game and wall
     /// seconds, frames, peak memory.
     std::string Summary() const;
@@ -90,6 +110,9 @@ private:
     void Skip(GameScreenHandler& handler, const std::string& why);
     void Fail();
     static Kind KindOfSlot(int slot);
+    // The monkey's part of a frame; true while it has the finger.
+    bool MonkeyFrame(double now);
+    void EndMonkey();
 
     AutoplayOptions _options;
     BotInput _input;
@@ -110,7 +133,17 @@ private:
     double _slotStart = 0;
     double _lastProgress = 0;
 
+    ScreenNavigator _navigator;
+    std::unique_ptr<Monkey> _monkey;
+    bool _monkeyDone = false;
+    bool _afterMonkey = false;    // the first game won after the monkey ends the run
+    bool _monkeyGameWon = false;  // ... and it has been won
+    bool _adoptCurrentGame = false;
+    bool _leftEarlyLogged = false;
+    char _navLetter = 'A';  // the letter the navigator opens from the menus
+
     std::array<int, KindCount> _played{};
+    std::map<std::string, int> _playedGames;
     int _skipped = 0;
     std::string _lettersPlayed;
     long _startFrame = 0;

@@ -12,6 +12,7 @@
 #include <deque>
 #include <string>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 
 namespace autoplay {
@@ -28,13 +29,27 @@ public:
     /// main camera; the point itself when there is no camera.
     static engine::Vector2 ToScreen(engine::Vector3 world);
 
-    /// Press at the point, hold holdFrames, release.
+    /// True when the world point lies on the screen's back button, which
+    /// would take the press (Tap and Drag then only wait).
+    static bool OnScreenButton(engine::Vector3 world);
+
+    /// Press at the point, hold holdFrames, release (waits instead when the
+    /// point is on the back button).
     void Tap(engine::Vector3 world, int holdFrames = TapHoldFrames);
     /// Press at from, hold, move to `to` over moveFrames, hold a frame, release.
     void Drag(engine::Vector3 from, engine::Vector3 to, int moveFrames = 20,
               int holdFrames = DragHoldFrames);
     /// Do nothing for some frames (between gestures).
     void Wait(int frames);
+    /// Tap at a screen pixel (origin bottom-left), for interface elements.
+    void TapScreen(engine::Vector2 pixels, int holdFrames = TapHoldFrames);
+    /// Drag between screen pixels (origin bottom-left), as Drag.
+    void DragScreen(engine::Vector2 from, engine::Vector2 to, int moveFrames = 20,
+                    int holdFrames = DragHoldFrames);
+
+    /// The screen rectangle (pixels, origin bottom-left) of an interface
+    /// element; false when it has no RectTransform.
+    static bool ScreenRectOf(const engine::GameObject& element, engine::Rect& out);
 
     /// True while a gesture is queued or in progress.
     bool busy() const { return !_steps.empty(); }
@@ -49,8 +64,11 @@ private:
     enum class Kind { Press, Move, Release, Idle };
     struct Step_ {
         Kind kind;
-        engine::Vector3 world;
+        engine::Vector3 world;  // a world point, or screen pixels when screen is set
+        bool screen = false;
     };
+    void Queue(Kind kind, engine::Vector3 at, bool screen, int holdFrames, int moveFrames,
+               engine::Vector3 to);
     std::deque<Step_> _steps;
     bool _pressed = false;
     int _gestures = 0;

@@ -184,7 +184,10 @@ engine::Routine MoreAppsHandler::DownloadFiles() {
         engine::HttpRequest::Get(JsonLink(), Limit(MaxCatalogueBytes));
     co_await catalogueRequest;
     if (!catalogueRequest.succeeded()) {
-        CanShowMoreApps = false;
+        // The server answered the version, so this is worth a line: the
+        // cache stays as it was and nothing new is shown.
+        FailDownload("the download of the catalogue failed (" + catalogueRequest.error() +
+                     "); the cache is kept");
         co_return;
     }
     const std::string catalogue = catalogueRequest.text();
@@ -206,7 +209,8 @@ engine::Routine MoreAppsHandler::DownloadFiles() {
             engine::HttpRequest::Get(app.imageLink, Limit(MaxIconBytes));
         co_await iconRequest;
         if (!iconRequest.succeeded()) {
-            CanShowMoreApps = false;
+            FailDownload("the download of the icon " + GetFileName(app.imageLink) + " failed (" +
+                         iconRequest.error() + "); the cache is kept");
             co_return;
         }
         const std::string name = GetFileName(app.imageLink);

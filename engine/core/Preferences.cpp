@@ -219,18 +219,22 @@ bool Preferences::Save() {
     fs::create_directories(folder, ec);
     // The new file reaches the disk before it replaces the old one, and the
     // rename reaches it before Save reports success.
-    if (!WriteDurably(tmp, text)) {
-        Debug::LogError("Preferences: could not write " + tmp + ": " + std::strerror(errno));
+    // A folder that refuses writes refuses every save of the run: the first
+    // failure is reported, the next ones only once a save has worked again.
+    static bool failureReported = false;
+    auto fail = [&](const std::string& why) {
+        if (!failureReported)
+            Debug::LogError(why + " (the settings of this run are kept in memory only)");
+        failureReported = true;
         fs::remove(tmp, ec);
         return false;
-    }
+    };
+    if (!WriteDurably(tmp, text))
+        return fail("Preferences: could not write " + tmp + ": " + std::strerror(errno));
     fs::rename(tmp, path, ec);
-    if (ec) {
-        Debug::LogError("Preferences: could not replace " + path + ": " + ec.message());
-        fs::remove(tmp, ec);
-        return false;
-    }
+    if (ec) return fail("Preferences: could not replace " + path + ": " + ec.message());
     SyncFolder(folder.empty() ? std::string(".") : folder);
+    failureReported = false;
     return true;
 }
 

@@ -18,7 +18,8 @@ grep -q "^Autoplay: letters A (1), games played: tapping 2, .*frames [0-9]*, pea
     "$work/out.txt" || fail "the summary line is missing: $(cat "$work/out.txt")"
 grep -q "Scene Loaded" "$work/log.txt" || fail "the game should have loaded its scenes"
 
-for bad in "--autoplay P-M" "--autoplay 7" "--autoplay A-"; do
+for bad in "--autoplay P-M" "--autoplay 7" "--autoplay A-" "--autoplay A --monkey 5" \
+           "--autoplay A --monkey x@1" "--autoplay A --monkey 0@1" "--monkey 120@4"; do
     # shellcheck disable=SC2086
     "$game" $bad >/dev/null 2>&1
     [ $? -eq 2 ] || fail "malformed '$bad' should exit 2"

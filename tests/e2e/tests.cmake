@@ -17,8 +17,55 @@ add_test(NAME e2e.autoplay
 set_tests_properties(e2e.autoplay PROPERTIES LABELS e2e
                      ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
 
+# The bots play the whole alphabet from the main screen, and one letter with
+# a screenshot at 1280x720.
+add_test(NAME e2e.alphabet
+         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/alphabet_test.sh $<TARGET_FILE:alphabet-game> alphabet)
+add_test(NAME e2e.letter_screenshot
+         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/alphabet_test.sh $<TARGET_FILE:alphabet-game> letter)
+set_tests_properties(e2e.alphabet e2e.letter_screenshot PROPERTIES LABELS e2e
+                     ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+
+# The monkey on every screen and in every mini-game, then the bot wins. The
+# menu screens are opened by scripted taps (as in the README's screenshot
+# commands); a slot of several games is pinned to one by the seed, which
+# picks the variant (a new game in a slot may need new seeds: the test
+# names the game it expected).
+set(monkey_cases
+    "main|-|--autoplay A --monkey 120@4"
+    "selection|-|--autoplay A --tap 640,440@4.5 --monkey 120@7"
+    "settings|-|--autoplay A --tap 1190,90@4.5 --monkey 120@5.5"
+    "gate|-|--autoplay A --tap 1190,90@4.5 --tap 540,603@5.5 --monkey 120@6.5"
+    "egg|egg tapping|--start-letter A --game UpperTappingGame_0 --autoplay A --monkey 120@3"
+    "balls|pop the balls|--start-letter A --game UpperTappingGame_1 --autoplay A --monkey 120@3"
+    "tracing|letter tracing|--start-letter A --game TracingGame_0 --autoplay A --monkey 120@3"
+    "jigsaw|jigsaw car|--start-letter A --game UpperObjectGame_0 --seed JIGSAW_SEED --autoplay A --monkey 120@3"
+    "robot|charge the robot|--start-letter A --game UpperObjectGame_0 --seed ROBOT_SEED --autoplay A --monkey 120@3"
+    "seesaw|see-saw sorting|--start-letter A --game SortingGame_0 --autoplay A --monkey 120@3")
+foreach(case IN LISTS monkey_cases)
+    string(REPLACE "|" ";" fields "${case}")
+    list(GET fields 0 name)
+    list(GET fields 1 expected)
+    list(GET fields 2 argtext)
+    string(REPLACE "JIGSAW_SEED" "1" argtext "${argtext}")
+    string(REPLACE "ROBOT_SEED" "3" argtext "${argtext}")
+    separate_arguments(args UNIX_COMMAND "${argtext}")
+    add_test(NAME e2e.monkey.${name}
+             COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/monkey_test.sh $<TARGET_FILE:alphabet-game>
+                     "${expected}" ${args})
+    set_tests_properties(e2e.monkey.${name} PROPERTIES LABELS "e2e;monkey"
+                         ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+endforeach()
+
 # The colouring scene painted through scripted drags and saved.
 add_test(NAME e2e.colouring
          COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/colouring_test.sh $<TARGET_FILE:alphabet-game>)
 set_tests_properties(e2e.colouring PROPERTIES LABELS e2e
+                     ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+
+# A read-only data folder and a damaged preferences file: the game plays on
+# and reports each once.
+add_test(NAME e2e.faults
+         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/faults_test.sh $<TARGET_FILE:alphabet-game>)
+set_tests_properties(e2e.faults PROPERTIES LABELS e2e
                      ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")

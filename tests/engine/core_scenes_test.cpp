@@ -112,6 +112,45 @@ TEST_F(PreferencesTest, DamagedFileGivesEmptyPreferencesOneErrorAndIsKeptAside) 
     EXPECT_TRUE(Preferences::Save());
 }
 
+// Something outside the game overwrites the file while it runs: the next
+// save writes the run's values over it, nothing is lost and nothing is
+// reported (the run's values were never damaged).
+TEST_F(PreferencesTest, GarbageWrittenOverTheFileMidRunIsReplacedBySave) {
+    Preferences::SetInt("music", 0);
+    Preferences::SetString("MoreAppsVersion", "3");
+    ASSERT_TRUE(Preferences::Save());
+    { std::ofstream(Preferences::FilePath(), std::ios::trunc) << "\x01garbage{{"; }
+    Preferences::SetInt("sounds", 1);
+    ASSERT_TRUE(Preferences::Save());
+    Preferences::Reload();
+    EXPECT_EQ(log().Count(LogLevel::Error), 0);
+    EXPECT_EQ(Preferences::GetInt("music", 7), 0);
+    EXPECT_EQ(Preferences::GetInt("sounds", 7), 1);
+    EXPECT_EQ(Preferences::GetString("MoreAppsVersion"), "3");
+}
+
+// A folder that refuses writes (here: a folder where the temporary file
+// must go) fails every save; the run reports it once, keeps its values,
+// and reports again only after a save has worked in between.
+TEST_F(PreferencesTest, SavesThatFailAreReportedOncePerRun) {
+    const std::string blocker = Preferences::FilePath() + ".tmp";
+    auto block = [&] {
+        std::filesystem::create_directories(blocker);
+        std::ofstream(blocker + "/keep") << "x";  // not empty: it stays in the way
+    };
+    block();
+    Preferences::SetInt("music", 0);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(Preferences::Save());
+    EXPECT_EQ(log().Count(LogLevel::Error, "Preferences: could not"), 1);
+    EXPECT_EQ(Preferences::GetInt("music", 7), 0) << "kept in memory";
+    std::filesystem::remove_all(blocker);
+    EXPECT_TRUE(Preferences::Save());
+    block();
+    EXPECT_FALSE(Preferences::Save());
+    EXPECT_EQ(log().Count(LogLevel::Error, "Preferences: could not"), 2);
+    std::filesystem::remove_all(blocker);
+}
+
 // Values the file cannot hold: refused one by one on load (the rest of the
 // file is kept), and never written, so the next start finds a sound file.
 TEST_F(PreferencesTest, ValuesOutsideTheirRangeAreRefusedAndTheRestKept) {

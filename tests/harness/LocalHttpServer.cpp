@@ -26,7 +26,7 @@ namespace {
 // The server itself. Paths are resolved inside the root only; rules and the
 // request log live in a control folder beside it.
 constexpr const char* ServerScript = R"PY(
-import http.server, json, os, ssl, sys, threading, time, urllib.parse
+import http.server, json, os, socket, ssl, sys, threading, time, urllib.parse
 
 root = os.path.realpath(sys.argv[1])
 control = sys.argv[2]
@@ -110,6 +110,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         with open(full, "rb") as f:
             data = f.read()
+        if rule.get("drop"):
+            # Promise the whole file, send half of it, hang up.
+            self.send_response(200)
+            self.send_header("Content-Length", str(len(data)))
+            self.end_headers()
+            self.wfile.write(data[: len(data) // 2])
+            self.wfile.flush()
+            self.close_connection = True
+            self.connection.shutdown(socket.SHUT_RDWR)
+            return
         self.send_body(200, data)
 
 
@@ -318,6 +328,11 @@ void LocalHttpServer::SetDelay(std::string_view path, double seconds) {
     WriteRules();
 }
 
+void LocalHttpServer::SetDropMidway(std::string_view path) {
+    RuleFor(path).drop = true;
+    WriteRules();
+}
+
 void LocalHttpServer::ClearRules() {
     _rules.clear();
     WriteRules();
@@ -331,6 +346,7 @@ void LocalHttpServer::WriteRules() const {
         if (r.status) rule["status"] = r.status;
         if (!r.body.empty()) rule["body"] = r.body;
         if (r.delay > 0) rule["delay"] = r.delay;
+        if (r.drop) rule["drop"] = true;
         if (!r.location.empty()) rule["location"] = r.location;
         rules[r.path] = rule;
     }

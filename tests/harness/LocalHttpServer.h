@@ -63,7 +63,10 @@ public:
     void SetRedirect(std::string_view path, std::string_view location, int status = 302);
     /// Waits this many seconds before answering the path.
     void SetDelay(std::string_view path, double seconds);
-    /// Forgets every SetStatus and SetDelay.
+    /// Answers the file at the path with its full length announced, sends
+    /// half of it and drops the connection.
+    void SetDropMidway(std::string_view path);
+    /// Forgets every SetStatus, SetDelay and SetDropMidway.
     void ClearRules();
 
     /// The paths requested so far (query included), oldest first.
@@ -84,6 +87,7 @@ private:
         std::string body;
         double delay = 0;
         std::string location;
+        bool drop = false;
     };
     Rule& RuleFor(std::string_view path);
     std::string _dir;   // temporary folder of this server

@@ -281,6 +281,39 @@ TEST_F(MoreAppsTest, DamagedIconGivesAnEmptyPicture) {
     EXPECT_EQ(app.sprite->rect().width, MoreAppsHandler::Dimension);
 }
 
+// The server hangs up halfway through the catalogue or an icon of a new
+// version: the old cache stays whole and shown, and one line says what failed.
+TEST_F(MoreAppsTest, ConnectionDroppedMidDownloadKeepsTheCacheAndSaysSoOnce) {
+    struct Case {
+        std::string path;
+        std::string line;
+    };
+    const Case cases[] = {{JsonPath, "More apps: the download of the catalogue failed"},
+                          {"/icons/d.png", "More apps: the download of the icon d.png failed"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        _server.ClearRules();
+        engine::Preferences::DeleteAll();
+        Serve("1", {"a.png", "b.png"});
+        ASSERT_TRUE(RunOnce().CanShowMoreApps);
+        // A large icon, so that half of it is a real partial transfer.
+        Serve("2", {"c.png", "d.png"});
+        _server.Put("icons/d.png", Png(256, 256, engine::Color::FromBytes(10, 200, 90)));
+        _server.SetDropMidway(c.path);
+        const int before = Errors(c.line);
+        MoreAppsHandler& failed = RunOnce();
+        EXPECT_FALSE(failed.CanShowMoreApps);
+        EXPECT_EQ(Errors(c.line), before + 1);
+        EXPECT_EQ(MoreAppsHandler::GetCurrentVersion(), "1");
+        EXPECT_FALSE(fs::exists(Cached("d.png"))) << "a half download must not reach the cache";
+        // Offline afterwards, the old cache is shown whole.
+        MoreAppsHandler::SetServerAddress("http://127.0.0.1:" +
+                                          std::to_string(LocalHttpServer::UnusedPort()));
+        EXPECT_EQ(RunOnce().GetMoreApps()->size(), 2u);
+        MoreAppsHandler::SetServerAddress(_server.Url(""));
+    }
+}
+
 TEST_F(MoreAppsTest, StorageErrorEndsTheDownloadWithOneErrorLine) {
     Serve("1", {"a.png"});
     // A folder where the icon's staging file must go.

@@ -1,0 +1,58 @@
+#!/bin/sh
+# The game plays on through faults of its data folder, and says what
+# happened once:
+#   a read-only data folder: every save fails, one error line, exit 0;
+#   a damaged preferences file at start: one error line, the file is put
+#   aside and a sound one written at exit.
+# As root (who may write anywhere) the read-only runs drop to the user
+# nobody through setpriv.
+#   faults_test.sh GAME_BINARY
+set -u
+game="$1"
+work="$(mktemp -d "${TMPDIR:-/tmp}/alphabet-faults-XXXXXX")"
+trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
+fail() {
+    echo "FAIL: $*"
+    [ -f "$work/out.txt" ] && cat "$work/out.txt"
+    [ -f "$work/log.txt" ] && tail -n 20 "$work/log.txt"
+    exit 1
+}
+errors() { grep -c "^\[error\]" "$work/log.txt"; }
+
+# --- a read-only data folder
+"$game" --headless --seconds 1 --data-dir "$work/data" >/dev/null 2>&1 || fail "first run"
+[ -f "$work/data/preferences.json" ] || fail "the first run should save its preferences"
+chmod 555 "$work/data"
+as_reader=""
+if [ "$(id -u)" = 0 ]; then
+    command -v setpriv >/dev/null || { echo "setpriv is missing (Debian util-linux): skipped"; exit 0; }
+    chmod 755 "$work"
+    mkdir -m 777 "$work/home"
+    as_reader="setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=$work/home"
+fi
+# The settings panel, the music switched off and on (two saves), then the
+# save at exit: three failed saves, one line.
+$as_reader "$game" --headless --seconds 7.5 --data-dir "$work/data" --tap 1190,90@4.5 \
+    --tap 640,200@5.5 --tap 640,200@6.5 >"$work/out.txt" 2>"$work/log.txt" ||
+    fail "a read-only data folder should not stop the game"
+[ "$(grep -c "Preferences: could not" "$work/log.txt")" = 1 ] ||
+    fail "the failing saves should be reported once"
+[ "$(errors)" = 1 ] || fail "no other error line expected"
+$as_reader "$game" --headless --autoplay A --data-dir "$work/data" >"$work/out.txt" \
+    2>"$work/log.txt" || fail "autoplay on a read-only data folder should exit 0"
+grep -q "^Autoplay: letters A (1), .*skipped 0;" "$work/out.txt" || fail "A should be played"
+[ "$(errors)" = 1 ] || fail "one error line expected (the save at exit)"
+chmod 755 "$work/data"
+
+# --- a damaged preferences file
+printf '{"music": {"type": "int", "val' >"$work/data/preferences.json"
+"$game" --headless --seconds 5 --data-dir "$work/data" >"$work/out.txt" 2>"$work/log.txt" ||
+    fail "a damaged preferences file should not stop the game"
+[ "$(grep -c "Preferences file .* is damaged" "$work/log.txt")" = 1 ] ||
+    fail "the damage should be reported once"
+[ "$(errors)" = 1 ] || fail "no other error line expected"
+ls "$work/data" | grep -q "damaged-" || fail "the damaged file should be kept aside"
+"$game" --headless --seconds 1 --data-dir "$work/data" >"$work/out.txt" 2>"$work/log.txt" ||
+    fail "the next run"
+[ "$(errors)" = 0 ] || fail "the next run should find a sound file"
+echo "ok"
