@@ -56,13 +56,12 @@ if [ -z "${SKIP_WINDOW:-}" ]; then
         for _ in $(seq "$RUNS"); do
             # shellcheck disable=SC2086
             DISPLAY=$display "$GAME" --data-dir "$WORK/data" --start-letter A --game $g \
-                --autoplay A --seconds 12 --stats >"$WORK/out" 2>/dev/null || true
+                --autoplay A --seconds 12 --stats >"$WORK/out" 2>"$WORK/err" || true
             read -r a b < <(sed -n 's/^stats: main-thread CPU per frame: median \([0-9.]*\) ms, 99th percentile \([0-9.]*\) ms/\1 \2/p' "$WORK/out")
             read -r c d < <(sed -n 's/^stats: process CPU per frame: median \([0-9.]*\) ms, 99th percentile \([0-9.]*\) ms/\1 \2/p' "$WORK/out")
             m50+=("$a") m99+=("$b") p50+=("$c") p99+=("$d")
         done
-        name=$(grep -o "Autoplay: [a-z -]* on letter A" "$WORK/out" 2>/dev/null | head -1 |
-               sed 's/Autoplay: \(.*\) on letter A/\1/')
+        name=$(sed -n 's/.*Autoplay: \([a-z -]*\) on letter A$/\1/p' "$WORK/err" | head -1)
         printf "%-20s %10s %10s %10s %10s\n" "${name:-$g}" \
             "$(printf '%s\n' "${m50[@]}" | median)" "$(printf '%s\n' "${m99[@]}" | median)" \
             "$(printf '%s\n' "${p50[@]}" | median)" "$(printf '%s\n' "${p99[@]}" | median)"
