@@ -31,6 +31,11 @@
 #include "flow/GameScreenHandler.h"
 #include "minigames/jigsaw/JigsawPuzzleScript.h"
 #include "minigames/seesaw/SeeSawScript.h"
+#include "minigames/shared/VariantLoader.h"
+#include "minigames/sorting/SortingGameLoader.h"
+#include "minigames/tangram/TangramLoader.h"
+#include "minigames/tangram/TangramScript.h"
+#include "minigames/upperlower/SortUpperAndLowerScript.h"
 
 using namespace engine;
 
@@ -68,6 +73,27 @@ struct GameScope {
         FlowStartOptions::Reset();
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
+    }
+    // In a slot that picks among several games, keeps only those holding a
+    // T (before the slot's loader has its first frame).
+    template <class T>
+    void Keep() {
+        RunUntil(
+            [] {
+                GameScreenHandler* h = GameScreenHandler::Instance();
+                return h && h->currentGamePrefab();
+            },
+            5);
+        GameScreenHandler* h = GameScreenHandler::Instance();
+        GameObject* slot = h ? h->currentGamePrefab() : nullptr;
+        if (!slot) return;
+        const auto without = [](const Ref<GameObject>& v) {
+            return !v || !v->GetComponentInChildren<T>(true);
+        };
+        if (auto* sorting = slot->GetComponent<SortingGameLoader>())
+            std::erase_if(sorting->gamePrefabs, without);
+        if (auto* variants = slot->GetComponent<minigames::VariantLoader>())
+            std::erase_if(variants->variants, without);
     }
     bool RunUntil(const std::function<bool()>& done, float seconds) {
         for (float t = 0; t < seconds; t += Frame) {
@@ -112,6 +138,7 @@ void HoldAndSwing(benchmark::State& state, GameScope& scope, Pieces pieces) {
 
 void BM_JigsawFrameWhileDragging(benchmark::State& state) {
     GameScope scope("W", "UpperObjectGame_0");
+    scope.Keep<JigsawPuzzleScript>();
     JigsawPuzzleScript* game = nullptr;
     HoldAndSwing(state, scope, [&]() -> const std::vector<Ref<GameObject>>& {
         static const std::vector<Ref<GameObject>> none;
@@ -123,6 +150,7 @@ BENCHMARK(BM_JigsawFrameWhileDragging)->Unit(benchmark::kMicrosecond)->MinTime(1
 
 void BM_SeeSawFrameWhileDragging(benchmark::State& state) {
     GameScope scope("E", "SortingGame_0");
+    scope.Keep<SeeSawScript>();
     SeeSawScript* game = nullptr;
     HoldAndSwing(state, scope, [&]() -> const std::vector<Ref<GameObject>>& {
         static const std::vector<Ref<GameObject>> none;
@@ -131,6 +159,30 @@ void BM_SeeSawFrameWhileDragging(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_SeeSawFrameWhileDragging)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+void BM_UpperLowerFrameWhileDragging(benchmark::State& state) {
+    GameScope scope("M", "SortingGame_1");
+    scope.Keep<SortUpperAndLowerScript>();
+    SortUpperAndLowerScript* game = nullptr;
+    HoldAndSwing(state, scope, [&]() -> const std::vector<Ref<GameObject>>& {
+        static const std::vector<Ref<GameObject>> none;
+        if (!game) game = GameObject::FindObjectOfType<SortUpperAndLowerScript>();
+        return game ? game->remaining() : none;
+    });
+}
+BENCHMARK(BM_UpperLowerFrameWhileDragging)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+void BM_TangramFrameWhileDragging(benchmark::State& state) {
+    GameScope scope("M", "UpperObjectGame_0");
+    scope.Keep<TangramLoader>();
+    TangramScript* game = nullptr;
+    HoldAndSwing(state, scope, [&]() -> const std::vector<Ref<GameObject>>& {
+        static const std::vector<Ref<GameObject>> none;
+        if (!game) game = GameObject::FindObjectOfType<TangramScript>();
+        return game ? game->currentList() : none;
+    });
+}
+BENCHMARK(BM_TangramFrameWhileDragging)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 }  // namespace
 
@@ -159,6 +211,12 @@ void BM_JigsawTemplateBuild(benchmark::State& state) {
     TemplateBuild(state, content::JigsawGameTemplate);
 }
 BENCHMARK(BM_JigsawTemplateBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_TangramTemplateBuild(benchmark::State& state) {
+    Application::SetAssetsPath(std::string(ALPHABET_BINARY_DIR) + "/assets");
+    TemplateBuild(state, content::TangramGameTemplate);
+}
+BENCHMARK(BM_TangramTemplateBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_SeeSawTemplateBuild(benchmark::State& state) {
     TemplateBuild(state, content::SeeSawGameTemplate);

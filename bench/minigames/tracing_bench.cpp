@@ -47,17 +47,17 @@ void TracingFrame(benchmark::State& state) {
         Engine::Shutdown();
         return;
     }
-    std::vector<const GameObject*> letters;
-    for (auto* list : {&game->GetComponent<AlphabetLoader>()->capitalLetters,
-                       &game->GetComponent<AlphabetLoader>()->smallLetters})
-        for (const auto& l : *list) letters.push_back(l.get());
+    std::string letters;
+    for (char c = 'A'; c <= 'Z'; ++c) letters += c;
+    for (char c = 'a'; c <= 'z'; ++c) letters += c;
+    const auto& letterTemplate = game->GetComponent<AlphabetLoader>()->letterTemplate;
 
     size_t next = 0;
     GameObject* letter = nullptr;
     std::unique_ptr<autoplay::TracingBot> bot;
     auto open = [&] {
         if (letter) Destroy(letter);
-        letter = &Instantiate(*letters[next++ % letters.size()]);
+        letter = &Instantiate(*letterTemplate(letters[next++ % letters.size()]));
         Engine::Tick(Frame);
         Engine::Tick(Frame);
         bot = std::make_unique<autoplay::TracingBot>(*AlphabetPathHandler::Instance(),
@@ -86,15 +86,16 @@ void TracingFrame(benchmark::State& state) {
 }
 BENCHMARK(TracingFrame)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
-// Building the game's template: the 52 letters with their pictures and
-// colliders (done once, on the template's first load).
+// Building the game's template and one letter with its pictures and
+// colliders (done when the game is first loaded; each letter when played).
 void TracingTemplateBuild(benchmark::State& state) {
     Application::SetAssetsPath(std::string(ALPHABET_BINARY_DIR) + "/assets");
     for (auto _ : state) {
         state.PauseTiming();
         Engine::Boot();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(content::TracingGameTemplate());
+        benchmark::DoNotOptimize(
+            content::TracingGameTemplate()->GetComponent<AlphabetLoader>()->letterTemplate('G'));
         state.PauseTiming();
         Engine::Shutdown();
         state.ResumeTiming();

@@ -61,6 +61,8 @@ std::vector<TemplateBuilder> ObjectGames() {
         // one line per object game
         JigsawGameTemplate,
         ChargeRobotGameTemplate,
+        TangramGameTemplate,
+        BoatGameTemplate,
     };
 }
 
@@ -68,6 +70,8 @@ std::vector<TemplateBuilder> SortingGames() {
     return {
         // one line per sorting game
         SeeSawGameTemplate,
+        UpperLowerGameTemplate,
+        RopeLettersGameTemplate,
     };
 }
 

@@ -25,5 +25,16 @@ engine::GameObject* SeeSawGameTemplate();
 engine::GameObject* BallsGameTemplate();
 /// Charge the robot (an object game, capitals in either slot).
 engine::GameObject* ChargeRobotGameTemplate();
+/// The boat picture game (an object game, the letter in the slot's case).
+engine::GameObject* BoatGameTemplate();
+/// Rope letters (a sorting game, both forms of the letter).
+engine::GameObject* RopeLettersGameTemplate();
+
+/// The tangram letter game (an object game, either case), built from the
+/// tangram table; null, with one error line naming the bad entry, when the
+/// table cannot be used.
+engine::GameObject* TangramGameTemplate();
+/// The upper and lower sorting game (a sorting game).
+engine::GameObject* UpperLowerGameTemplate();
 
 }  // namespace content

@@ -8,6 +8,7 @@
 // y -0.8; the car waits on the road at the bottom left (x -8).
 #include "content/games/Games.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 
@@ -33,6 +34,9 @@ using engine::GameObject;
 using engine::Vector3;
 
 engine::Ref<GameObject> g_game;
+// The table, and the jigsaw of the letter played last.
+std::vector<JigsawEntry> g_entries;
+engine::Ref<GameObject> g_jigsaw;
 
 // Screen pixels per world unit at 1280 x 720: pictures are made at that
 // density so that they are drawn one texture pixel per screen pixel.
@@ -256,8 +260,20 @@ GameObject* JigsawGameTemplate() {
     BuildRoad(root);
     script.car = &BuildCar(root, script.carAnim);
     script.spawnStar = &StarTemplate();
-    for (const JigsawEntry& entry : table)
-        script.allJigsawPrefabs.emplace_back(&BuildJigsaw(entry));
+    // One letter's jigsaw exists at a time: made when the letter is played,
+    // destroyed when another letter's is made (instances live on unharmed).
+    g_entries = std::move(table);
+    g_jigsaw = {};
+    script.jigsawTemplate = [](char capital) -> const GameObject* {
+        if (g_jigsaw && g_jigsaw->name() == std::string("Jigsaw_") + capital) return g_jigsaw.get();
+        const auto it =
+            std::find_if(g_entries.begin(), g_entries.end(),
+                         [capital](const JigsawEntry& e) { return e.letter == capital; });
+        if (it == g_entries.end()) return nullptr;
+        if (g_jigsaw) engine::DestroyImmediate(g_jigsaw.get());
+        g_jigsaw = &BuildJigsaw(*it);
+        return g_jigsaw.get();
+    };
     g_game = &root;
     return &root;
 }

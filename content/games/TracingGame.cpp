@@ -1,12 +1,10 @@
 #include "content/games/TracingGame.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <map>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "common/ClickHandler.h"
@@ -126,8 +124,7 @@ struct SharedPictures {
     std::map<int, engine::Ref<GameObject>> stamps;
 };
 
-// Everything drawn for one letter; drawn without the engine, so the
-// letters can be drawn side by side on worker threads.
+// Everything drawn for one letter (drawn without the engine).
 struct LetterImages {
     pic::Image body, finished;
     std::optional<pic::Image> bodyDot, finishedDot;
@@ -344,6 +341,40 @@ GameObject& BuildTracingLetter(const TracingLetter& letter, const TracingGrid& g
     return BuildLetter(letter, grid, DrawLetter(letter), shared);
 }
 
+namespace {
+
+// The one letter template that exists at a time: made when its letter is
+// played, replaced (and the previous one destroyed) when another letter is.
+// The pictures several letters share stay, one per colour.
+struct LetterCache {
+    char letter = '\0';
+    engine::Ref<GameObject> made;
+    SharedPictures shared;
+};
+
+LetterCache& Cache() {
+    static LetterCache cache;
+    return cache;
+}
+
+const GameObject* LetterTemplate(char c) {
+    const TracingStrokeTable* table = SharedTracingStrokes();
+    if (!table) return nullptr;
+    LetterCache& cache = Cache();
+    if (cache.made && cache.letter == c) return cache.made.get();
+    const auto& list = c >= 'a' ? table->small : table->capitals;
+    const auto it = std::find_if(list.begin(), list.end(),
+                                 [c](const TracingLetter& l) { return l.letter == c; });
+    if (it == list.end()) return nullptr;
+    if (cache.made) engine::DestroyImmediate(cache.made.get());
+    cache.letter = c;
+    cache.made =
+        engine::Ref<GameObject>(BuildLetter(*it, table->grid, DrawLetter(*it), cache.shared));
+    return cache.made.get();
+}
+
+}  // namespace
+
 GameObject* TracingGameTemplate() {
     static engine::Ref<GameObject> cached;
     static bool failed = false;
@@ -354,29 +385,12 @@ GameObject* TracingGameTemplate() {
         failed = true;
         return nullptr;
     }
-    // The letters' pictures are drawn side by side on a few worker threads;
-    // the objects are then made on this thread.
-    std::vector<const TracingLetter*> letters;
-    for (const auto* list : {&table->capitals, &table->small})
-        for (const TracingLetter& l : *list) letters.push_back(&l);
-    std::vector<LetterImages> images(letters.size());
-    std::atomic<size_t> next{0};
-    auto draw = [&] {
-        for (size_t i = next++; i < letters.size(); i = next++) images[i] = DrawLetter(*letters[i]);
-    };
-    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-    std::vector<std::thread> threads;
-    for (unsigned i = 1; i < workers; ++i) threads.emplace_back(draw);
-    draw();
-    for (std::thread& t : threads) t.join();
+    // A fresh engine: the pictures of the last one go with it.
+    Cache() = LetterCache{};
 
     GameObject& root = GameObject::CreateTemplate("TracingGame_0");
     auto& loader = root.AddComponent<AlphabetLoader>();
-    SharedPictures shared;
-    for (size_t i = 0; i < letters.size(); ++i) {
-        GameObject& letter = BuildLetter(*letters[i], table->grid, images[i], shared);
-        (i < 26 ? loader.capitalLetters : loader.smallLetters).emplace_back(letter);
-    }
+    loader.letterTemplate = LetterTemplate;
 
     GameObject& background = Child(root, "Background");
     auto& bg = background.AddComponent<engine::SpriteRenderer>();

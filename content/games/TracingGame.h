@@ -1,7 +1,9 @@
 // The tracing game's templates, built from the stroke table
 // (content/data/TracingStrokes.json): "TracingGame_0" holds the
-// AlphabetLoader with the 26 capital and 26 small letter templates
-// ("Capital_A" ... "Capital_Z", "Small_a" ... "Small_z").
+// AlphabetLoader, which gets the template of the letter played
+// ("Capital_A" ... "Capital_Z", "Small_a" ... "Small_z") when it starts.
+// A letter's template is made then, and only one exists at a time: making
+// another destroys the previous one (its instances live on unharmed).
 //
 // A letter template, in letter space scaled onto the screen:
 //   Body          the whole letter, pale with an outline (the shape to fill)

@@ -74,6 +74,7 @@ void JigsawPuzzleScript::Start() {
             break;
         }
     }
+    if (!prefab && jigsawTemplate) prefab = jigsawTemplate(capital[0]);
     if (!prefab) {
         engine::Debug::LogError("JigsawPuzzleScript: no jigsaw template for the letter " + capital);
         return;

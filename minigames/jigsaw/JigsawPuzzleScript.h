@@ -21,6 +21,7 @@
 // reports at the press) is also its world position.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,10 @@ public:
     /// One jigsaw template per letter; the text after the first "_" of a
     /// template's name is the capital letter it belongs to ("Jigsaw_A").
     std::vector<engine::Ref<engine::GameObject>> allJigsawPrefabs;
+    /// Makes the jigsaw template of a capital letter when allJigsawPrefabs has
+    /// none for it (null when there is none): a letter's pieces are made only
+    /// when it is played.
+    std::function<const engine::GameObject*(char)> jigsawTemplate;
     /// The star burst spawned on a placed piece and in the victory.
     engine::Ref<engine::GameObject> spawnStar;
     /// The animator that plays the mascot states by name.
@@ -74,6 +79,7 @@ public:
         : ComponentOf(o),
           car(o.car),
           allJigsawPrefabs(o.allJigsawPrefabs),
+          jigsawTemplate(o.jigsawTemplate),
           spawnStar(o.spawnStar),
           carAnim(o.carAnim) {}
 

@@ -11,10 +11,8 @@ void AlphabetLoader::Start() {
     _currentAlphabet = GameScreenHandler::CurrentLetter;
     const char c = _currentAlphabet.empty() ? '\0' : _currentAlphabet[0];
     const engine::GameObject* chosen = nullptr;
-    if (c >= 'A' && c <= 'Z' && static_cast<size_t>(c - 'A') < capitalLetters.size())
-        chosen = capitalLetters[static_cast<size_t>(c - 'A')].get();
-    else if (c >= 'a' && c <= 'z' && static_cast<size_t>(c - 'a') < smallLetters.size())
-        chosen = smallLetters[static_cast<size_t>(c - 'a')].get();
+    if (letterTemplate && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+        chosen = letterTemplate(c);
     if (chosen) {
         _letter = engine::Ref<engine::GameObject>(engine::Instantiate(*chosen, &transform()));
         minigames::PlayClip(instructionClip);

@@ -1,13 +1,16 @@
 // The root of the tracing game's template: on its first frame it shows the
 // letter of the slot (capital or small, whichever GameScreenHandler::
 // CurrentLetter holds) by instantiating that letter's template as its own
-// child, speaks the instruction, and picks a background picture.
+// child, speaks the instruction, and picks a background picture. The
+// letter's template comes from letterTemplate, which may make it only then
+// (a letter's pictures are large: the other 51 need not exist meanwhile).
 //
 // The strokes take pointer events through their 2D colliders, so the
 // loader puts a 2D ray caster on the main camera, and takes it away again
 // when the loader goes.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,10 +26,9 @@
 /// Picks and shows the tracing letter.
 class AlphabetLoader final : public engine::ComponentOf<AlphabetLoader> {
 public:
-    /// 26 letter templates, index 0 = "A".
-    std::vector<engine::Ref<engine::GameObject>> capitalLetters;
-    /// 26 letter templates, index 0 = "a".
-    std::vector<engine::Ref<engine::GameObject>> smallLetters;
+    /// The template of a letter, 'A'-'Z' or 'a'-'z', or null when there is none
+    /// (any other character is refused before it is asked).
+    std::function<const engine::GameObject*(char)> letterTemplate;
     /// Background pictures, one drawn at random.
     std::vector<std::shared_ptr<engine::Sprite>> bgSprites;
     /// The background.
@@ -37,8 +39,7 @@ public:
     AlphabetLoader() = default;
     AlphabetLoader(const AlphabetLoader& o)
         : ComponentOf(o),
-          capitalLetters(o.capitalLetters),
-          smallLetters(o.smallLetters),
+          letterTemplate(o.letterTemplate),
           bgSprites(o.bgSprites),
           bgSpriteRenderer(o.bgSpriteRenderer),
           instructionClip(o.instructionClip) {}

@@ -256,4 +256,54 @@ TEST_F(RendererComparisonTest, SoftwareRendererDrawsTheFrameOpenGLDraws) {
     }
 }
 
+// Large textured quads, as a backdrop or a video behind the scene draws them:
+// the software renderer's triangle path read past such textures (garbled
+// edges, a crash once the texture had pages of its own). Each case is drawn
+// by both renderers over a four-colour texture, so a texel read from the
+// wrong place shows.
+TEST_F(RendererComparisonTest, SoftwareRendererDrawsLargeTexturesAsOpenGLDoes) {
+    struct Case {
+        const char* name;
+        int width, height;
+        Vector3 at;
+        float scale, degrees;
+        bool flipX;
+    };
+    const Case cases[] = {
+        {"full-screen video frame", 1280, 720, {0, 0, 0}, 2, 0, false},
+        {"backdrop larger than the screen", 2700, 1500, {2, 1, 0}, 1, 0, false},
+        {"turned backdrop reaching past the edges", 640, 360, {0, 0, 0}, 4.5f, 5, false},
+        {"mirrored backdrop", 640, 360, {-3, 0, 0}, 2, 0, true},
+    };
+    const WindowOptions opengl = RendererOptions{}.window;
+    WindowOptions software = opengl;
+    software.renderer = RendererKind::Software;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto texture = Texture2D::Create(c.width, c.height);
+        const Color quarter[4] = {Red, Green, Blue, Color(1, 1, 0, 1)};
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                texture->SetPixel(x, y, quarter[(x * 2 / c.width) + 2 * (y * 2 / c.height)]);
+        texture->Apply();
+        SpriteRenderer& backdrop = AddSprite(Sprite::Create(texture), c.at);
+        backdrop.transform().SetLocalScale({c.scale, c.scale, 1});
+        backdrop.transform().SetLocalEulerAngles({0, 0, c.degrees});
+        backdrop.SetFlipX(c.flipX);
+        ASSERT_TRUE(Window::Open(opengl));
+        auto gl = Draw();
+        ASSERT_TRUE(Window::Open(software));
+        ASSERT_EQ(Window::rendererName(), "software");
+        auto sw = Draw();
+        ASSERT_TRUE(gl && sw);
+        int off = 0;
+        const int total = gl->width() * gl->height();
+        for (int y = 0; y < gl->height(); ++y)
+            for (int x = 0; x < gl->width(); ++x)
+                if (!Near(gl->GetPixel(x, y), sw->GetPixel(x, y), 0.1f)) ++off;
+        EXPECT_LT(off, total / 200) << off << " of " << total << " pixels differ";
+        DestroyImmediate(&backdrop.gameObject());
+    }
+}
+
 }  // namespace

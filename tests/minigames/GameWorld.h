@@ -25,6 +25,7 @@
 #include "flow/SelectionScreenHandler.h"
 #include "harness/Harness.h"
 #include "minigames/shared/VariantLoader.h"
+#include "minigames/sorting/SortingGameLoader.h"
 #include "services/AudioHandler.h"
 #include "services/PluginManager.h"
 
@@ -105,11 +106,17 @@ protected:
     static bool KeepVariantsWith() {
         GameScreenHandler* h = GameScreenHandler::Instance();
         engine::GameObject* slot = h ? h->currentGamePrefab() : nullptr;
+        const auto without = [](const engine::Ref<engine::GameObject>& v) {
+            return !v || !v->GetComponentInChildren<T>(true);
+        };
+        if (auto* sorting = slot ? slot->GetComponent<SortingGameLoader>() : nullptr) {
+            if (sorting->currentGame()) return false;
+            std::erase_if(sorting->gamePrefabs, without);
+            return !sorting->gamePrefabs.empty();
+        }
         auto* loader = slot ? slot->GetComponent<minigames::VariantLoader>() : nullptr;
         if (!loader || loader->current()) return false;
-        std::erase_if(loader->variants, [](const engine::Ref<engine::GameObject>& v) {
-            return !v || !v->GetComponentInChildren<T>(true);
-        });
+        std::erase_if(loader->variants, without);
         return !loader->variants.empty();
     }
     /// Boots the game as `--start-letter` does (the whole sequence).

@@ -33,6 +33,7 @@ protected:
     // be pressed.
     SeeSawScript* Open(const std::string& letter) {
         OpenGame(std::string(1, static_cast<char>(std::toupper(letter[0]))), "SortingGame_0");
+        KeepVariantsWith<SeeSawScript>();           // the sorting slots hold several games
         GameScreenHandler::CurrentLetter = letter;  // before the slot's game starts
         SeeSawScript* game = nullptr;
         RunUntil(
@@ -249,6 +250,7 @@ TEST_F(SeeSawTest, ADropOverNoCupLeavesTheCupsOn) {
 
 TEST_F(SeeSawTest, TheOtherLabelsFadeInTogetherAFifthOfASecondAfterTheFirst) {
     OpenGame("A", "SortingGame_0");
+    ASSERT_TRUE(KeepVariantsWith<SeeSawScript>());
     SeeSawScript* game = nullptr;
     ASSERT_TRUE(RunUntil(
         [&] {

@@ -49,6 +49,8 @@ T Take(const unsigned char*& p) {
     return v;
 }
 
+void SendSoftwareGeometry(SDL_Texture* texture, const SDL_Vertex* v, const int* idx, int ni);
+
 void SendGeometry(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex* v, int nv,
                   const int* idx, int ni) {
     const int rc = texture ? SDL_SetTextureBlendMode(texture, blend)
@@ -62,6 +64,10 @@ void SendGeometry(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex* v
                 std::string("Draws with a blend mode this renderer lacks are skipped: ") +
                 SDL_GetError());
         reported = true;
+        return;
+    }
+    if (texture && !CustomBlendSupported()) {
+        SendSoftwareGeometry(texture, v, idx, ni);
         return;
     }
     SDL_RenderGeometry(g_device, texture, v, nv, idx, ni);
@@ -518,6 +524,161 @@ void ReplayRecording() {
         }
     }
 }
+
+// SDL's software renderer samples textured triangles out of the texture's
+// bounds: large triangles, and any whose v runs against y (our bottom-up
+// textures), read rows past the pixel buffer. That garbles the picture and,
+// when the texture is big enough to sit in its own memory pages, crashes
+// when the queue is drawn. So for the software renderer textured geometry
+// goes another way: axis-aligned quads are copied with SDL_RenderCopyExF
+// (the scaled blitter, exact at the edges), and other triangles are cut into
+// small pieces whose texture coordinates keep half a texel from the edge.
+namespace {
+bool Same(float a, float b) {
+    return std::fabs(a - b) <= 1e-3f;
+}
+bool SameColour(SDL_Color a, SDL_Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// Copies the quad a-b-c-d when its sides lie along the axes and its texture
+// coordinates follow them (u along x, v along y); false when it is any other shape.
+bool CopyQuad(SDL_Texture* texture, const SDL_Vertex* q[4]) {
+    for (int i = 1; i < 4; ++i)
+        if (!SameColour(q[i]->color, q[0]->color)) return false;
+    float x0 = q[0]->position.x, x1 = x0, y0 = q[0]->position.y, y1 = y0;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, q[i]->position.x);
+        x1 = std::max(x1, q[i]->position.x);
+        y0 = std::min(y0, q[i]->position.y);
+        y1 = std::max(y1, q[i]->position.y);
+    }
+    if (x1 - x0 < 1e-3f || y1 - y0 < 1e-3f) return false;
+    float uLeft = 0, uRight = 0, vTop = 0, vBottom = 0;
+    bool corners[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        const bool left = Same(q[i]->position.x, x0), right = Same(q[i]->position.x, x1);
+        const bool top = Same(q[i]->position.y, y0), bottom = Same(q[i]->position.y, y1);
+        if (!(left || right) || !(top || bottom)) return false;
+        corners[(left ? 0 : 1) + (top ? 0 : 2)] = true;
+    }
+    if (!(corners[0] && corners[1] && corners[2] && corners[3])) return false;
+    bool haveL = false, haveR = false, haveT = false, haveB = false;
+    for (int i = 0; i < 4; ++i) {
+        const float u = q[i]->tex_coord.x, v = q[i]->tex_coord.y;
+        auto agree = [](bool& have, float& slot, float value) {
+            if (have) return Same(slot, value);
+            have = true;
+            slot = value;
+            return true;
+        };
+        const bool left = Same(q[i]->position.x, x0), top = Same(q[i]->position.y, y0);
+        if (!agree(left ? haveL : haveR, left ? uLeft : uRight, u)) return false;
+        if (!agree(top ? haveT : haveB, top ? vTop : vBottom, v)) return false;
+    }
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0)
+        return false;
+    auto texel = [](float t, int size) {
+        return std::clamp(static_cast<int>(std::lround(t * static_cast<float>(size))), 0, size);
+    };
+    const int sx0 = texel(std::min(uLeft, uRight), tw), sx1 = texel(std::max(uLeft, uRight), tw);
+    const int sy0 = texel(std::min(vTop, vBottom), th), sy1 = texel(std::max(vTop, vBottom), th);
+    const SDL_Rect src{sx0, sy0, std::max(1, sx1 - sx0), std::max(1, sy1 - sy0)};
+    if (src.x + src.w > tw || src.y + src.h > th) return false;  // a sliver at the far edge
+    const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+    const int flip =
+        (uLeft > uRight ? SDL_FLIP_HORIZONTAL : 0) | (vTop > vBottom ? SDL_FLIP_VERTICAL : 0);
+    const SDL_Color c = q[0]->color;
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    SDL_RenderCopyExF(g_device, texture, &src, &dst, 0.0, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+    // The copy keeps the modulation it was queued with; geometry uses vertex colours.
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    return true;
+}
+
+// Pieces of at most this many pixels a side keep the blitter's sampling error
+// well under half a texel.
+constexpr float kPieceSize = 64.0f;
+
+SDL_Vertex Mix(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float wb, float wc) {
+    const float wa = 1.0f - wb - wc;
+    auto mix8 = [&](Uint8 x, Uint8 y, Uint8 z) {
+        return static_cast<Uint8>(
+            std::clamp(std::lround(wa * static_cast<float>(x) + wb * static_cast<float>(y) +
+                                   wc * static_cast<float>(z)),
+                       0L, 255L));
+    };
+    SDL_Vertex m;
+    m.position = {wa * a.position.x + wb * b.position.x + wc * c.position.x,
+                  wa * a.position.y + wb * b.position.y + wc * c.position.y};
+    m.tex_coord = {wa * a.tex_coord.x + wb * b.tex_coord.x + wc * c.tex_coord.x,
+                   wa * a.tex_coord.y + wb * b.tex_coord.y + wc * c.tex_coord.y};
+    m.color = {mix8(a.color.r, b.color.r, c.color.r), mix8(a.color.g, b.color.g, c.color.g),
+               mix8(a.color.b, b.color.b, c.color.b), mix8(a.color.a, b.color.a, c.color.a)};
+    return m;
+}
+
+// Cuts triangle a-b-c into n*n similar pieces, texture coordinates kept
+// half a texel inside the texture.
+void AddPieces(std::vector<SDL_Vertex>& out, const SDL_Vertex& a, const SDL_Vertex& b,
+               const SDL_Vertex& c, float inU, float inV) {
+    auto side = [](const SDL_Vertex& p, const SDL_Vertex& q) {
+        return std::hypot(p.position.x - q.position.x, p.position.y - q.position.y);
+    };
+    const float longest = std::max({side(a, b), side(b, c), side(c, a)});
+    const int n = std::clamp(static_cast<int>(std::ceil(longest / kPieceSize)), 1, 64);
+    const float step = 1.0f / static_cast<float>(n);
+    auto at = [&](int i, int j) {
+        SDL_Vertex m = Mix(a, b, c, static_cast<float>(i) * step, static_cast<float>(j) * step);
+        m.tex_coord.x = std::clamp(m.tex_coord.x, inU, 1.0f - inU);
+        m.tex_coord.y = std::clamp(m.tex_coord.y, inV, 1.0f - inV);
+        return m;
+    };
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i + j < n; ++i) {
+            out.push_back(at(i, j));
+            out.push_back(at(i + 1, j));
+            out.push_back(at(i, j + 1));
+            if (i + j + 1 < n) {
+                out.push_back(at(i + 1, j));
+                out.push_back(at(i + 1, j + 1));
+                out.push_back(at(i, j + 1));
+            }
+        }
+}
+
+void SendSoftwareGeometry(SDL_Texture* texture, const SDL_Vertex* v, const int* idx, int ni) {
+    int tw = 1, th = 1;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const float inU = 0.5f / static_cast<float>(std::max(tw, 1));
+    const float inV = 0.5f / static_cast<float>(std::max(th, 1));
+    static std::vector<SDL_Vertex> pieces;
+    pieces.clear();
+    auto flush = [&] {
+        if (pieces.empty()) return;
+        SDL_RenderGeometry(g_device, texture, pieces.data(), static_cast<int>(pieces.size()),
+                           nullptr, 0);
+        pieces.clear();
+    };
+    for (int t = 0; t + 2 < ni; t += 3) {
+        // Two triangles sharing a diagonal (a b c, a c d) make a quad.
+        if (t + 5 < ni && idx[t + 3] == idx[t] && idx[t + 4] == idx[t + 2]) {
+            const SDL_Vertex* q[4] = {&v[idx[t]], &v[idx[t + 1]], &v[idx[t + 2]], &v[idx[t + 5]]};
+            flush();  // what came before is drawn first
+            if (CopyQuad(texture, q)) {
+                t += 3;
+                continue;
+            }
+        }
+        AddPieces(pieces, v[idx[t]], v[idx[t + 1]], v[idx[t + 2]], inU, inV);
+    }
+    flush();
+}
+}  // namespace
 
 uint64_t ContentSerial() {
     return g_contentSerial;
