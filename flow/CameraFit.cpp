@@ -1,12 +1,12 @@
 #include "flow/CameraFit.h"
 
-#include <algorithm>
-
 #include "engine/core/GameObject.h"
 
 float CameraFit::FittedSize(float aspect, float minWidth, float minHeight) {
-    if (aspect <= 0) return minHeight / 2;
-    return std::max(minHeight, minWidth / aspect) / 2;
+    // At the reference shape itself (and wider) the height decides; the small
+    // margin keeps rounding of 1280/720 from nudging the size off 7.2.
+    if (aspect <= 0 || minWidth / aspect <= minHeight * 1.0001f) return minHeight / 2;
+    return minWidth / aspect / 2;
 }
 
 void CameraFit::Awake() {
