@@ -56,27 +56,26 @@ if [ -z "${SKIP_WINDOW:-}" ]; then
         for _ in $(seq "$RUNS"); do
             # shellcheck disable=SC2086
             DISPLAY=$display "$GAME" --data-dir "$WORK/data" --start-letter A --game $g \
-                --autoplay A --seconds 12 --stats >"$WORK/out" 2>/dev/null || true
+                --autoplay A --seconds 12 --stats >"$WORK/out" 2>"$WORK/err" || true
             read -r a b < <(sed -n 's/^stats: main-thread CPU per frame: median \([0-9.]*\) ms, 99th percentile \([0-9.]*\) ms/\1 \2/p' "$WORK/out")
             read -r c d < <(sed -n 's/^stats: process CPU per frame: median \([0-9.]*\) ms, 99th percentile \([0-9.]*\) ms/\1 \2/p' "$WORK/out")
             m50+=("$a") m99+=("$b") p50+=("$c") p99+=("$d")
         done
-        name=$(grep -o "Autoplay: [a-z -]* on letter A" "$WORK/out" 2>/dev/null | head -1 |
-               sed 's/Autoplay: \(.*\) on letter A/\1/')
+        name=$(sed -n 's/.*Autoplay: \([a-z -]*\) on letter A$/\1/p' "$WORK/err" | head -1)
         printf "%-20s %10s %10s %10s %10s\n" "${name:-$g}" \
             "$(printf '%s\n' "${m50[@]}" | median)" "$(printf '%s\n' "${m99[@]}" | median)" \
             "$(printf '%s\n' "${p50[@]}" | median)" "$(printf '%s\n' "${p99[@]}" | median)"
     done
 fi
 
-echo "== the whole alphabet headless (--autoplay A-Z --seed 7), median of $RUNS"
+echo "== the whole alphabet headless (--autoplay A-Z --seed 2), median of $RUNS"
 walls=() pinned=() peaks=() second=() last=()
 for _ in $(seq "$RUNS"); do
-    walls+=("$(wall "$GAME" --headless --autoplay A-Z --seed 7 --data-dir "$WORK/data")")
+    walls+=("$(wall "$GAME" --headless --autoplay A-Z --seed 2 --data-dir "$WORK/data")")
     peaks+=("$(sed -n 's/.*peak memory \([0-9.]*\) MB$/\1/p' "$WORK/out")")
     second+=("$(sed -n 's/.*letter B done (2), resident memory \([0-9.]*\) MB/\1/p' "$WORK/err")")
     last+=("$(sed -n 's/.*letter Z done (26), resident memory \([0-9.]*\) MB/\1/p' "$WORK/err")")
-    pinned+=("$(wall taskset -c 0,1 "$GAME" --headless --autoplay A-Z --seed 7 --data-dir "$WORK/data")")
+    pinned+=("$(wall taskset -c 0,1 "$GAME" --headless --autoplay A-Z --seed 2 --data-dir "$WORK/data")")
 done
 printf "%-44s %8s s\n" "wall time" "$(printf '%s\n' "${walls[@]}" | median)"
 printf "%-44s %8s s\n" "wall time on 2 cores (taskset -c 0,1)" "$(printf '%s\n' "${pinned[@]}" | median)"

@@ -36,4 +36,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
     -DSANITIZE="$sanitize"
 fi
 jobs="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
-cmake --build "$build" --parallel "$jobs"
+# TARGETS="a b" builds only those targets (the checked build in CI).
+targets=()
+for t in ${TARGETS:-}; do targets+=(--target "$t"); done
+cmake --build "$build" --parallel "$jobs" "${targets[@]}"

@@ -1,6 +1,6 @@
 #!/bin/sh
 # End-to-end runs of --autoplay from the main screen, headless:
-#   alphabet  the bots play A to Z (seed 7, under which every mini-game of
+#   alphabet  the bots play A to Z (seed 2, under which every mini-game of
 #             every slot comes up) and the run ends on the selection screen
 #             with a summary in which every game was played and none skipped;
 #   letter    one letter at 1280x720 with a screenshot mid-game, which must
@@ -24,7 +24,7 @@ unexpected_errors() {
 
 case "$what" in
 alphabet)
-    "$game" --headless --autoplay A-Z --seed 7 --data-dir "$work/data" \
+    "$game" --headless --autoplay A-Z --seed 2 --data-dir "$work/data" \
         >"$work/out.txt" 2>"$work/log.txt" || fail "--autoplay A-Z should exit 0"
     summary="$(grep '^Autoplay: letters' "$work/out.txt")"
     echo "$summary"

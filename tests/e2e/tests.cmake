@@ -36,19 +36,24 @@ set(monkey_cases
     "selection|-|--autoplay A --tap 640,440@4.5 --monkey 120@7"
     "settings|-|--autoplay A --tap 1190,90@4.5 --monkey 120@5.5"
     "gate|-|--autoplay A --tap 1190,90@4.5 --tap 540,603@5.5 --monkey 120@6.5"
-    "egg|egg tapping|--start-letter A --game UpperTappingGame_0 --autoplay A --monkey 120@3"
-    "balls|pop the balls|--start-letter A --game UpperTappingGame_1 --autoplay A --monkey 120@3"
-    "tracing|letter tracing|--start-letter A --game TracingGame_0 --autoplay A --monkey 120@3"
-    "jigsaw|jigsaw car|--start-letter A --game UpperObjectGame_0 --seed JIGSAW_SEED --autoplay A --monkey 120@3"
-    "robot|charge the robot|--start-letter A --game UpperObjectGame_0 --seed ROBOT_SEED --autoplay A --monkey 120@3"
-    "seesaw|see-saw sorting|--start-letter A --game SortingGame_0 --autoplay A --monkey 120@3")
+    "egg|egg tapping|--game UpperTappingGame_0"
+    "balls|pop the balls|--game UpperTappingGame_1"
+    "tracing|letter tracing|--game TracingGame_0"
+    "jigsaw|jigsaw car|--game UpperObjectGame_0 --seed 5"
+    "robot|charge the robot|--game UpperObjectGame_0 --seed 1"
+    "tangram|tangram letter|--game UpperObjectGame_0 --seed 3"
+    "boat|boat pictures|--game UpperObjectGame_0 --seed 4"
+    "seesaw|see-saw sorting|--game SortingGame_0 --seed 5"
+    "upperlower|upper and lower sorting|--game SortingGame_0 --seed 1"
+    "rope|rope letters|--game SortingGame_0 --seed 4")
 foreach(case IN LISTS monkey_cases)
     string(REPLACE "|" ";" fields "${case}")
     list(GET fields 0 name)
     list(GET fields 1 expected)
     list(GET fields 2 argtext)
-    string(REPLACE "JIGSAW_SEED" "1" argtext "${argtext}")
-    string(REPLACE "ROBOT_SEED" "3" argtext "${argtext}")
+    if(argtext MATCHES "^--game")  # a mini-game on its game screen, letter A
+        string(APPEND argtext " --start-letter A --autoplay A --monkey 120@3")
+    endif()
     separate_arguments(args UNIX_COMMAND "${argtext}")
     add_test(NAME e2e.monkey.${name}
              COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/monkey_test.sh $<TARGET_FILE:alphabet-game>
