@@ -14,6 +14,7 @@
 #include "content/games/FlatTiles.h"
 #include "content/games/Games.h"
 #include "content/games/StarTemplate.h"
+#include "content/games/TemplateParts.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -31,24 +32,6 @@ namespace content {
 namespace {
 
 engine::Ref<engine::GameObject> g_ballsGame;
-
-engine::SpriteRenderer& Picture(engine::GameObject& go, std::shared_ptr<engine::Sprite> sprite,
-                                const std::string& layer, int order,
-                                engine::Color colour = engine::Color::white()) {
-    auto& r = go.AddComponent<engine::SpriteRenderer>();
-    r.SetSprite(std::move(sprite));
-    r.SetSortingLayerName(layer);
-    r.SetSortingOrder(order);
-    r.SetColor(colour);
-    return r;
-}
-
-engine::GameObject& Child(engine::GameObject& parent, const std::string& name,
-                          engine::Vector3 local = {}) {
-    engine::GameObject& go = engine::GameObject::Create(name, &parent.transform());
-    go.transform().SetLocalPosition(local);
-    return go;
-}
 
 const std::array<engine::Color, 3> BallColours{engine::Color::FromBytes(235, 64, 80),
                                                engine::Color::FromBytes(40, 130, 235),

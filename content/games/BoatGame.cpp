@@ -16,6 +16,7 @@
 #include "content/games/DataTable.h"
 #include "content/games/Games.h"
 #include "content/games/StarTemplate.h"
+#include "content/games/TemplateParts.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -48,23 +49,6 @@ constexpr float HullY = -5.2f;
 constexpr float SpotX = 2.0f;
 constexpr float SpotY = -3.3f;
 constexpr int PicturePixels = 160;  // 1.6 world units at scale 1, 3.2 at rest (scale 2)
-
-engine::SpriteRenderer& Picture(GameObject& go, std::shared_ptr<engine::Sprite> sprite,
-                                const std::string& layer, int order,
-                                Color colour = Color::white()) {
-    auto& r = go.AddComponent<engine::SpriteRenderer>();
-    r.SetSprite(std::move(sprite));
-    r.SetSortingLayerName(layer);
-    r.SetSortingOrder(order);
-    r.SetColor(colour);
-    return r;
-}
-
-GameObject& Child(GameObject& parent, const std::string& name, Vector3 local = {}) {
-    GameObject& go = GameObject::Create(name, &parent.transform());
-    go.transform().SetLocalPosition(local);
-    return go;
-}
 
 // A filled triangle, its right angle at the bottom left, pivot there.
 std::shared_ptr<engine::Sprite> Sail(int w, int h, Color colour) {

@@ -15,6 +15,7 @@
 #include "content/games/FlatTiles.h"
 #include "content/games/Games.h"
 #include "content/games/StarTemplate.h"
+#include "content/games/TemplateParts.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -104,24 +105,6 @@ std::shared_ptr<engine::Sprite> EggPicture(bool shell) {
     }
     texture->Apply();
     return engine::Sprite::Create(texture);
-}
-
-engine::SpriteRenderer& Picture(engine::GameObject& go, std::shared_ptr<engine::Sprite> sprite,
-                                const std::string& layer, int order,
-                                engine::Color colour = engine::Color::white()) {
-    auto& r = go.AddComponent<engine::SpriteRenderer>();
-    r.SetSprite(std::move(sprite));
-    r.SetSortingLayerName(layer);
-    r.SetSortingOrder(order);
-    r.SetColor(colour);
-    return r;
-}
-
-engine::GameObject& Child(engine::GameObject& parent, const std::string& name,
-                          engine::Vector3 local = {}) {
-    engine::GameObject& go = engine::GameObject::Create(name, &parent.transform());
-    go.transform().SetLocalPosition(local);
-    return go;
 }
 
 engine::GameObject& EggTemplate(int i, const std::shared_ptr<engine::Sprite>& egg) {

@@ -17,6 +17,7 @@
 #include "content/games/JigsawTable.h"
 #include "content/games/PiecePictures.h"
 #include "content/games/StarTemplate.h"
+#include "content/games/TemplateParts.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -58,13 +59,6 @@ constexpr int BackgroundOrder = -20;
 constexpr int DottedOrder = 2;
 constexpr int SlotOrder = 3;
 constexpr int FinishedOrder = 15;
-
-engine::SpriteRenderer& AddSprite(GameObject& object, std::shared_ptr<engine::Sprite> sprite,
-                                  int order) {
-    auto& r = object.AddComponent<engine::SpriteRenderer>(std::move(sprite));
-    r.SetSortingOrder(order);
-    return r;
-}
 
 // A polygon collider along the outline of the sprite's drawn pixels.
 void AddOutlineCollider(GameObject& object, const engine::Sprite& sprite) {
@@ -145,11 +139,11 @@ GameObject& BuildJigsaw(const JigsawEntry& entry) {
 
             GameObject& slot = GameObject::Create(name, &faded.transform());
             slot.transform().SetLocalPosition(home);
-            AddSprite(slot, cut[k].sprite, SlotOrder);
+            Picture(slot, cut[k].sprite, SlotOrder);
             AddOutlineCollider(slot, *cut[k].sprite);
 
             GameObject& piece = GameObject::Create(name, &originals.transform());
-            AddSprite(piece, cut[k].sprite, JigsawPuzzleScript::RestOrder);
+            Picture(piece, cut[k].sprite, JigsawPuzzleScript::RestOrder);
             AddOutlineCollider(piece, *cut[k].sprite);
             piece.AddComponent<DragDropHandler>();
             const float s = JigsawPuzzleScript::RestScale;
@@ -160,13 +154,13 @@ GameObject& BuildJigsaw(const JigsawEntry& entry) {
             side.roles[0] == PieceRole::Upper ? "AlphabetOutline" : "ObjectOutline",
             &dotted.transform());
         outlinePicture.transform().SetLocalPosition({side.centre.x, side.centre.y, 0});
-        AddSprite(outlinePicture, pieces::DottedOutline(*side.picture, outline, PixelsPerUnit),
-                  DottedOrder);
+        Picture(outlinePicture, pieces::DottedOutline(*side.picture, outline, PixelsPerUnit),
+                DottedOrder);
 
         GameObject& finished = GameObject::Create(
             side.roles[0] == PieceRole::Upper ? "Alphabet" : entry.word, &finals.transform());
         finished.transform().SetLocalPosition({side.centre.x, side.centre.y, 0});
-        AddSprite(finished, pieces::Whole(side.picture, PixelsPerUnit), FinishedOrder);
+        Picture(finished, pieces::Whole(side.picture, PixelsPerUnit), FinishedOrder);
     }
 
     // The pieces wait above the screen in the order they come down, each
@@ -217,9 +211,9 @@ void BuildRoad(GameObject& parent) {
     for (int i = 0; i < 11; ++i) {
         GameObject& dash = GameObject::Create("Dash", &road.transform());
         dash.transform().SetLocalPosition({-15 + 3.0f * i, -6.0f, 0});
-        AddSprite(dash,
-                  engine::Sprite::RoundedRect(60, 10, 5, engine::Color::FromBytes(250, 250, 240)),
-                  BackgroundOrder + 2);
+        Picture(dash,
+                engine::Sprite::RoundedRect(60, 10, 5, engine::Color::FromBytes(250, 250, 240)),
+                BackgroundOrder + 2);
     }
 }
 
@@ -231,10 +225,10 @@ GameObject& BuildCar(GameObject& parent, engine::Ref<engine::Animator>& animator
     GameObject& rig = GameObject::Create("Pimbo_Dino_Green_Car", &car.transform());
     GameObject& dino = GameObject::Create("Dino", &rig.transform());
     dino.transform().SetLocalPosition({0.3f, 0.75f, 0});
-    auto& dinoSprite = AddSprite(dino, engine::Sprite::FromEmoji("\xF0\x9F\xA6\x96", 150), 8);
+    auto& dinoSprite = Picture(dino, engine::Sprite::FromEmoji("\xF0\x9F\xA6\x96", 150), 8);
     dinoSprite.SetFlipX(true);
     GameObject& body = GameObject::Create("Body", &rig.transform());
-    auto& bodySprite = AddSprite(body, engine::Sprite::FromEmoji("\xF0\x9F\x9A\x97", 220), 9);
+    auto& bodySprite = Picture(body, engine::Sprite::FromEmoji("\xF0\x9F\x9A\x97", 220), 9);
     bodySprite.SetFlipX(true);
     animator = &rig.AddComponent<engine::Animator>(CarController());
     return car;

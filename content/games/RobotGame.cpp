@@ -17,6 +17,7 @@
 #include "content/games/FlatTiles.h"
 #include "content/games/Games.h"
 #include "content/games/StarTemplate.h"
+#include "content/games/TemplateParts.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -33,24 +34,6 @@ namespace content {
 namespace {
 
 engine::Ref<engine::GameObject> g_robotGame;
-
-engine::SpriteRenderer& Picture(engine::GameObject& go, std::shared_ptr<engine::Sprite> sprite,
-                                const std::string& layer, int order,
-                                engine::Color colour = engine::Color::white()) {
-    auto& r = go.AddComponent<engine::SpriteRenderer>();
-    r.SetSprite(std::move(sprite));
-    r.SetSortingLayerName(layer);
-    r.SetSortingOrder(order);
-    r.SetColor(colour);
-    return r;
-}
-
-engine::GameObject& Child(engine::GameObject& parent, const std::string& name,
-                          engine::Vector3 local = {}) {
-    engine::GameObject& go = engine::GameObject::Create(name, &parent.transform());
-    go.transform().SetLocalPosition(local);
-    return go;
-}
 
 // A battery of three cells with `lit` of them green, 260 x 120 pixels.
 std::shared_ptr<engine::Sprite> Battery(int lit) {

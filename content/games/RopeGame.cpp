@@ -14,6 +14,7 @@
 
 #include "content/games/Games.h"
 #include "content/games/StarTemplate.h"
+#include "content/games/TemplateParts.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -44,21 +45,6 @@ const std::array<Color, 5> LetterColours{
     Color::FromBytes(255, 190, 200), Color::FromBytes(190, 225, 255),
     Color::FromBytes(200, 245, 190), Color::FromBytes(255, 235, 170),
     Color::FromBytes(225, 205, 255)};
-
-engine::SpriteRenderer& Picture(GameObject& go, std::shared_ptr<engine::Sprite> sprite, int order,
-                                const std::string& layer = "Default") {
-    auto& r = go.AddComponent<engine::SpriteRenderer>();
-    r.SetSprite(std::move(sprite));
-    r.SetSortingLayerName(layer);
-    r.SetSortingOrder(order);
-    return r;
-}
-
-GameObject& Child(GameObject& parent, const std::string& name, Vector3 local = {}) {
-    GameObject& go = GameObject::Create(name, &parent.transform());
-    go.transform().SetLocalPosition(local);
-    return go;
-}
 
 engine::TextMesh& Label(GameObject& go, int size, Color colour, int order) {
     auto& label = go.AddComponent<engine::TextMesh>();
@@ -160,14 +146,14 @@ GameObject& GameVariant() {
 void Scenery(GameObject& root) {
     GameObject& sky = Child(root, "Sky");
     sky.transform().SetLocalScale({10, 10, 1});
-    Picture(sky, engine::Sprite::RoundedRect(270, 150, 1, Color::FromBytes(175, 225, 250)), 0,
-            "Background");
+    Picture(sky, engine::Sprite::RoundedRect(270, 150, 1, Color::FromBytes(175, 225, 250)),
+            "Background", 0);
     Picture(Child(root, "Meadow", {0, -6.4f, 0}),
-            engine::Sprite::RoundedRect(2700, 240, 30, Color::FromBytes(120, 200, 90)), 1,
-            "Background");
+            engine::Sprite::RoundedRect(2700, 240, 30, Color::FromBytes(120, 200, 90)),
+            "Background", 1);
     Picture(Child(root, "Beam", {0, 7.0f, 0}),
-            engine::Sprite::RoundedRect(1300, 40, 20, Color::FromBytes(120, 80, 50)), 2,
-            "Background");
+            engine::Sprite::RoundedRect(1300, 40, 20, Color::FromBytes(120, 80, 50)), "Background",
+            2);
 }
 
 }  // namespace

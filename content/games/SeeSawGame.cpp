@@ -14,6 +14,7 @@
 
 #include "common/DragDropHandler.h"
 #include "content/games/StarTemplate.h"
+#include "content/games/TemplateParts.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -54,7 +55,6 @@ constexpr engine::Vector2 LetterSpots[LetterCount] = {
 // A letter is 1.9 world units square; its label is drawn at 180 canvas
 // units on a canvas scaled 0.01 (100 canvas units per world unit).
 constexpr float LetterSize = 1.9f;
-constexpr float CanvasScale = 0.01f;
 constexpr int LabelFontSize = 180;
 
 constexpr int CupOrder = 0;
@@ -95,13 +95,6 @@ std::shared_ptr<engine::Sprite> Triangle(int w, int h, Color colour) {
                                   {0.5f, 0.0f}, 100);
 }
 
-engine::SpriteRenderer& AddSprite(GameObject& object, std::shared_ptr<engine::Sprite> sprite,
-                                  int order) {
-    auto& r = object.AddComponent<engine::SpriteRenderer>(std::move(sprite));
-    r.SetSortingOrder(order);
-    return r;
-}
-
 // A cup: a shallow rounded bowl with a lighter rim, drawn low enough that
 // a letter resting in it (one unit above the cup's position) shows whole.
 // Its collider is the bowl and the space above it where a letter is held.
@@ -110,12 +103,12 @@ GameObject& BuildCup(GameObject& parent, const std::string& name, float x, Color
     cup.transform().SetLocalPosition({x, 0.75f, 0});
     GameObject& bowl = GameObject::Create("Bowl", &cup.transform());
     bowl.transform().SetLocalPosition({0, -0.2f, 0});
-    AddSprite(bowl, engine::Sprite::RoundedRect(160, 80, 30, colour), CupOrder);
+    Picture(bowl, engine::Sprite::RoundedRect(160, 80, 30, colour), CupOrder);
     GameObject& rim = GameObject::Create("Rim", &cup.transform());
     rim.transform().SetLocalPosition({0, 0.2f, 0});
-    AddSprite(rim,
-              engine::Sprite::RoundedRect(180, 22, 11, Color::Lerp(colour, Color::white(), 0.45f)),
-              CupOrder + 1);
+    Picture(rim,
+            engine::Sprite::RoundedRect(180, 22, 11, Color::Lerp(colour, Color::white(), 0.45f)),
+            CupOrder + 1);
     auto& box = cup.AddComponent<engine::BoxCollider2D>();
     box.SetSize({1.6f, 1.6f});
     box.SetOffset({0, 0.25f});
@@ -131,27 +124,9 @@ GameObject& BuildLetters() {
         letter.AddComponent<engine::BoxCollider2D>().SetSize({LetterSize, LetterSize});
         letter.AddComponent<DragDropHandler>();
 
-        GameObject& canvasObject = GameObject::Create("Canvas", &letter.transform());
-        canvasObject.transform().SetLocalScale({CanvasScale, CanvasScale, 1});
-        auto& canvasRect = canvasObject.AddComponent<engine::ui::RectTransform>();
-        canvasRect.SetSizeDelta({LetterSize / CanvasScale, LetterSize / CanvasScale});
-        auto& canvas = canvasObject.AddComponent<engine::ui::Canvas>();
-        canvas.SetRenderMode(engine::ui::RenderMode::WorldSpace);
-        canvas.SetSortingOrder(LetterOrder);
-
-        GameObject& labelObject = GameObject::Create("Label", &canvasObject.transform());
-        auto& labelRect = labelObject.AddComponent<engine::ui::RectTransform>();
-        labelRect.SetAnchors({0, 0}, {1, 1});
-        labelRect.SetSizeDelta({0, 0});
-        auto& label = labelObject.AddComponent<engine::ui::Text>("A");
-        label.SetFontSize(LabelFontSize);
-        label.SetFontStyle(engine::FontStyle::Bold);
-        label.SetAlignment(engine::TextAnchor::MiddleCenter);
-        label.SetHorizontalOverflow(engine::ui::HorizontalWrapMode::Overflow);
-        label.SetRaycastTarget(false);
         Color colour = Color::FromBytes(90, 40, 160);
         colour.a = 0;  // faded in by the game
-        label.SetColor(colour);
+        WorldLabel(letter, {}, {LetterSize, LetterSize}, LabelFontSize, LetterOrder, colour);
     }
     return group;
 }
@@ -199,14 +174,14 @@ GameObject& BuildSeeSaw() {
 
     GameObject& fulcrum = GameObject::Create("Fulcrum", &root.transform());
     fulcrum.transform().SetLocalPosition({PivotPosition.x, -5.75f, 0});
-    AddSprite(fulcrum, Triangle(200, 185, Color::FromBytes(150, 95, 60)), -5);
+    Picture(fulcrum, Triangle(200, 185, Color::FromBytes(150, 95, 60)), -5);
 
     GameObject& rod = GameObject::Create("Rod", &root.transform());
     rod.transform().SetLocalPosition(PivotPosition);
-    AddSprite(rod,
-              engine::Sprite::RoundedRect(static_cast<int>(BeamLength * 100), 34, 17,
-                                          Color::FromBytes(200, 130, 70)),
-              -2);
+    Picture(rod,
+            engine::Sprite::RoundedRect(static_cast<int>(BeamLength * 100), 34, 17,
+                                        Color::FromBytes(200, 130, 70)),
+            -2);
     GameObject& cups = GameObject::Create("Cups", &rod.transform());
     const Color left = Color::FromBytes(255, 150, 80), right = Color::FromBytes(70, 190, 200);
     for (int j = 0; j < CupsPerSide; ++j)
@@ -216,7 +191,7 @@ GameObject& BuildSeeSaw() {
         BuildCup(cups, "Cup_R" + std::to_string(j), FirstCupX + CupSpacing * j, right);
     // The bolt at the pivot: the last child of the cups, not a cup.
     GameObject& bolt = GameObject::Create("Bolt", &cups.transform());
-    AddSprite(bolt, engine::Sprite::Circle(44, Color::FromBytes(120, 70, 40)), 1);
+    Picture(bolt, engine::Sprite::Circle(44, Color::FromBytes(120, 70, 40)), 1);
 
     GameObject& dino = GameObject::Create("Dino", &root.transform());
     dino.transform().SetLocalPosition({DinoStartX, DinoY, 0});
@@ -229,7 +204,7 @@ GameObject& BuildSeeSaw() {
             {0, 0, static_cast<float>(purple->width()), static_cast<float>(purple->height())},
             {0.5f, 0.0f}, 55);
     }
-    auto& dinoRenderer = AddSprite(rig, dinoSprite, 5);
+    auto& dinoRenderer = Picture(rig, dinoSprite, 5);
     dinoRenderer.SetFlipX(true);
     rig.transform().SetLocalPosition({0, -1.6f, 0});
 

@@ -11,6 +11,7 @@
 #include "common/DragDropHandler.h"
 #include "content/audio/AudioLibrary.h"
 #include "content/games/StarTemplate.h"
+#include "content/games/TemplateParts.h"
 #include "content/games/TracingPictures.h"
 #include "engine/animation/BezierPath.h"
 #include "engine/core/GameObject.h"
@@ -67,18 +68,6 @@ Color LetterColour(char letter) {
 
 std::string LetterName(char letter) {
     return (letter >= 'a' ? std::string("Small_") : std::string("Capital_")) + letter;
-}
-
-GameObject& Child(GameObject& parent, const std::string& name, Vector3 local = {}) {
-    GameObject& g = GameObject::Create(name, &parent.transform());
-    g.transform().SetLocalPosition(local);
-    return g;
-}
-
-engine::SpriteRenderer& Picture(GameObject& g, std::shared_ptr<engine::Sprite> sprite, int order) {
-    auto& r = g.AddComponent<engine::SpriteRenderer>(std::move(sprite));
-    r.SetSortingOrder(order);
-    return r;
 }
 
 std::vector<Vector2> Octagon(Vector2 centre, float inscribedRadius) {

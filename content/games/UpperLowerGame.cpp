@@ -11,6 +11,7 @@
 #include "common/DragDropHandler.h"
 #include "content/games/DinoRig.h"
 #include "content/games/StarTemplate.h"
+#include "content/games/TemplateParts.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Sprite.h"
@@ -35,7 +36,6 @@ constexpr engine::Vector2 ItemSpots[ItemCount] = {
     {3.4f, 4.6f},  {6.4f, 1.6f},  {9.4f, 4.4f},  {-10.4f, 1.0f},
 };
 constexpr float ItemSize = 2.0f;
-constexpr float CanvasScale = 0.01f;
 constexpr float TargetX = 4.5f;
 constexpr float TargetRestY = -4.0f;
 constexpr float TargetStartY = -11.0f;  // below the screen until the entry
@@ -44,31 +44,6 @@ constexpr Color ItemColours[ItemCount] = {
     {0.66f, 0.92f, 0.55f, 1}, {0.85f, 0.70f, 1.0f, 1},  {1.0f, 0.72f, 0.45f, 1},
     {0.55f, 0.92f, 0.85f, 1}, {1.0f, 0.90f, 0.55f, 1},
 };
-
-// A world-space canvas under parent with one centred label.
-engine::ui::Text& AddLabel(GameObject& parent, Vector3 at, engine::Vector2 size, int fontSize,
-                           int order, Color colour) {
-    GameObject& canvasObject = GameObject::Create("Canvas", &parent.transform());
-    canvasObject.transform().SetLocalPosition(at);
-    canvasObject.transform().SetLocalScale({CanvasScale, CanvasScale, 1});
-    canvasObject.AddComponent<engine::ui::RectTransform>().SetSizeDelta(
-        {size.x / CanvasScale, size.y / CanvasScale});
-    auto& canvas = canvasObject.AddComponent<engine::ui::Canvas>();
-    canvas.SetRenderMode(engine::ui::RenderMode::WorldSpace);
-    canvas.SetSortingOrder(order);
-    GameObject& labelObject = GameObject::Create("Label", &canvasObject.transform());
-    auto& rect = labelObject.AddComponent<engine::ui::RectTransform>();
-    rect.SetAnchors({0, 0}, {1, 1});
-    rect.SetSizeDelta({0, 0});
-    auto& label = labelObject.AddComponent<engine::ui::Text>("A");
-    label.SetFontSize(fontSize);
-    label.SetFontStyle(engine::FontStyle::Bold);
-    label.SetAlignment(engine::TextAnchor::MiddleCenter);
-    label.SetHorizontalOverflow(engine::ui::HorizontalWrapMode::Overflow);
-    label.SetRaycastTarget(false);
-    label.SetColor(colour);
-    return label;
-}
 
 GameObject& BuildItems(GameObject& parent) {
     GameObject& group = GameObject::Create("Objects", &parent.transform());
@@ -81,8 +56,8 @@ GameObject& BuildItems(GameObject& parent) {
         card.SetColor({1, 1, 1, 0});  // faded in by the game
         item.AddComponent<engine::BoxCollider2D>().SetSize({ItemSize, ItemSize});
         item.AddComponent<DragDropHandler>();
-        AddLabel(item, {}, {ItemSize, ItemSize}, 160, SortUpperAndLowerScript::RestCanvasOrder,
-                 {0.25f, 0.15f, 0.45f, 0});
+        WorldLabel(item, {}, {ItemSize, ItemSize}, 160, SortUpperAndLowerScript::RestCanvasOrder,
+                   {0.25f, 0.15f, 0.45f, 0});
     }
     return group;
 }
@@ -107,7 +82,7 @@ GameObject& BuildTarget(GameObject& parent, const std::string& name, float x, Co
     rim.AddComponent<engine::SpriteRenderer>(
            engine::Sprite::RoundedRect(440, 26, 13, Color::Lerp(colour, Color::white(), 0.45f)))
         .SetSortingOrder(9);
-    AddLabel(front, {0, 0, 0}, {4.2f, 1.9f}, 170, 10, Color::white());
+    WorldLabel(front, {0, 0, 0}, {4.2f, 1.9f}, 170, 10, Color::white());
     auto& box = t.AddComponent<engine::BoxCollider2D>();
     box.SetSize({4.2f, 3.6f});
     box.SetOffset({0, 0.3f});
