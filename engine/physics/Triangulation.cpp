@@ -5,28 +5,16 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "engine/physics/detail/PlaneTurns.h"
+
 namespace engine {
 namespace {
 
 using Outline = std::vector<Vector2>;
 
-float Cross(Vector2 a, Vector2 b) {
-    return a.x * b.y - a.y * b.x;
-}
-float Cross(Vector2 o, Vector2 a, Vector2 b) {
-    return Cross(a - o, b - o);
-}
-
-// A turn o -> a -> b is straight (or a spike back) when the sine of its angle is about zero.
-bool Straight(Vector2 o, Vector2 a, Vector2 b) {
-    float la = (a - o).Magnitude(), lb = (b - a).Magnitude();
-    return std::fabs(Cross(a - o, b - a)) <= 1e-5f * la * lb;
-}
-
-bool LeftTurn(Vector2 o, Vector2 a, Vector2 b) {
-    float la = (a - o).Magnitude(), lb = (b - a).Magnitude();
-    return Cross(a - o, b - a) > 1e-5f * la * lb;
-}
+using detail::Cross;
+using detail::LeftTurn;
+using detail::Straight;
 
 int Orientation(Vector2 a, Vector2 b, Vector2 c) {
     float v = Cross(a, b, c);

@@ -4,27 +4,10 @@
 #include <cmath>
 
 #include "engine/physics/Triangulation.h"
+#include "engine/physics/detail/PlaneTurns.h"
 
 namespace engine::detail {
 namespace {
-
-float Cross(Vector2 a, Vector2 b) {
-    return a.x * b.y - a.y * b.x;
-}
-float Cross(Vector2 o, Vector2 a, Vector2 b) {
-    return Cross(a - o, b - o);
-}
-
-// A turn o -> a -> b is straight when the sine of its angle is about zero.
-bool Straight(Vector2 o, Vector2 a, Vector2 b) {
-    float la = (a - o).Magnitude(), lb = (b - a).Magnitude();
-    return std::fabs(Cross(a - o, b - a)) <= 1e-5f * la * lb;
-}
-
-bool LeftTurn(Vector2 o, Vector2 a, Vector2 b) {
-    float la = (a - o).Magnitude(), lb = (b - a).Magnitude();
-    return Cross(a - o, b - a) > 1e-5f * la * lb;
-}
 
 bool ConvexRing(const std::vector<Vector2>& o) {
     size_t n = o.size();
