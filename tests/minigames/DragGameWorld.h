@@ -1,6 +1,6 @@
-// What the jigsaw and see-saw tests share: the game world with a bot
-// runner (a bot plays through the real simulated input, one step a frame,
-// before the input module reads it) and a finger for hand-made drags.
+// What the bot-played game tests share: the game world with a bot runner (a
+// bot plays through the real simulated input, one step a frame, before the
+// input module reads it), and for the drag games a finger for hand-made drags.
 #pragma once
 
 #include <memory>
@@ -29,19 +29,29 @@ public:
     int Order() const override { return -300; }
 };
 
-/// The game world with a bot runner and a finger.
-class DragGameTest : public game_world::GameWorldTest {
+/// The game world with a bot runner.
+class BotGameTest : public game_world::GameWorldTest {
 protected:
     void SetUp() override {
         GameWorldTest::SetUp();
         auto runner = std::make_unique<BotRunner>();
         bots = runner.get();
         engine::Engine::AddModule(std::move(runner));
+    }
+
+    BotRunner* bots = nullptr;
+};
+
+/// The game world with a bot runner and a finger.
+class DragGameTest : public BotGameTest {
+protected:
+    void SetUp() override {
+        BotGameTest::SetUp();
         finger = std::make_unique<testing_harness::Pointer>(harness());
     }
     void TearDown() override {
         finger.reset();
-        GameWorldTest::TearDown();
+        BotGameTest::TearDown();
     }
 
     /// Opens the slot's template on the letter and runs until its game
@@ -79,7 +89,6 @@ protected:
         return n;
     }
 
-    BotRunner* bots = nullptr;
     std::unique_ptr<testing_harness::Pointer> finger;
 };
 

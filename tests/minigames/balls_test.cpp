@@ -7,7 +7,7 @@
 #include <cmath>
 #include <set>
 
-#include "GameWorld.h"
+#include "DragGameWorld.h"
 #include "autoplay/BallsBot.h"
 #include "autoplay/BotInput.h"
 #include "common/HandInstruction.h"
@@ -80,25 +80,8 @@ TEST(DistractorRuleLimits, ARangeUsedUpOrANonLetterGivesNothing) {
 
 // ---------------------------------------------------------------- the game
 
-class BotRunner final : public EngineModule {
-public:
-    std::unique_ptr<autoplay::GameBot> bot;
-    autoplay::BotInput input;
-    void BeginFrame() override {
-        if (bot && !input.busy()) bot->Step(input);
-        input.Step();
-    }
-    int Order() const override { return -300; }
-};
-
-class BallsGameTest : public game_world::GameWorldTest {
+class BallsGameTest : public drag_games::BotGameTest {
 protected:
-    void SetUp() override {
-        GameWorldTest::SetUp();
-        auto runner = std::make_unique<BotRunner>();
-        bots = runner.get();
-        Engine::AddModule(std::move(runner));
-    }
     PopTheballs_GameManager* Open(const std::string& letter, const std::string& templateName) {
         OpenGame(letter, templateName);
         EXPECT_TRUE(RunUntil([] { return InGame<PopTheballs_GameManager>() != nullptr; }, 1.0f));
@@ -132,8 +115,6 @@ protected:
                 return b.get();
         return nullptr;
     }
-
-    BotRunner* bots = nullptr;
 };
 
 struct PlayCase {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "GameWorld.h"
+#include "DragGameWorld.h"
 #include "autoplay/BotInput.h"
 #include "autoplay/EggBot.h"
 #include "common/HandInstruction.h"
@@ -22,26 +22,8 @@ using namespace engine;
 
 namespace {
 
-// Lets one bot play, a step per frame, before the input module reads input.
-class BotRunner final : public EngineModule {
-public:
-    std::unique_ptr<autoplay::GameBot> bot;
-    autoplay::BotInput input;
-    void BeginFrame() override {
-        if (bot && !input.busy()) bot->Step(input);
-        input.Step();
-    }
-    int Order() const override { return -300; }
-};
-
-class EggGameTest : public game_world::GameWorldTest {
+class EggGameTest : public drag_games::BotGameTest {
 protected:
-    void SetUp() override {
-        GameWorldTest::SetUp();
-        auto runner = std::make_unique<BotRunner>();
-        bots = runner.get();
-        Engine::AddModule(std::move(runner));
-    }
     egg::Manager* Open(const std::string& letter, const std::string& templateName) {
         OpenGame(letter, templateName);
         egg::Manager* manager = InGame<egg::Manager>();
@@ -59,8 +41,6 @@ protected:
             if (egg) n += egg->GetComponentInChildren<TextMesh>(true)->text() == text;
         return n;
     }
-
-    BotRunner* bots = nullptr;
 };
 
 struct EggCase {

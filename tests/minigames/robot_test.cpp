@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <map>
 
-#include "GameWorld.h"
+#include "DragGameWorld.h"
 #include "autoplay/BotInput.h"
 #include "autoplay/RobotBot.h"
 #include "common/HandInstruction.h"
@@ -22,25 +22,8 @@ using robot::ChargeTheRobotScript;
 
 namespace {
 
-class BotRunner final : public EngineModule {
-public:
-    std::unique_ptr<autoplay::GameBot> bot;
-    autoplay::BotInput input;
-    void BeginFrame() override {
-        if (bot && !input.busy()) bot->Step(input);
-        input.Step();
-    }
-    int Order() const override { return -300; }
-};
-
-class RobotGameTest : public game_world::GameWorldTest {
+class RobotGameTest : public drag_games::BotGameTest {
 protected:
-    void SetUp() override {
-        GameWorldTest::SetUp();
-        auto runner = std::make_unique<BotRunner>();
-        bots = runner.get();
-        Engine::AddModule(std::move(runner));
-    }
     ChargeTheRobotScript* Open(const std::string& letter, const std::string& templateName) {
         OpenGame(letter, templateName);
         EXPECT_TRUE(KeepVariantsWith<robot::ChargeRobotLoader>());
@@ -67,8 +50,6 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return !bots->input.busy(); }, 2.0f));
     }
     std::string State(ChargeTheRobotScript& g) { return g.robotAnim->currentStateName(); }
-
-    BotRunner* bots = nullptr;
 };
 
 struct PlayCase {
