@@ -1,5 +1,5 @@
-// Where the drag bots press and drop: a point inside a piece's collider
-// (its pivot when that lies inside, as for most pieces) and a spot on the
+// Where the drag bots press and drop: a point well inside a piece's collider
+// (its pivot when that lies so, as for most pieces) and a spot on the
 // screen where a piece of a given size touches none of a set of colliders
 // (for the wrong move of dropping a piece over empty space).
 #pragma once
@@ -16,9 +16,15 @@ class GameObject;
 
 namespace autoplay {
 
-/// A world point inside the object's first 2D collider: its position when
-/// that lies inside, else the first point of a grid over the collider's
-/// box that does; the position when there is no collider.
+/// World distance from a press point to the collider's edge that PressPointOf
+/// keeps when it can (a few screen pixels).
+inline constexpr float PressMargin = 0.08f;
+
+/// A world point well inside the object's first 2D collider (PressMargin
+/// from its edges, less on a small collider): its position when that lies
+/// so, else the point of a grid over the collider's box nearest the position
+/// that does; the first grid point inside at all when none keeps the margin;
+/// the position when there is no collider.
 engine::Vector3 PressPointOf(const engine::GameObject& piece);
 
 /// The centre of a spot, inside the visible screen, where a box of halfSize

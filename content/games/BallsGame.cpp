@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "content/games/FlatTiles.h"
 #include "content/games/Games.h"
 #include "content/games/StarTemplate.h"
 #include "engine/core/GameObject.h"
@@ -102,30 +103,27 @@ engine::GameObject& Nozzle(engine::GameObject& game) {
 
 void Backdrop(engine::GameObject& game, bool party) {
     engine::GameObject& wall = Child(game, "Backdrop");
-    // A small flat picture stretched over the view: a full-size texture
-    // costs 16 MB and exceeds what some renderers take.
-    engine::GameObject& fill = Child(wall, "Fill");
-    fill.transform().SetLocalScale({10, 10, 1});
-    Picture(fill,
-            engine::Sprite::RoundedRect(270, 150, 1,
-                                        party ? engine::Color::FromBytes(250, 225, 245)
-                                              : engine::Color::FromBytes(200, 235, 255)),
-            "Background", 0);
+    // Flat tiles stretched over the view: 33.75 × 21 units cover a 20:9 phone
+    // (32 wide) and a 4:3 tablet (19.2 high).
+    AddFlatTiles(
+        wall, "Fill", {0, 0, 0}, {33.75f, 21},
+        party ? engine::Color::FromBytes(250, 225, 245) : engine::Color::FromBytes(200, 235, 255),
+        "Background", 0);
     if (party) {
         const std::array<engine::Vector3, 4> spots{
-            {{-11.2f, 5.6f, 0}, {11.2f, 5.6f, 0}, {11.4f, -5.8f, 0}, {0, 6.0f, 0}}};
+            {{-8.4f, 5.6f, 0}, {11.2f, 5.6f, 0}, {11.4f, -5.8f, 0}, {0, 6.0f, 0}}};
         const std::array<const char*, 4> emoji{"\xF0\x9F\x8E\x88", "\xF0\x9F\x8E\x89",
                                                "\xF0\x9F\x8E\x81", "\xF0\x9F\x8E\x8A"};
         for (size_t k = 0; k < spots.size(); ++k)
             Picture(Child(wall, "Decoration", spots[k]), engine::Sprite::FromEmoji(emoji[k], 150),
                     "Background", 1);
     } else {
-        Picture(Child(wall, "Grass", {0, -6.6f, 0}),
-                engine::Sprite::RoundedRect(2700, 220, 40, engine::Color::FromBytes(120, 205, 95)),
-                "Background", 1);
+        // Top edge at y -5.5, down past the bottom of a 4:3 view.
+        AddFlatTiles(wall, "Grass", {0, -7.7f, 0}, {36, 4.4f},
+                     engine::Color::FromBytes(120, 205, 95), "Background", 1);
         Picture(Child(wall, "Sun", {10.8f, 5.5f, 0}),
                 engine::Sprite::FromEmoji("\xE2\x98\x80\xEF\xB8\x8F", 200), "Background", 2);
-        Picture(Child(wall, "Cloud", {-9.5f, 5.4f, 0}),
+        Picture(Child(wall, "Cloud", {-8.2f, 5.4f, 0}),
                 engine::Sprite::FromEmoji("\xE2\x98\x81\xEF\xB8\x8F", 200), "Background", 2);
         Picture(Child(wall, "Tree", {11.0f, -5.0f, 0}),
                 engine::Sprite::FromEmoji("\xF0\x9F\x8C\xB3", 220), "Background", 2);

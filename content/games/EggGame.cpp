@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "content/games/FlatTiles.h"
 #include "content/games/Games.h"
 #include "content/games/StarTemplate.h"
 #include "engine/core/GameObject.h"
@@ -168,10 +169,10 @@ engine::GameObject& BirdTemplate(int i) {
 }
 
 void BuildBackground(engine::GameObject& parent) {
-    engine::GameObject& ground = Child(parent, "Meadow", {0, -6.3f, 0});
-    Picture(ground,
-            engine::Sprite::RoundedRect(2800, 420, 60, engine::Color::FromBytes(120, 205, 95)),
-            "Background", 0);
+    // Top edge at y -4.2; wide and deep enough for the view of a 20:9 phone
+    // (x ±16) and of a 4:3 tablet (y down to -9.6).
+    AddFlatTiles(parent, "Meadow", {0, -7.4f, 0}, {36, 6.4f},
+                 engine::Color::FromBytes(120, 205, 95), "Background", 0);
     engine::GameObject& sun = Child(parent, "Sun", {-7.6f, 5.3f, 0});
     Picture(sun, engine::Sprite::FromEmoji("\xE2\x98\x80\xEF\xB8\x8F", 220), "Background", 1);
     const std::array<engine::Vector3, 3> clouds{
@@ -209,11 +210,12 @@ void BuildScroll(engine::GameObject& game, egg::Manager& manager) {
     Picture(letter, nullptr, "Default", 6);
     manager.scroll = scroll;
 
-    // The box the scroll rises out of, drawn in front of it.
-    engine::GameObject& box = Child(game, "Scroll Down", {ScrollStart.x, -5.75f, 0});
-    Picture(box, engine::Sprite::RoundedRect(820, 320, 36, engine::Color::FromBytes(160, 100, 60)),
+    // The box the scroll rises out of, drawn in front of it. It reaches below
+    // the view of a 4:3 screen (y -9.6) so that it hides the whole parchment.
+    engine::GameObject& box = Child(game, "Scroll Down", {ScrollStart.x, -7.3f, 0});
+    Picture(box, engine::Sprite::RoundedRect(820, 630, 36, engine::Color::FromBytes(160, 100, 60)),
             "Default", 7);
-    engine::GameObject& band = Child(box, "Band", {0, 1.2f, 0});
+    engine::GameObject& band = Child(box, "Band", {0, 2.75f, 0});
     Picture(band, engine::Sprite::RoundedRect(840, 60, 30, engine::Color::FromBytes(120, 70, 40)),
             "Default", 8);
 }

@@ -6,6 +6,7 @@
 // pieces come down into a row at y 4 from above the screen; the letter's
 // slot lies left of centre and the picture's right of it, both around
 // y -0.8; the car waits on the road at the bottom left (x -8).
+#include "content/games/FlatTiles.h"
 #include "content/games/Games.h"
 
 #include <algorithm>
@@ -205,22 +206,17 @@ std::shared_ptr<const engine::AnimatorController> CarController() {
     return c;
 }
 
-// The road along the bottom of the screen, on a strip of grass.
+// The road along the bottom of the screen, on grass that reaches the sides of
+// a 20:9 view (x ±16) and the bottom of a 4:3 one (y -9.6).
 void BuildRoad(GameObject& parent) {
     GameObject& road = GameObject::Create("Road", &parent.transform());
-    GameObject& grass = GameObject::Create("Grass", &road.transform());
-    grass.transform().SetLocalPosition({0, -6.2f, 0});
-    AddSprite(grass,
-              engine::Sprite::RoundedRect(2700, 140, 20, engine::Color::FromBytes(120, 200, 90)),
-              BackgroundOrder);
-    GameObject& asphalt = GameObject::Create("Asphalt", &road.transform());
-    asphalt.transform().SetLocalPosition({0, -6.0f, 0});
-    AddSprite(asphalt,
-              engine::Sprite::RoundedRect(2700, 80, 10, engine::Color::FromBytes(95, 100, 115)),
-              BackgroundOrder + 1);
-    for (int i = 0; i < 9; ++i) {
+    AddFlatTiles(road, "Grass", {0, -7.7f, 0}, {36, 4.4f}, engine::Color::FromBytes(120, 200, 90),
+                 "Default", BackgroundOrder);
+    AddFlatTiles(road, "Asphalt", {0, -6.0f, 0}, {36, 0.8f}, engine::Color::FromBytes(95, 100, 115),
+                 "Default", BackgroundOrder + 1);
+    for (int i = 0; i < 11; ++i) {
         GameObject& dash = GameObject::Create("Dash", &road.transform());
-        dash.transform().SetLocalPosition({-12 + 3.0f * i, -6.0f, 0});
+        dash.transform().SetLocalPosition({-15 + 3.0f * i, -6.0f, 0});
         AddSprite(dash,
                   engine::Sprite::RoundedRect(60, 10, 5, engine::Color::FromBytes(250, 250, 240)),
                   BackgroundOrder + 2);

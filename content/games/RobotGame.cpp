@@ -14,6 +14,7 @@
 #include <string>
 
 #include "common/DragDropHandler.h"
+#include "content/games/FlatTiles.h"
 #include "content/games/Games.h"
 #include "content/games/StarTemplate.h"
 #include "engine/animation/Animator.h"
@@ -162,22 +163,19 @@ engine::GameObject& TileGroup(const std::string& name) {
 
 void Backdrop(engine::GameObject& game, bool space) {
     engine::GameObject& wall = Child(game, "Backdrop");
-    // A small flat picture stretched over the view: a full-size texture
-    // costs 16 MB and exceeds what some renderers take.
-    engine::GameObject& fill = Child(wall, "Fill");
-    fill.transform().SetLocalScale({10, 10, 1});
-    Picture(fill,
-            engine::Sprite::RoundedRect(270, 150, 1,
-                                        space ? engine::Color::FromBytes(40, 50, 110)
-                                              : engine::Color::FromBytes(225, 235, 245)),
-            "Background", 0);
-    Picture(Child(wall, "Floor", {0, -6.6f, 0}),
-            engine::Sprite::RoundedRect(2700, 200, 30,
-                                        space ? engine::Color::FromBytes(120, 110, 160)
-                                              : engine::Color::FromBytes(170, 150, 130)),
-            "Background", 1);
+    // Flat tiles stretched over the view: 33.75 × 21 units cover a 20:9 phone
+    // (32 wide) and a 4:3 tablet (19.2 high).
+    AddFlatTiles(
+        wall, "Fill", {0, 0, 0}, {33.75f, 21},
+        space ? engine::Color::FromBytes(40, 50, 110) : engine::Color::FromBytes(225, 235, 245),
+        "Background", 0);
+    // Top edge at y -5.6, down past the bottom of a 4:3 view.
+    AddFlatTiles(
+        wall, "Floor", {0, -7.8f, 0}, {36, 4.4f},
+        space ? engine::Color::FromBytes(120, 110, 160) : engine::Color::FromBytes(170, 150, 130),
+        "Background", 1);
     const std::array<engine::Vector3, 3> spots{
-        {{-11.3f, 5.7f, 0}, {-1.2f, 6.0f, 0}, {-8.0f, -6.0f, 0}}};
+        {{-8.6f, 5.7f, 0}, {-1.2f, 6.0f, 0}, {-8.0f, -6.0f, 0}}};
     const std::array<const char*, 3> emoji =
         space ? std::array<const char*, 3>{"\xF0\x9F\xAA\x90", "\xE2\xAD\x90", "\xF0\x9F\x9A\x80"}
               : std::array<const char*, 3>{"\xE2\x9A\x99\xEF\xB8\x8F", "\xF0\x9F\x92\xA1",

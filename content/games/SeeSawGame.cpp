@@ -6,6 +6,7 @@
 // Layout (world units, view x -12.8..12.8, y -7.2..7.2): the letters stand
 // in the upper half; the beam lies across the bottom, its pivot at
 // (1.5, -3.9); the mascot walks in from the left and stops at x -10.
+#include "content/games/FlatTiles.h"
 #include "content/games/Games.h"
 
 #include <algorithm>
@@ -192,10 +193,9 @@ GameObject& BuildSeeSaw() {
     GameObject& root = GameObject::CreateTemplate("SeeSaw");
     auto& script = root.AddComponent<SeeSawScript>();
 
-    GameObject& grass = GameObject::Create("Grass", &root.transform());
-    grass.transform().SetLocalPosition({0, -6.5f, 0});
-    AddSprite(grass, engine::Sprite::RoundedRect(2700, 200, 30, Color::FromBytes(120, 200, 90)),
-              -20);
+    // Top edge at y -5.5, wide and deep enough for 20:9 and 4:3 views.
+    AddFlatTiles(root, "Grass", {0, -7.7f, 0}, {36, 4.4f}, Color::FromBytes(120, 200, 90),
+                 "Default", -20);
 
     GameObject& fulcrum = GameObject::Create("Fulcrum", &root.transform());
     fulcrum.transform().SetLocalPosition({PivotPosition.x, -5.75f, 0});

@@ -221,10 +221,12 @@ std::shared_ptr<engine::Sprite> Ring(float radius, float width, Color colour) {
 }
 
 std::shared_ptr<engine::Sprite> Backdrop(Color bottom, Color top, Color spots) {
-    // 32 x 18 world units at 8 pixels per unit: a soft picture stretched over the screen.
-    Canvas canvas({-16, -9}, {16, 9}, 8.0f);
+    // 32 x 19.6 world units at 8 pixels per unit: a soft picture stretched over
+    // the screen, as wide as a 20:9 view and a little higher than a 4:3 one
+    // (a picture much wider than the window is dropped by the software renderer).
+    Canvas canvas({-16, -9.8f}, {16, 9.8f}, 8.0f);
     std::mt19937 rng(7);
-    std::uniform_real_distribution<float> ux(-16, 16), uy(-9, 9), ur(0.6f, 2.2f);
+    std::uniform_real_distribution<float> ux(-16, 16), uy(-9.8f, 9.8f), ur(0.6f, 2.2f);
     std::vector<std::pair<Vector2, float>> circles;
     for (int i = 0; i < 18; ++i) circles.push_back({{ux(rng), uy(rng)}, ur(rng)});
     for (int y = 0; y < canvas.height(); ++y)

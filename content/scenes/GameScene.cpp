@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "flow/CameraFit.h"
 #include "flow/DebugUI.h"
 #include "flow/GameScreenHandler.h"
 
@@ -21,6 +22,8 @@ namespace content {
 void BuildGameScene() {
     engine::GameObject& cameraObject = CreateMainCamera();
     auto& camera = *cameraObject.GetComponent<engine::Camera>();
+    // The games' fields are laid out for 16:9; narrower screens see all of it too.
+    cameraObject.AddComponent<CameraFit>();
 
     engine::GameObject& handlerObject = engine::GameObject::Create("GameScreenHandler");
     auto& handler = handlerObject.AddComponent<GameScreenHandler>();

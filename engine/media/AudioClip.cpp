@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <limits>
 
 #include "engine/core/Debug.h"
@@ -24,10 +23,13 @@ std::shared_ptr<AudioClip> AudioClip::LoadFromFile(const std::string& path) {
         Debug::LogError("AudioClip: cannot load '" + path + "': no such file");
         return nullptr;
     }
+    // One allocation of the file's size: read a byte at a time, the vector
+    // would grow by doubling and leave freed blocks behind in every loading thread.
+    const auto size = std::filesystem::file_size(path, ec);
     std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
+    std::vector<uint8_t> bytes(ec ? 0 : static_cast<size_t>(size));
+    if (ec || !in.read(reinterpret_cast<char*>(bytes.data()),
+                       static_cast<std::streamsize>(bytes.size()))) {
         Debug::LogError("AudioClip: cannot load '" + path + "': read error");
         return nullptr;
     }

@@ -274,6 +274,8 @@ TEST_F(RendererComparisonTest, SoftwareRendererDrawsLargeTexturesAsOpenGLDoes) {
         {"backdrop larger than the screen", 2700, 1500, {2, 1, 0}, 1, 0, false},
         {"turned backdrop reaching past the edges", 640, 360, {0, 0, 0}, 4.5f, 5, false},
         {"mirrored backdrop", 640, 360, {-3, 0, 0}, 2, 0, true},
+        {"upside-down backdrop", 1280, 720, {1, -1, 0}, 1.5f, 180, false},
+        {"backdrop on its side", 720, 1280, {0, 0, 0}, 2, 90, false},
     };
     const WindowOptions opengl = RendererOptions{}.window;
     WindowOptions software = opengl;

@@ -6,14 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
 #include "DragGameWorld.h"
 #include "autoplay/DropSpots.h"
 #include "autoplay/TangramBot.h"
+#include "common/DragDropHandler.h"
 #include "common/HandInstruction.h"
 #include "content/games/TangramTable.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -200,6 +203,88 @@ TEST_F(TangramTest, APieceTakesTheSlotOfAnotherPieceOfItsShape) {
     EXPECT_EQ(SlotAlpha(*Slot(piece->name())), 0) << "its own slot stays free";
     EXPECT_TRUE(ColliderOn(Slot(piece->name())));
 }
+
+// A right triangle's pivot (the centre of its box) lies on its long side,
+// and a wrong drop's tweens may bring a piece back a float step away from
+// where it was. The bot must still press it where a screen pixel either way
+// lands on the piece, and the press must pick it up.
+struct NudgeCase {
+    const char* what;
+    Vector2 towards;  // the direction of the float step off the entry place
+};
+void PrintTo(const NudgeCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class TangramPress : public TangramTest, public testing::WithParamInterface<NudgeCase> {};
+
+TEST_P(TangramPress, TheBotPressesATrianglePieceWellInside) {
+    TangramScript* game = Open("N");
+    ASSERT_NE(game, nullptr);
+    const Vector3 place = game->spawnPositions()[0];
+    // One screen pixel in world units.
+    const float pixel = (finger->ToScreen({1, 0, 0}).x - finger->ToScreen({0, 0, 0}).x);
+    ASSERT_GT(pixel, 0);
+    const float pixelWorld = 1 / pixel;
+    int triangles = 0;
+    for (const auto& p : game->currentList()) {
+        if (TangramScript::ShapeOf(p->name()).rfind("tri", 0) != 0) continue;
+        ++triangles;
+        // Alone at the first place, a float step off.
+        for (const auto& q : game->currentList())
+            if (q != p) q->transform().SetPosition({0, -12, 0});
+        const Vector2 d = GetParam().towards;
+        p->transform().SetPosition(
+            {std::nextafter(place.x, place.x + d.x), std::nextafter(place.y, place.y + d.y), 0});
+        const Vector3 press = autoplay::PressPointOf(*p);
+        const auto* collider = p->GetComponent<Collider2D>();
+        for (Vector2 off : {Vector2{1, 0}, Vector2{-1, 0}, Vector2{0, 1}, Vector2{0, -1}})
+            EXPECT_TRUE(collider->OverlapPoint(
+                {press.x + off.x * pixelWorld, press.y + off.y * pixelWorld}))
+                << p->name() << " pressed at (" << press.x << ", " << press.y
+                << ") a pixel from its edge";
+        auto* drag = p->GetComponent<DragDropHandler>();
+        finger->Press(press);
+        EXPECT_TRUE(drag->isTouched()) << p->name() << " not taken by the press";
+        finger->Release();
+        RunFor(0.2f);
+    }
+    EXPECT_EQ(triangles, 4) << "N has two pieces of each of two triangles";
+}
+
+INSTANTIATE_TEST_SUITE_P(Nudges, TangramPress,
+                         testing::Values(NudgeCase{"a float step left and down", {-1, -1}},
+                                         NudgeCase{"a float step right and up", {1, 1}},
+                                         NudgeCase{"a float step right and down", {1, -1}},
+                                         NudgeCase{"a float step left and up", {-1, 1}}));
+
+// The bot plays every capital to its end with wrong moves mixed in, under
+// two seeds (each shuffles the pieces differently). With both, N's first
+// piece is a triangle the bot first drops wrongly and then has to press
+// again where the wrong drop's tweens brought it back.
+class TangramEveryLetter : public TangramTest,
+                           public testing::WithParamInterface<std::tuple<char, uint32_t>> {};
+
+TEST_P(TangramEveryLetter, TheBotFillsTheCapital) {
+    const auto [letter, seed] = GetParam();
+    Random::InitState(seed);
+    TangramScript* game = Open(std::string(1, letter));
+    ASSERT_NE(game, nullptr);
+    constexpr int WrongMoves = 2;
+    bots->bot = std::make_unique<autoplay::TangramBot>(*game, autoplay::BotOptions{WrongMoves});
+    ASSERT_TRUE(RunUntil([&] { return game->ansCount() == game->totalCount(); }, 90.0f))
+        << "placed " << game->ansCount() << " of " << game->totalCount()
+        << "; last: " << bots->bot->lastAction();
+    EXPECT_EQ(effects->Count("try_again"), WrongMoves);
+}
+
+INSTANTIATE_TEST_SUITE_P(Capitals, TangramEveryLetter,
+                         testing::Combine(testing::Range('A', static_cast<char>('Z' + 1)),
+                                          testing::Values(5u, 6u)),
+                         [](const auto& info) {
+                             return std::string(1, std::get<0>(info.param)) + "_seed" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 struct WrongCase {
     const char* what;

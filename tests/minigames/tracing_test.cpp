@@ -437,6 +437,51 @@ TEST_F(TracingTest, TheLoaderShowsTheLetterOfTheSlotInItsCaseOrNothingButTheBack
     }
 }
 
+TEST_F(TracingTest, OneLetterTemplateExistsAtATimeAndItsInstancesOutliveIt) {
+    content::CreateMainCamera();
+    GameObject* game = content::TracingGameTemplate();
+    ASSERT_NE(game, nullptr);
+    const auto& letterTemplate = game->GetComponent<AlphabetLoader>()->letterTemplate;
+    ASSERT_TRUE(letterTemplate);
+
+    // The same letter asked twice is made once.
+    const GameObject* c = letterTemplate('C');
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->name(), "Capital_C");
+    EXPECT_EQ(letterTemplate('C'), c);
+    // A weak ref tells whether the template still exists.
+    const engine::Ref<GameObject> cTemplate(const_cast<GameObject*>(c));
+    const int cStrokes = c->transform().Find("Paths")->childCount();
+
+    GameScreenHandler::CurrentLetter = "C";
+    GameObject& first = engine::Instantiate(*game);
+    RunFrames(2);
+    // Another letter, while C's game is still open, replaces C's template.
+    GameScreenHandler::CurrentLetter = "d";
+    GameObject& second = engine::Instantiate(*game);
+    RunFrames(2);
+    EXPECT_FALSE(cTemplate);
+    EXPECT_EQ(second.GetComponent<AlphabetLoader>()->letter()->name(), "Small_d(Clone)");
+
+    // C's instance keeps its pictures and its strokes.
+    GameObject* shown = first.GetComponent<AlphabetLoader>()->letter();
+    ASSERT_NE(shown, nullptr);
+    const auto* body =
+        shown->transform().Find("Body")->gameObject().GetComponent<engine::SpriteRenderer>();
+    ASSERT_NE(body->sprite(), nullptr);
+    EXPECT_GT(body->sprite()->texture()->width(), 1);
+    EXPECT_EQ(shown->transform().Find("Paths")->childCount(), cStrokes);
+    engine::Destroy(first);
+    engine::Destroy(second);
+    RunFrames(2);
+
+    // C can be made again.
+    const GameObject* again = letterTemplate('C');
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->name(), "Capital_C");
+    EXPECT_EQ(letterTemplate('?'), nullptr);
+}
+
 // ----------------------------------------------------------- the arrows
 
 TEST_F(TracingTest, AnArrowTurnsWithItsPathAndStartsAgainAtTheEnd) {

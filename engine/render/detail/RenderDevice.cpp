@@ -525,14 +525,18 @@ void ReplayRecording() {
     }
 }
 
-// SDL's software renderer samples textured triangles out of the texture's
-// bounds: large triangles, and any whose v runs against y (our bottom-up
-// textures), read rows past the pixel buffer. That garbles the picture and,
-// when the texture is big enough to sit in its own memory pages, crashes
-// when the queue is drawn. So for the software renderer textured geometry
-// goes another way: axis-aligned quads are copied with SDL_RenderCopyExF
-// (the scaled blitter, exact at the edges), and other triangles are cut into
-// small pieces whose texture coordinates keep half a texel from the edge.
+// SDL's software renderer draws textured geometry wrongly in two ways. Two
+// triangles that make an axis-aligned rectangle are copied as one rectangle,
+// and the source rectangle it works out is wrong when v runs against y (our
+// bottom-up textures) or the quad is turned a quarter: it reads outside the
+// texture, giving garbled pictures cut along the diagonal, and a crash when
+// the queue is drawn once the texture is big enough to have memory pages of
+// its own (the 1280x720 splash video). Its triangle blitter also strays past
+// the texture's edges on large triangles. So for the software renderer
+// textured geometry goes another way: axis-aligned quads are copied with
+// SDL_RenderCopyExF (the scaled blitter, exact at the edges, flips given as
+// flags), and other triangles are cut into small pieces whose texture
+// coordinates keep half a texel from the edge.
 namespace {
 bool Same(float a, float b) {
     return std::fabs(a - b) <= 1e-3f;
@@ -638,16 +642,20 @@ void AddPieces(std::vector<SDL_Vertex>& out, const SDL_Vertex& a, const SDL_Vert
         m.tex_coord.y = std::clamp(m.tex_coord.y, inV, 1.0f - inV);
         return m;
     };
+    // All pieces pointing one way, then all pointing the other: two pieces in a
+    // row never make a rectangle, which SDL would copy as one with the texture
+    // coordinates of an unturned quad.
     for (int j = 0; j < n; ++j)
         for (int i = 0; i + j < n; ++i) {
             out.push_back(at(i, j));
             out.push_back(at(i + 1, j));
             out.push_back(at(i, j + 1));
-            if (i + j + 1 < n) {
-                out.push_back(at(i + 1, j));
-                out.push_back(at(i + 1, j + 1));
-                out.push_back(at(i, j + 1));
-            }
+        }
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i + j + 1 < n; ++i) {
+            out.push_back(at(i + 1, j));
+            out.push_back(at(i + 1, j + 1));
+            out.push_back(at(i, j + 1));
         }
 }
 
@@ -675,6 +683,7 @@ void SendSoftwareGeometry(SDL_Texture* texture, const SDL_Vertex* v, const int* 
             }
         }
         AddPieces(pieces, v[idx[t]], v[idx[t + 1]], v[idx[t + 2]], inU, inV);
+        flush();  // a call for each triangle: pieces of two never pair up
     }
     flush();
 }
