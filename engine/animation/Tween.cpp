@@ -203,7 +203,9 @@ Tween ValueTween(GameObject* target, std::function<V()> get, std::function<void(
             (void)raw;  // values that cannot be added have no relative form
         }
     };
-    c->apply = [set, start, to, lerp](float e) { set(lerp(*start, *to, e)); };
+    // At the end the value is the end value itself: a + (b - a) * 1 can be a
+    // rounding step away from b, and a piece must rest exactly on its place.
+    c->apply = [set, start, to, lerp](float e) { set(e == 1.0f ? *to : lerp(*start, *to, e)); };
     return Tween(c);
 }
 

@@ -34,6 +34,19 @@ TEST_F(TweensTest, MoveEndsExactlyAtDurationWithDefaultEase) {
         << "made at game time T, it ends on the frame at T + 0.5";
 }
 
+TEST_F(TweensTest, MovesEndExactlyOnTheirTargetFromAnyStart) {
+    // a + (b - a) * 1 is a rounding step off b for such starts.
+    const float starts[] = {-4.99999952f, 0.1f, 1e-7f, 123.456f, -0.3f};
+    for (float start : starts) {
+        obj().SetPosition({start, start, 0});
+        const Vector3 target{-5.0f, 0.7f, 0};
+        Tweens::Move(obj(), target, 0.3f).SetEase(Ease::OutBack);
+        RunFor(0.4f);
+        EXPECT_EQ(obj().position().x, target.x) << "from " << start;
+        EXPECT_EQ(obj().position().y, target.y) << "from " << start;
+    }
+}
+
 TEST_F(TweensTest, PunchEndsWhereItStartedForEveryVibrato) {
     for (int vibrato : {1, 2, 10}) {
         obj().SetLocalPosition({1, 2, 0});
