@@ -44,6 +44,10 @@ using engine::Vector2;
 using engine::Vector3;
 
 engine::Ref<GameObject> g_slot;
+// One letter's tangram exists at a time: made when its letter is played,
+// destroyed when another letter's is made (instances live on unharmed).
+TangramTable g_table;
+engine::Ref<GameObject> g_tangram;
 
 constexpr float Cell = 1.9f;       // world units per grid cell
 constexpr int PixelsPerCell = 64;  // texture resolution
@@ -308,8 +312,19 @@ GameObject* TangramGameTemplate() {
     }
     GameObject& slot = GameObject::CreateTemplate("TangramLetter");
     auto& loader = slot.AddComponent<TangramLoader>();
-    for (const TangramEntry& e : table.letters)
-        loader.tangrams.emplace_back(&BuildTangram(table, e));
+    g_table = std::move(table);
+    g_tangram = {};
+    loader.tangramTemplate = [](char capital) -> const GameObject* {
+        if (g_tangram && g_tangram->name() == std::string("Tangram_") + capital)
+            return g_tangram.get();
+        const auto it =
+            std::find_if(g_table.letters.begin(), g_table.letters.end(),
+                         [capital](const TangramEntry& e) { return e.letter == capital; });
+        if (it == g_table.letters.end()) return nullptr;
+        if (g_tangram) engine::DestroyImmediate(g_tangram.get());
+        g_tangram = &BuildTangram(g_table, *it);
+        return g_tangram.get();
+    };
     g_slot = &slot;
     return g_slot.get();
 }

@@ -11,9 +11,14 @@ void TangramLoader::Start() {
         engine::Debug::LogError("TangramLoader: no letter to load a tangram for");
         return;
     }
-    if (static_cast<size_t>(index) >= tangrams.size() || !tangrams[index]) {
+    const engine::GameObject* chosen = nullptr;
+    if (static_cast<size_t>(index) < tangrams.size() && tangrams[index])
+        chosen = tangrams[index].get();
+    else if (tangramTemplate)
+        chosen = tangramTemplate(static_cast<char>('A' + index));
+    if (!chosen) {
         engine::Debug::LogError("TangramLoader: no tangram for the letter " + _currentAlphabet);
         return;
     }
-    _current = &engine::Instantiate(*tangrams[index], &transform());
+    _current = &engine::Instantiate(*chosen, &transform());
 }

@@ -15,10 +15,14 @@
 #include "autoplay/TangramBot.h"
 #include "common/DragDropHandler.h"
 #include "common/HandInstruction.h"
+#include "content/games/Games.h"
 #include "content/games/TangramTable.h"
+#include "content/scenes/Scenes.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "flow/SoundLoader.h"
@@ -363,6 +367,59 @@ TEST_F(TangramLoaderTest, LoadsTheLettersTangramOrSaysWhyNot) {
     EXPECT_EQ(log().Count(LogLevel::Error, "no tangram for the letter C"), 1);
     EXPECT_EQ(load(""), "");
     EXPECT_EQ(log().Count(LogLevel::Error, "no letter to load a tangram for"), 1);
+    GameScreenHandler::CurrentLetter.clear();
+}
+
+// Content's slot makes a letter's tangram only when it is played, and only
+// one exists at a time; a game still open keeps its pieces and pictures
+// when another letter's tangram replaces its template.
+TEST_F(TangramTest, OneLetterTemplateExistsAtATimeAndItsInstancesOutliveIt) {
+    content::CreateMainCamera();
+    GameObject* game = content::TangramGameTemplate();
+    ASSERT_NE(game, nullptr);
+    const auto* loader = game->GetComponent<TangramLoader>();
+    EXPECT_TRUE(loader->tangrams.empty());
+    const auto& tangramTemplate = loader->tangramTemplate;
+    ASSERT_TRUE(tangramTemplate);
+
+    const GameObject* c = tangramTemplate('C');
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->name(), "Tangram_C");
+    EXPECT_EQ(tangramTemplate('C'), c);  // made once
+    const Ref<GameObject> cTemplate(const_cast<GameObject*>(c));
+    const int cPieces = c->transform().Find("OriginalAlphabets")->childCount();
+    ASSERT_GT(cPieces, 0);
+
+    GameScreenHandler::CurrentLetter = "c";
+    GameObject& first = Instantiate(*game);
+    RunFrames(2);
+    GameScreenHandler::CurrentLetter = "D";
+    GameObject& second = Instantiate(*game);
+    RunFrames(2);
+    EXPECT_FALSE(cTemplate);
+    ASSERT_NE(second.GetComponent<TangramLoader>()->current(), nullptr);
+    EXPECT_EQ(second.GetComponent<TangramLoader>()->current()->name(), "Tangram_D(Clone)");
+
+    GameObject* shown = first.GetComponent<TangramLoader>()->current();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->name(), "Tangram_C(Clone)");
+    const auto* dotted =
+        shown->transform().Find("DottedImage")->gameObject().GetComponent<SpriteRenderer>();
+    ASSERT_NE(dotted->sprite(), nullptr);
+    EXPECT_GT(dotted->sprite()->texture()->width(), 1);
+    const Transform* pieces = shown->transform().Find("OriginalAlphabets");
+    ASSERT_EQ(pieces->childCount(), cPieces);
+    const auto* piece = pieces->GetChild(0).gameObject().GetComponent<SpriteRenderer>();
+    ASSERT_NE(piece->sprite(), nullptr);
+    EXPECT_GT(piece->sprite()->texture()->width(), 1);
+    Destroy(first);
+    Destroy(second);
+    RunFrames(2);
+
+    const GameObject* again = tangramTemplate('C');
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->name(), "Tangram_C");
+    EXPECT_EQ(tangramTemplate('?'), nullptr);
     GameScreenHandler::CurrentLetter.clear();
 }
 
