@@ -8,9 +8,12 @@
 // below the screen (y -9) and rise 10.9 to a row at y 1.9; the boat ends at
 // x 0 with its hull at y -5.2; the cargo spots are at (-2, -3.3) and
 // (2, -3.3), on its deck, closer than twice the snap distance.
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "content/audio/AudioLibrary.h"
 #include "content/games/DataTable.h"
@@ -126,25 +129,55 @@ std::string Entry(const DataTable& t, char letter, const nlohmann::json& item, c
     return item[field].get<std::string>();
 }
 
-// The picture set of a letter: the two words (ids 1, 2) and two others.
-GameObject& PictureSet(const DataTable& words, char letter) {
-    GameObject& set = GameObject::CreateTemplate(std::string("BoatPictures_") + letter);
+// The words of a letter's picture set: two others, then the two words
+// (ids 1, 2), each a word and its emoji. Throws DataTableError on a bad entry.
+struct SetWords {
+    char letter = 'A';
+    std::array<std::pair<std::string, std::string>, 2> others, right;
+};
+
+SetWords ReadSet(const DataTable& words, char letter) {
     const nlohmann::json& right = words.FieldJson(letter, "words");
     const nlohmann::json& others = words.FieldJson(letter, "others");
     if (!right.is_array() || right.size() < 2) words.Fail(letter, "words", "needs two words");
     if (!others.is_array() || others.size() < 2) words.Fail(letter, "others", "needs two pictures");
-    for (int i = 0; i < 2; ++i) {
-        const nlohmann::json& item = others[static_cast<size_t>(i)];
-        PictureOf(set, Entry(words, letter, item, "word"), Entry(words, letter, item, "emoji"))
-            .AddComponent<boat::BoatGame_OtherImage>();
-    }
-    for (int i = 0; i < 2; ++i) {
-        const nlohmann::json& item = right[static_cast<size_t>(i)];
-        PictureOf(set, Entry(words, letter, item, "word"), Entry(words, letter, item, "emoji"))
+    SetWords set;
+    set.letter = letter;
+    for (size_t i = 0; i < 2; ++i)
+        set.others[i] = {Entry(words, letter, others[i], "word"),
+                         Entry(words, letter, others[i], "emoji")};
+    for (size_t i = 0; i < 2; ++i)
+        set.right[i] = {Entry(words, letter, right[i], "word"),
+                        Entry(words, letter, right[i], "emoji")};
+    return set;
+}
+
+// The picture set of a letter: the two others, then the two words.
+GameObject& PictureSet(const SetWords& words) {
+    GameObject& set = GameObject::CreateTemplate(std::string("BoatPictures_") + words.letter);
+    for (const auto& [word, emoji] : words.others)
+        PictureOf(set, word, emoji).AddComponent<boat::BoatGame_OtherImage>();
+    for (int i = 0; i < 2; ++i)
+        PictureOf(set, words.right[static_cast<size_t>(i)].first,
+                  words.right[static_cast<size_t>(i)].second)
             .AddComponent<boat::BoatGame_CorrectImage>()
             .id = i + 1;
-    }
     return set;
+}
+
+// One letter's picture set exists at a time: made when its letter is
+// played, destroyed when another letter's is made (instances live on).
+std::vector<SetWords> g_sets;
+engine::Ref<GameObject> g_set;
+
+const GameObject* SetTemplate(char capital) {
+    if (g_set && g_set->name() == std::string("BoatPictures_") + capital) return g_set.get();
+    const auto it = std::find_if(g_sets.begin(), g_sets.end(),
+                                 [capital](const SetWords& w) { return w.letter == capital; });
+    if (it == g_sets.end()) return nullptr;
+    if (g_set) engine::DestroyImmediate(g_set.get());
+    g_set = &PictureSet(*it);
+    return g_set.get();
 }
 
 void Scenery(GameObject& root) {
@@ -168,11 +201,11 @@ void Scenery(GameObject& root) {
 }
 
 GameObject* Build() {
-    std::vector<GameObject*> sets;
+    std::vector<SetWords> sets;
     try {
         const DataTable words = DataTable::Load("letters.json").Section("letters");
         words.RequireLetters();
-        for (char c : DataTable::AllLetters) sets.push_back(&PictureSet(words, c));
+        for (char c : DataTable::AllLetters) sets.push_back(ReadSet(words, c));
     } catch (const DataTableError& e) {
         engine::Debug::LogError(std::string("Boat game left out: ") + e.what());
         return nullptr;
@@ -182,7 +215,9 @@ GameObject* Build() {
     Scenery(root);
     GameObject& game = Child(root, "Game");
     auto& manager = game.AddComponent<boat::BoatGame_GameManager>();
-    for (GameObject* s : sets) manager.images.emplace_back(*s);
+    g_sets = std::move(sets);
+    g_set = {};
+    manager.imageTemplate = SetTemplate;
     for (float x : PictureXs) manager.imageSpawnPosition.push_back({x, PictureRowY - RiseTo, 0});
     manager.spawnStar = StarTemplate();
     manager.boatPrefab = BoatTemplate();

@@ -56,13 +56,17 @@ void BoatGame_GameManager::SpawnBoat() {
 }
 
 engine::Routine BoatGame_GameManager::ImageRoutine(int n) {
-    if (n >= static_cast<int>(images.size()) || !images[static_cast<size_t>(n)]) {
+    const engine::GameObject* chosen = nullptr;
+    if (n >= 0 && n < static_cast<int>(images.size()) && images[static_cast<size_t>(n)])
+        chosen = images[static_cast<size_t>(n)].get();
+    else if (n >= 0 && n < 26 && imageTemplate)
+        chosen = imageTemplate(static_cast<char>('A' + n));
+    if (!chosen) {
         engine::Debug::LogError("Boat game: no picture set for letter index " + std::to_string(n));
         co_return;
     }
     engine::GameObject& set =
-        engine::Instantiate(*images[static_cast<size_t>(n)], transform().position(),
-                            transform().rotationZ(), &transform());
+        engine::Instantiate(*chosen, transform().position(), transform().rotationZ(), &transform());
     spawnedImage = set;
     const int count = std::min(noOfImagesPerScene, set.transform().childCount());
     std::vector<engine::Ref<engine::GameObject>> pictures;

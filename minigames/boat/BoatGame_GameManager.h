@@ -10,6 +10,7 @@
 // the other pictures fade (1 s) -> the boat sails off.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,10 @@ public:
     std::vector<engine::Vector3> imageSpawnPosition;
     /// The picture set of each letter, index 0 = "A".
     std::vector<engine::Ref<engine::GameObject>> images;
+    /// The picture set of a capital 'A'-'Z' when images has none for it, or
+    /// null when there is none: a letter's pictures are made only when it is
+    /// played.
+    std::function<const engine::GameObject*(char)> imageTemplate;
     /// Star burst template.
     engine::Ref<engine::GameObject> spawnStar;
     /// The boat template.
@@ -60,6 +65,7 @@ public:
         : ComponentOf(o),
           imageSpawnPosition(o.imageSpawnPosition),
           images(o.images),
+          imageTemplate(o.imageTemplate),
           spawnStar(o.spawnStar),
           boatPrefab(o.boatPrefab),
           boatPosition(o.boatPosition),

@@ -10,7 +10,9 @@
 #include "autoplay/BoatBot.h"
 #include "common/HandInstruction.h"
 #include "engine/core/Time.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture2D.h"
 #include "flow/SoundLoader.h"
 #include "minigames/boat/BoatGame_Boat.h"
 #include "minigames/boat/BoatGame_CorrectImage.h"
@@ -231,6 +233,37 @@ TEST_F(BoatTest, AGameLeftMidwayDoesNotSpoilTheNext) {
     bots->bot = std::make_unique<autoplay::BoatBot>(*g, autoplay::BotOptions{});
     ASSERT_TRUE(RunUntil([&] { return game->completionsStarted() == 1; }, 10.0f));
     EXPECT_EQ(OnBoat(*g).size(), 2u);
+}
+
+// A letter's picture set is made only when it is played and only one
+// exists at a time; a game still open keeps its pictures when another
+// letter's set replaces its template.
+TEST_F(BoatTest, OneLetterTemplateExistsAtATimeAndItsInstancesOutliveIt) {
+    BoatGame_GameManager* g = Open("c", "LowerObjectGame_0");
+    ASSERT_NE(g, nullptr);
+    EXPECT_TRUE(g->images.empty());
+    ASSERT_TRUE(g->imageTemplate);
+    const GameObject* c = g->imageTemplate('C');
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->name(), "BoatPictures_C");
+    EXPECT_EQ(g->imageTemplate('C'), c);  // made once
+    const Ref<GameObject> cTemplate(const_cast<GameObject*>(c));
+
+    const GameObject* d = g->imageTemplate('D');
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->name(), "BoatPictures_D");
+    EXPECT_FALSE(cTemplate);
+    ASSERT_TRUE(g->spawnedImage);
+    ASSERT_EQ(g->spawnedImage->transform().childCount(), 4);
+    for (int k = 0; k < 4; ++k) {
+        const auto* picture =
+            g->spawnedImage->transform().GetChild(k).gameObject().GetComponent<SpriteRenderer>();
+        ASSERT_NE(picture->sprite(), nullptr);
+        EXPECT_GT(picture->sprite()->texture()->width(), 1);
+    }
+    RunFor(0.5f);  // the open game plays on
+    EXPECT_TRUE(g->spawnedImage);
+    EXPECT_EQ(g->imageTemplate('?'), nullptr);
 }
 
 }  // namespace
