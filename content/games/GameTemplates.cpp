@@ -15,43 +15,44 @@
 namespace content {
 namespace {
 
-// A slot template whose VariantLoader picks one of the games, built once
-// per slot name on its first load; no builder while the list is empty.
-TemplateBuilder VariantSlot(std::string name, std::vector<TemplateBuilder> (*games)()) {
+// A slot template built once per slot name on its first load from the
+// games of its list (no builder while the list is empty); `attach` puts the
+// slot's loader with the built games on the template's root.
+using AttachLoader = void (*)(engine::GameObject& root,
+                              std::vector<engine::Ref<engine::GameObject>> games);
+TemplateBuilder Slot(std::string name, std::vector<TemplateBuilder> (*games)(),
+                     AttachLoader attach) {
     if (games().empty()) return {};
     auto cache = std::make_shared<engine::Ref<engine::GameObject>>();
-    return [name = std::move(name), games, cache]() -> engine::GameObject* {
+    return [name = std::move(name), games, attach, cache]() -> engine::GameObject* {
         if (*cache) return cache->get();
         std::vector<engine::Ref<engine::GameObject>> variants;
         for (const TemplateBuilder& build : games())
             if (engine::GameObject* game = build ? build() : nullptr) variants.emplace_back(*game);
         if (variants.empty()) return nullptr;
         engine::GameObject& root = engine::GameObject::CreateTemplate(name);
-        root.AddComponent<minigames::VariantLoader>().variants = std::move(variants);
+        attach(root, std::move(variants));
         *cache = engine::Ref<engine::GameObject>(root);
         return &root;
     };
 }
 
-// A sorting slot's template: its SortingGameLoader picks one of the
-// sorting games and holds the slot's spoken instruction.
+// An object slot: its VariantLoader picks one of the games.
+TemplateBuilder VariantSlot(std::string name, std::vector<TemplateBuilder> (*games)()) {
+    return Slot(std::move(name), games, [](engine::GameObject& root, auto variants) {
+        root.AddComponent<minigames::VariantLoader>().variants = std::move(variants);
+    });
+}
+
+// A sorting slot: its SortingGameLoader picks one of the sorting games and
+// holds the slot's spoken instruction.
 TemplateBuilder SortingSlot(std::string name, std::vector<TemplateBuilder> (*games)()) {
-    if (games().empty()) return {};
-    auto cache = std::make_shared<engine::Ref<engine::GameObject>>();
-    return [name = std::move(name), games, cache]() -> engine::GameObject* {
-        if (*cache) return cache->get();
-        std::vector<engine::Ref<engine::GameObject>> variants;
-        for (const TemplateBuilder& build : games())
-            if (engine::GameObject* game = build ? build() : nullptr) variants.emplace_back(*game);
-        if (variants.empty()) return nullptr;
-        engine::GameObject& root = engine::GameObject::CreateTemplate(name);
+    return Slot(std::move(name), games, [](engine::GameObject& root, auto variants) {
         auto& loader = root.AddComponent<SortingGameLoader>();
         loader.gamePrefabs = std::move(variants);
         if (auto library = AudioLibrary::Shared())
             loader.instructionClip = library->Find(SortingInstruction);
-        *cache = engine::Ref<engine::GameObject>(root);
-        return &root;
-    };
+    });
 }
 
 }  // namespace

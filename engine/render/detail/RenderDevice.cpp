@@ -284,13 +284,10 @@ SDL_BlendMode Composed(BlendMode mode) {
     using O = SDL_BlendOperation;
     switch (mode) {
         case BlendMode::Alpha:
-            return SDL_BLENDMODE_BLEND;
         case BlendMode::Additive:
-            return SDL_BLENDMODE_ADD;
         case BlendMode::Multiply:
-            return SDL_BLENDMODE_MUL;
         case BlendMode::Opaque:
-            return SDL_BLENDMODE_NONE;
+            break;  // SDL's own modes: ToSdl returns them before asking here
         case BlendMode::ReverseSubtract: {
             static const SDL_BlendMode m = SDL_ComposeCustomBlendMode(
                 F::SDL_BLENDFACTOR_SRC_ALPHA, F::SDL_BLENDFACTOR_ONE,
