@@ -172,8 +172,9 @@ bool AtlasUpload(const AtlasSlot& slot, const Texture2D& t) {
     static std::vector<Color32> padded;
     padded.resize(static_cast<size_t>(pw) * static_cast<size_t>(ph));
     const std::vector<Color32>& src = t.GetPixels32();
+    // Top row first, as the device keeps them; the border repeats the edge.
     for (int y = 0; y < ph; ++y) {
-        const int sy = std::clamp(y - Border, 0, h - 1);
+        const int sy = h - 1 - std::clamp(y - Border, 0, h - 1);
         for (int x = 0; x < pw; ++x) {
             const int sx = std::clamp(x - Border, 0, w - 1);
             padded[static_cast<size_t>(y) * static_cast<size_t>(pw) + static_cast<size_t>(x)] =

@@ -135,6 +135,30 @@ RenderCounters& Counters() {
     return c;
 }
 
+namespace {
+// Uploads bottom-row-first pixels so that the device holds them top row
+// first, a band of rows at a time through a small buffer (a video frame
+// turned over whole would need a second frame-sized buffer).
+void UploadTurnedOver(SDL_Texture* handle, const std::vector<Color32>& pixels, int width,
+                      int height) {
+    constexpr int BandBytes = 256 * 1024;
+    const int band = std::clamp(BandBytes / std::max(1, width * 4), 1, std::max(1, height));
+    static std::vector<Color32> rows;
+    rows.resize(static_cast<size_t>(band) * static_cast<size_t>(width));
+    const size_t w = static_cast<size_t>(width);
+    for (int top = 0; top < height; top += band) {
+        const int n = std::min(band, height - top);
+        for (int i = 0; i < n; ++i) {
+            const size_t from = static_cast<size_t>(height - 1 - (top + i)) * w;
+            std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(from), w,
+                        rows.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(i) * w));
+        }
+        const SDL_Rect area{0, top, width, n};
+        SDL_UpdateTexture(handle, &area, rows.data(), width * 4);
+    }
+}
+}  // namespace
+
 SDL_Texture* Bind(const Texture& texture) {
     if (!g_device) return nullptr;
     GpuTexture& g = texture.gpu();
@@ -161,8 +185,7 @@ SDL_Texture* Bind(const Texture& texture) {
             SDL_SetTextureScaleMode(g.handle, ScaleOf(*t2));
         }
         if (g.dirty) {
-            // Rows go up bottom row first; drawing flips v to match (BottomUp).
-            SDL_UpdateTexture(g.handle, nullptr, t2->GetPixels32().data(), t2->width() * 4);
+            UploadTurnedOver(g.handle, t2->GetPixels32(), t2->width(), t2->height());
             BumpContentSerial();
             g.dirty = false;
             ++Counters().uploads;
@@ -197,13 +220,8 @@ SDL_Texture* Bind(const Texture& texture) {
     return g.handle;
 }
 
-bool BottomUp(const Texture& texture) {
-    return !texture.gpu().target;
-}
-
 GpuRegion BindRegion(const Texture& texture) {
     GpuRegion r;
-    r.bottomUp = BottomUp(texture);
     if (!g_device) return r;
     const auto* t2 = texture.asTexture2D();
     GpuTexture& g = texture.gpu();
@@ -531,8 +549,8 @@ void ReplayRecording() {
 // its own (the 1280x720 splash video). Its triangle blitter also strays past
 // the texture's edges on large triangles. So for the software renderer
 // textured geometry goes another way: axis-aligned quads are copied with
-// SDL_RenderCopyExF (the scaled blitter, exact at the edges, flips given as
-// flags), and other triangles are cut into small pieces whose texture
+// SDL_RenderCopy (the scaled blitter, exact at the edges; SDL_RenderCopyExF
+// where the quad is flipped), and other triangles are cut into small pieces whose texture
 // coordinates keep half a texel from the edge.
 namespace {
 bool Same(float a, float b) {
@@ -540,6 +558,29 @@ bool Same(float a, float b) {
 }
 bool SameColour(SDL_Color a, SDL_Color b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// Cuts the destination rectangle d to the current target and the source
+// rectangle s in proportion; false when nothing of d is inside.
+bool CutToTarget(SDL_Rect& d, SDL_Rect& s) {
+    int tw = 0, th = 0;
+    if (SDL_Texture* target = SDL_GetRenderTarget(g_device)) {
+        if (SDL_QueryTexture(target, nullptr, nullptr, &tw, &th) != 0) return true;
+    } else if (SDL_GetRendererOutputSize(g_device, &tw, &th) != 0) {
+        return true;
+    }
+    const int x0 = std::max(d.x, 0), y0 = std::max(d.y, 0);
+    const int x1 = std::min(d.x + d.w, tw), y1 = std::min(d.y + d.h, th);
+    if (x1 <= x0 || y1 <= y0) return false;
+    if (x0 == d.x && y0 == d.y && x1 == d.x + d.w && y1 == d.y + d.h) return true;
+    const double kx = static_cast<double>(s.w) / d.w, ky = static_cast<double>(s.h) / d.h;
+    const int sx0 = s.x + static_cast<int>(std::lround((x0 - d.x) * kx));
+    const int sx1 = s.x + static_cast<int>(std::lround((x1 - d.x) * kx));
+    const int sy0 = s.y + static_cast<int>(std::lround((y0 - d.y) * ky));
+    const int sy1 = s.y + static_cast<int>(std::lround((y1 - d.y) * ky));
+    s = SDL_Rect{sx0, sy0, std::max(1, sx1 - sx0), std::max(1, sy1 - sy0)};
+    d = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    return true;
 }
 
 // Copies the quad a-b-c-d when its sides lie along the axes and its texture
@@ -585,16 +626,27 @@ bool CopyQuad(SDL_Texture* texture, const SDL_Vertex* q[4]) {
     };
     const int sx0 = texel(std::min(uLeft, uRight), tw), sx1 = texel(std::max(uLeft, uRight), tw);
     const int sy0 = texel(std::min(vTop, vBottom), th), sy1 = texel(std::max(vTop, vBottom), th);
-    const SDL_Rect src{sx0, sy0, std::max(1, sx1 - sx0), std::max(1, sy1 - sy0)};
+    SDL_Rect src{sx0, sy0, std::max(1, sx1 - sx0), std::max(1, sy1 - sy0)};
     if (src.x + src.w > tw || src.y + src.h > th) return false;  // a sliver at the far edge
-    const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
     const int flip =
         (uLeft > uRight ? SDL_FLIP_HORIZONTAL : 0) | (vTop > vBottom ? SDL_FLIP_VERTICAL : 0);
     const SDL_Color c = q[0]->color;
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
-    SDL_RenderCopyExF(g_device, texture, &src, &dst, 0.0, nullptr,
-                      static_cast<SDL_RendererFlip>(flip));
+    if (flip == 0) {
+        // The plain copy blits straight into the target. The flipped one
+        // (below) scales and turns through temporary pictures of the
+        // rectangle's size, as does a scaled copy reaching past the
+        // target's edges; so the rectangle is cut to the target first.
+        SDL_Rect d{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)), 0, 0};
+        d.w = static_cast<int>(std::lround(x1)) - d.x;
+        d.h = static_cast<int>(std::lround(y1)) - d.y;
+        if (d.w > 0 && d.h > 0 && CutToTarget(d, src)) SDL_RenderCopy(g_device, texture, &src, &d);
+    } else {
+        const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+        SDL_RenderCopyExF(g_device, texture, &src, &dst, 0.0, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
+    }
     // The copy keeps the modulation it was queued with; geometry uses vertex colours.
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);

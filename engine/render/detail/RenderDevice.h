@@ -45,14 +45,15 @@ struct GpuTexture {
 
 /// Where a texture's pixels are on the device: a texture and the part of
 /// it that holds them (the whole of it, or a rectangle of an atlas page).
+/// Device textures hold their rows top row first, as SDL and the screen do
+/// (pictures are turned over on upload), so an upright picture is drawn
+/// without a flip: SDL's software renderer copies a flipped rectangle
+/// through two temporary pictures of its size.
 struct GpuRegion {
     SDL_Texture* handle = nullptr;
-    float u0 = 0, v0 = 0, du = 1, dv = 1;  ///< device coordinates = u0 + u * du, v0 + v' * dv
-    bool bottomUp = true;                  ///< rows bottom row first (v' = v), else v' = 1 - v
+    float u0 = 0, v0 = 0, du = 1, dv = 1;  ///< device coordinates = u0 + u * du, v0 + (1 - v) * dv
     /// Device texture coordinates of a texture coordinate (bottom-left origin).
-    SDL_FPoint Map(float u, float v) const {
-        return SDL_FPoint{u0 + u * du, v0 + (bottomUp ? v : 1.0f - v) * dv};
-    }
+    SDL_FPoint Map(float u, float v) const { return SDL_FPoint{u0 + u * du, v0 + (1.0f - v) * dv}; }
 };
 
 /// The SDL renderer everything draws with, or null when no window is open.
@@ -70,8 +71,6 @@ void ReleaseAllGpuTextures();
 /// when there is no device or the upload failed. Pictures that may live in
 /// an atlas are bound with BindRegion, and are moved out of it here.
 SDL_Texture* Bind(const Texture& texture);
-/// Whether the texture's rows are stored bottom row first on the device.
-bool BottomUp(const Texture& texture);
 /// The device texture and region of a texture, uploading when needed (small
 /// pictures go to an atlas page); handle null without a device.
 GpuRegion BindRegion(const Texture& texture);
