@@ -27,7 +27,7 @@ struct CommandLine {
     std::string game;               ///< load only this template on the game screen
     bool debugGrid = false;         ///< show the debug grid of templates
     bool fullscreen = false;
-    std::string renderer;             ///< "software" or "opengl" ("" = opengl)
+    std::string renderer;             ///< "software" or "opengl" ("" = the machine's choice)
     bool stats = false;               ///< print frame and CPU figures at exit
     std::string promoServer;          ///< address of the cross-promotion server
     std::string autoplay;             ///< --autoplay letters ("A", "A-Z", "M-P"); "" : off

@@ -27,6 +27,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Runner.h"
+#include "engine/platform/Window.h"
 #include "flow/FlowStartOptions.h"
 #include "promo/MoreAppsHandler.h"
 
@@ -141,7 +142,11 @@ int main(int argc, char** argv) {
     run.fullscreen = opt.fullscreen;
     run.screenshotPath = opt.screenshot;
     run.screenshotAt = opt.screenshotAt;
-    run.renderer = opt.renderer == "software" ? RendererKind::Software : RendererKind::OpenGL;
+    // Unless asked, the machine's own choice; the colouring scene's brushes
+    // need blend modes only OpenGL has, so it takes OpenGL wherever it can.
+    run.renderer = opt.renderer == "software"                  ? RendererKind::Software
+                   : opt.renderer == "opengl" || opt.colouring ? RendererKind::OpenGL
+                                                               : Window::PreferredRenderer();
     run.printStats = opt.stats;
     int code = RunGame(run);
     if (driver) {

@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "engine/core/Debug.h"
 #include "engine/platform/Application.h"
@@ -56,7 +59,25 @@ bool VideoReady(bool headless) {
 }
 
 SDL_Renderer* SoftwareRenderer(SDL_Window* window) {
+    // Left to itself SDL shows a software-drawn window through an OpenGL
+    // texture on X11, which loads the whole GL driver (on a machine without
+    // a GPU, Mesa's software rasteriser: some 70 MiB) to copy one picture.
+    // The window system's own surface does the same for nothing.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+}
+
+// True when the system has a DRM render node, that is a graphics device an
+// OpenGL driver can draw on (Linux and the BSDs; elsewhere assumed).
+bool HasRenderNode() {
+#if defined(__linux__) || defined(__FreeBSD__)
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+#else
+    return true;
+#endif
 }
 }  // namespace
 
@@ -90,8 +111,7 @@ bool Window::Open(const WindowOptions& o) {
         Debug::LogWarning(std::string("No accelerated renderer (") + SDL_GetError() +
                           "); using the software renderer");
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        g_renderer =
-            SDL_CreateRenderer(g_window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        g_renderer = SoftwareRenderer(g_window);
     }
     if (!g_renderer) {
         Debug::LogError(std::string("Cannot create a renderer: ") + SDL_GetError());
@@ -153,6 +173,13 @@ std::string Window::rendererName() {
     SDL_RendererInfo info;
     if (!g_renderer || SDL_GetRendererInfo(g_renderer, &info) != 0) return "";
     return info.name ? info.name : "";
+}
+
+RendererKind Window::PreferredRenderer() {
+    if (Application::isMobilePlatform()) return RendererKind::OpenGL;
+    const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+    if (forced && *forced && std::string(forced) != "0") return RendererKind::Software;
+    return HasRenderNode() ? RendererKind::OpenGL : RendererKind::Software;
 }
 
 void Window::SetFullScreen(bool on) {

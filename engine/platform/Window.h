@@ -3,19 +3,21 @@
 // until Close, so a test suite that boots the engine many times reuses it.
 //
 // Desktops get a resizable 16:9 window (1280 x 720 by default) drawn by the
-// OpenGL backend of SDL's renderer; phones use the GLES backend. Headless
-// runs use SDL's offscreen video driver: the same renderer and drawing
-// path, with no window on any display.
+// OpenGL backend of SDL's renderer where there is a graphics device, and by
+// SDL's software renderer where OpenGL would run on the CPU; phones use the
+// GLES backend. Headless runs use SDL's offscreen video driver: the same
+// renderer and drawing path, with no window on any display.
 #pragma once
 
 #include <string>
 
 namespace engine {
 
-/// Which of SDL's renderers draws. OpenGL is the default even where it runs
-/// on the CPU (Mesa's llvmpipe): measured on our frames it costs less CPU
-/// time than SDL's software renderer for full screens and many sprites
-/// (bench/figures.sh). The software renderer is used when OpenGL cannot start.
+/// Which of SDL's renderers draws. The software renderer presents through
+/// the window system's own surface (shared memory on X11), never through
+/// OpenGL, so it loads no GL driver at all. Window::PreferredRenderer picks
+/// one for the machine; the software renderer is also used when OpenGL
+/// cannot start.
 enum class RendererKind {
     OpenGL,    ///< the OpenGL backend (GLES on phones)
     Software,  ///< SDL's software renderer (no composed blend modes: sprite
@@ -50,6 +52,13 @@ public:
     static bool headless();
     /// Name of the renderer backend ("opengl", "opengles2", ...; "" when closed).
     static std::string rendererName();
+    /// The renderer for this machine when none is asked for: OpenGL (GLES)
+    /// on phones and where the system has a graphics device (a DRM render
+    /// node), the software renderer where OpenGL could only run on the CPU
+    /// (no render node, or LIBGL_ALWAYS_SOFTWARE set). Without a GPU the
+    /// software renderer draws our frames for less CPU than Mesa's software
+    /// rasteriser and spares its ~70 MiB (bench/figures.sh).
+    static RendererKind PreferredRenderer();
 
     /// Full-screen switch (desktop windows).
     static void SetFullScreen(bool on);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -309,3 +310,16 @@ TEST_F(RendererComparisonTest, SoftwareRendererDrawsLargeTexturesAsOpenGLDoes) {
 }
 
 }  // namespace
+
+// Where software GL is forced, OpenGL would run on the CPU: the software
+// renderer is chosen instead.
+TEST(PreferredRendererTest, SoftwareWhereOpenGLIsForcedOntoTheCpu) {
+    const char* before = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+    const std::string saved = before ? before : "";
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    EXPECT_EQ(Window::PreferredRenderer(), RendererKind::Software);
+    if (before)
+        setenv("LIBGL_ALWAYS_SOFTWARE", saved.c_str(), 1);
+    else
+        unsetenv("LIBGL_ALWAYS_SOFTWARE");
+}
