@@ -11,6 +11,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/media/AudioClip.h"
 #include "engine/platform/Application.h"
 #include "flow/CategoryManager.h"
 #include "flow/SceneNames.h"
@@ -42,6 +43,17 @@ long PeakMemoryKilobytes() {
     rusage usage{};
     if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
     return usage.ru_maxrss;  // kilobytes on Linux
+}
+
+/// The soak run's line after each letter: resident memory and what the
+/// decoded-audio cache holds of it (the cache grows up to its budget).
+void LogLetterDone(char letter, size_t count) {
+    engine::Debug::Log(
+        std::string("Autoplay: letter ") + letter + " done (" + std::to_string(count) +
+        "), resident memory " + Fixed(static_cast<double>(ResidentKilobytes()) / 1024.0, 1) +
+        " MB, audio cache " +
+        Fixed(static_cast<double>(engine::AudioClip::cachedBytes()) / (1024.0 * 1024.0), 1) +
+        " MB");
 }
 
 }  // namespace
@@ -132,9 +144,7 @@ void AutoplayDriver::SkipRestOfLetter() {
 
 void AutoplayDriver::Finish(State state) {
     if (state == State::Passed && !_lettersPlayed.empty())
-        engine::Debug::Log(std::string("Autoplay: letter ") + _lettersPlayed.back() + " done (" +
-                           std::to_string(_lettersPlayed.size()) + "), resident memory " +
-                           Fixed(static_cast<double>(ResidentKilobytes()) / 1024.0, 1) + " MB");
+        LogLetterDone(_lettersPlayed.back(), _lettersPlayed.size());
     if (_monkeyGameWon) _slot = -1;  // the run ends with the game won; nothing was skipped
     if (state == State::Passed && !_monkeyGameWon)
         SkipRestOfLetter();
@@ -248,10 +258,7 @@ void AutoplayDriver::BeginFrame() {
         // A new game screen: a new letter. The memory line lets a soak run
         // show whether memory grows from letter to letter.
         if (_seenGameScreen && !_lettersPlayed.empty())
-            engine::Debug::Log(std::string("Autoplay: letter ") + _lettersPlayed.back() +
-                               " done (" + std::to_string(_lettersPlayed.size()) +
-                               "), resident memory " +
-                               Fixed(static_cast<double>(ResidentKilobytes()) / 1024.0, 1) + " MB");
+            LogLetterDone(_lettersPlayed.back(), _lettersPlayed.size());
         SkipRestOfLetter();
         _handler = handler;
         _slot = -1;

@@ -73,8 +73,8 @@ walls=() pinned=() peaks=() second=() last=()
 for _ in $(seq "$RUNS"); do
     walls+=("$(wall "$GAME" --headless --autoplay A-Z --seed 2 --data-dir "$WORK/data")")
     peaks+=("$(sed -n 's/.*peak memory \([0-9.]*\) MB$/\1/p' "$WORK/out")")
-    second+=("$(sed -n 's/.*letter B done (2), resident memory \([0-9.]*\) MB/\1/p' "$WORK/err")")
-    last+=("$(sed -n 's/.*letter Z done (26), resident memory \([0-9.]*\) MB/\1/p' "$WORK/err")")
+    second+=("$(sed -n 's/.*letter B done (2), resident memory \([0-9.]*\) MB.*/\1/p' "$WORK/err")")
+    last+=("$(sed -n 's/.*letter Z done (26), resident memory \([0-9.]*\) MB.*/\1/p' "$WORK/err")")
     pinned+=("$(wall taskset -c 0,1 "$GAME" --headless --autoplay A-Z --seed 2 --data-dir "$WORK/data")")
 done
 printf "%-44s %8s s\n" "wall time" "$(printf '%s\n' "${walls[@]}" | median)"

@@ -24,6 +24,32 @@ uint32_t Pack(Color c) {
     return (uint32_t{p.r} << 24) | (uint32_t{p.g} << 16) | (uint32_t{p.b} << 8) | p.a;
 }
 
+// Sprites made from a key (a text, an emoji) and shared while something
+// uses them. The cache holds them weakly: a letter's words and pictures go
+// with the last object that shows them, so playing letter after letter
+// does not keep every letter's pictures.
+template <class Key>
+class SharedSprites {
+public:
+    std::shared_ptr<Sprite> Find(const Key& key) {
+        auto it = _sprites.find(key);
+        if (it == _sprites.end()) return nullptr;
+        std::shared_ptr<Sprite> s = it->second.lock();
+        if (!s) _sprites.erase(it);
+        return s;
+    }
+    std::shared_ptr<Sprite> Keep(const Key& key, std::shared_ptr<Sprite> sprite) {
+        if (++_kept % 64 == 0)
+            std::erase_if(_sprites, [](const auto& e) { return e.second.expired(); });
+        _sprites[key] = sprite;
+        return sprite;
+    }
+
+private:
+    std::map<Key, std::weak_ptr<Sprite>> _sprites;
+    unsigned _kept = 0;
+};
+
 float Cross(Vector2 o, Vector2 a, Vector2 b) {
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
 }
@@ -107,19 +133,19 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture) {
 }
 
 std::shared_ptr<Sprite> Sprite::FromEmoji(const std::string& utf8, int pixelSize) {
-    static std::map<std::pair<std::string, int>, std::shared_ptr<Sprite>> cache;
+    static SharedSprites<std::pair<std::string, int>> cache;
     auto key = std::make_pair(utf8, pixelSize);
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    if (std::shared_ptr<Sprite> s = cache.Find(key)) return s;
     std::shared_ptr<Texture2D> t = Emoji::Render(utf8, pixelSize);
     if (!t) return nullptr;
-    return cache[key] = Named(Create(t), "emoji " + utf8);
+    return cache.Keep(key, Named(Create(t), "emoji " + utf8));
 }
 
 std::shared_ptr<Sprite> Sprite::FromText(const std::string& text, int pixelSize, Color colour,
                                          bool trim) {
-    static std::map<std::tuple<std::string, int, uint32_t, bool>, std::shared_ptr<Sprite>> cache;
+    static SharedSprites<std::tuple<std::string, int, uint32_t, bool>> cache;
     auto key = std::make_tuple(text, pixelSize, Pack(colour), trim);
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    if (std::shared_ptr<Sprite> s = cache.Find(key)) return s;
     std::shared_ptr<Font> font = Font::Default();
     if (!font) return nullptr;
     std::shared_ptr<Texture2D> t = font->Render(text, std::max(1, pixelSize));
@@ -151,7 +177,7 @@ std::shared_ptr<Sprite> Sprite::FromText(const std::string& text, int pixelSize,
     }
     auto tex = Texture2D::FromPixels(w, h, px);
     tex->SetName("text " + text);
-    return cache[key] = Named(Create(tex), "text " + text);
+    return cache.Keep(key, Named(Create(tex), "text " + text));
 }
 
 std::shared_ptr<Sprite> Sprite::Circle(int diameter, Color colour) {

@@ -38,7 +38,8 @@ public:
     /// A colour emoji picture (Noto Color Emoji) whose larger side is
     /// pixelSize pixels, pivot at its centre, trimmed to the drawn pixels.
     /// Null, with one error line naming the font package, when the emoji
-    /// font is missing or the text draws nothing.
+    /// font is missing or the text draws nothing. Equal requests share one
+    /// sprite while any of them holds it (FromText too).
     static std::shared_ptr<Sprite> FromEmoji(const std::string& utf8, int pixelSize);
     /// Text drawn in the default font (Andika) at pixelSize pixels per em in
     /// the colour, pivot at the centre. trim cuts the picture to the drawn

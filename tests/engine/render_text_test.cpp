@@ -142,6 +142,18 @@ TEST_F(TextTest, EmojiSpritesAreColouredTrimmedToTheAskedSizeAndCached) {
     }
 }
 
+// Playing letter after letter asks for new words and pictures each time: the
+// shared sprites must go once nothing shows them, or memory grows per letter.
+TEST_F(TextTest, SharedTextAndEmojiSpritesAreFreedWhenNothingHoldsThem) {
+    std::weak_ptr<Sprite> text = Sprite::FromText("Zebra", 90);
+    std::weak_ptr<Sprite> emoji = Sprite::FromEmoji("\xF0\x9F\xA6\x93", 90);  // zebra
+    EXPECT_TRUE(text.expired());
+    EXPECT_TRUE(emoji.expired());
+    auto again = Sprite::FromText("Zebra", 90);
+    ASSERT_TRUE(again) << "made anew after it was freed";
+    EXPECT_GT(InkOf(*dynamic_cast<Texture2D*>(again->texture().get())).pixels, 100);
+}
+
 TEST_F(TextTest, EmptyEmojiGivesNoSprite) {
     EXPECT_EQ(Sprite::FromEmoji("", 64), nullptr);
 }

@@ -274,6 +274,9 @@ bool DecodeAudio(std::span<const uint8_t> bytes, double maxSeconds, DecodedAudio
         error = "the file holds no samples";
         return false;
     }
+    // The samples grew by doubling: give back the unused half, which the
+    // decoded-sample cache does not count and would otherwise keep.
+    out.pcm.shrink_to_fit();
     return true;
 }
 
