@@ -50,8 +50,11 @@ printf "%-44s %8s s\n" "main screen ready (headless, 4 s game time)" \
 if [ -z "${SKIP_WINDOW:-}" ]; then
     echo "== frame CPU per mini-game at 1280x720 in a window (Xvfb), ms, median of $RUNS runs"
     printf "%-20s %10s %10s %10s %10s\n" game "main p50" "main p99" "proc p50" "proc p99"
-    for g in UpperTappingGame_0 UpperTappingGame_1 TracingGame_0 "UpperObjectGame_0 --seed 1" \
-             "UpperObjectGame_0 --seed 3" SortingGame_0; do
+    # The object and sorting slots pick their game by seed.
+    for g in UpperTappingGame_0 UpperTappingGame_1 TracingGame_0 "UpperObjectGame_0 --seed 5" \
+             "UpperObjectGame_0 --seed 1" "UpperObjectGame_0 --seed 3" \
+             "UpperObjectGame_0 --seed 4" "SortingGame_0 --seed 5" "SortingGame_0 --seed 1" \
+             "SortingGame_0 --seed 4"; do
         m50=() m99=() p50=() p99=()
         for _ in $(seq "$RUNS"); do
             # shellcheck disable=SC2086
