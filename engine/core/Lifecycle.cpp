@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/core/ChangeStamp.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -42,6 +43,7 @@ void Lifecycle::ReportError(Component* c, const char* phase, const char* what) {
 }
 
 void Lifecycle::Activate(Component* c) {
+    ChangeStamp::Advance();
     if (!c->_awoken) {
         c->_awoken = true;
         if (!c->_inUpdateList) {
@@ -58,6 +60,7 @@ void Lifecycle::Activate(Component* c) {
 }
 
 void Lifecycle::Deactivate(Component* c) {
+    ChangeStamp::Advance();
     if (c->_enabledCalled) {
         c->_enabledCalled = false;
         Guard(c, "OnDisable", [c] { c->OnDisable(); });
@@ -68,6 +71,7 @@ void Lifecycle::Deactivate(Component* c) {
 void Lifecycle::SetEnabled(Component* c, bool on) {
     if (c->_enabled == on) return;
     c->_enabled = on;
+    ChangeStamp::Advance();
     if (!c->_gameObject->activeInHierarchy()) return;
     if (on) {
         Activate(c);
@@ -138,11 +142,13 @@ void Lifecycle::Unlist(Component* c) {
 }
 
 void Lifecycle::MarkDestroyRequested(GameObject* g) {
+    ChangeStamp::Advance();  // its components read as absent from now on
     g->_destroyRequested = true;
     for (Transform* ch : g->transform().children()) MarkDestroyRequested(&ch->gameObject());
 }
 
 void Lifecycle::DestroyComponentNow(Component* c) {
+    ChangeStamp::Advance();
     GameObject* g = c->_gameObject;
     if (c->_enabledCalled) {
         c->_enabledCalled = false;
@@ -201,6 +207,7 @@ void Lifecycle::QueueDestroy(GameObject* object, double atTime) {
 void Lifecycle::QueueDestroy(Component* c) {
     if (c->_destroyRequested) return;
     c->_destroyRequested = true;
+    ChangeStamp::Advance();  // it reads as absent from now on
     g_destroyComponents.emplace_back(c->gameObject().id(), c->_slot);
 }
 
