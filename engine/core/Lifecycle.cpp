@@ -18,6 +18,11 @@ namespace {
 std::vector<Component*> g_list;
 std::vector<Component*> g_pending;
 bool g_listDirty = false;
+// The listed components whose Start has not run yet, in the same order as
+// g_list: the Start pass walks these only, not every component every frame.
+// A component waits here while it is disabled or its object inactive.
+std::vector<Component*> g_unstarted;
+bool g_unstartedDirty = false;
 
 struct QueuedObject {
     ObjectId id;
@@ -81,28 +86,42 @@ void Lifecycle::SetEnabled(Component* c, bool on) {
     }
 }
 
+void Lifecycle::DropStarted() {
+    if (!g_unstartedDirty) return;
+    std::erase_if(g_unstarted, [](const Component* c) { return !c || c->_started; });
+    g_unstartedDirty = false;
+}
+
 void Lifecycle::RunStartPass() {
     if (g_listDirty) {
         std::erase(g_list, nullptr);
         g_listDirty = false;
     }
+    DropStarted();  // no null entries when the newcomers merge in
     if (!g_pending.empty()) {
         std::vector<Component*> joining;
         joining.swap(g_pending);
         std::stable_sort(joining.begin(), joining.end(), Before);
-        size_t mid = g_list.size();
-        g_list.insert(g_list.end(), joining.begin(), joining.end());
-        std::inplace_merge(g_list.begin(), g_list.begin() + static_cast<long>(mid), g_list.end(),
-                           Before);
+        auto merge = [&joining](std::vector<Component*>& into) {
+            size_t mid = into.size();
+            into.insert(into.end(), joining.begin(), joining.end());
+            std::inplace_merge(into.begin(), into.begin() + static_cast<long>(mid), into.end(),
+                               Before);
+        };
+        merge(g_list);
+        merge(g_unstarted);
     }
-    // Index loop: Start may create components (they land in g_pending).
-    for (size_t i = 0; i < g_list.size(); ++i) {
-        Component* c = g_list[i];
+    // Index loop: Start may create components (they land in g_pending) or
+    // destroy some at once (their entries become null).
+    for (size_t i = 0; i < g_unstarted.size(); ++i) {
+        Component* c = g_unstarted[i];
         if (c && !c->_started && Runs(c)) {
             c->_started = true;
+            g_unstartedDirty = true;
             Guard(c, "Start", [c] { c->Start(); });
         }
     }
+    DropStarted();
 }
 
 void Lifecycle::RunFixedUpdate() {
@@ -136,6 +155,13 @@ void Lifecycle::Unlist(Component* c) {
         if (lt != g_list.end()) {
             *lt = nullptr;
             g_listDirty = true;
+        }
+        if (!c->_started) {
+            auto ut = std::find(g_unstarted.begin(), g_unstarted.end(), c);
+            if (ut != g_unstarted.end()) {
+                *ut = nullptr;
+                g_unstartedDirty = true;
+            }
         }
     }
     c->_inUpdateList = false;
@@ -250,6 +276,8 @@ void Lifecycle::ProcessDestroyQueue() {
 void Lifecycle::Reset() {
     g_list.clear();
     g_pending.clear();
+    g_unstarted.clear();
+    g_unstartedDirty = false;
     g_destroyObjects.clear();
     g_destroyComponents.clear();
     g_listDirty = false;

@@ -1,9 +1,11 @@
 // Objects, refs, lifecycle order and Instantiate re-pointing.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "harness/Harness.h"
@@ -94,6 +96,37 @@ TEST_F(ObjectsTest, ComponentCreatedDuringFrameStartsNextFrame) {
     g_calls.clear();
     Step();
     EXPECT_EQ(g_calls, (std::vector<std::string>{"child:Start", "child:Update"}));
+}
+
+TEST_F(ObjectsTest, ModuleAddedDuringAHookJoinsFromTheNextHook) {
+    struct Logger final : EngineModule {
+        void BeginFrame() override { g_calls.push_back("logger:BeginFrame"); }
+        void EndFrame() override { g_calls.push_back("logger:EndFrame"); }
+    };
+    struct Adder final : EngineModule {
+        Logger* added = nullptr;
+        bool foundAtOnce = false;
+        void BeginFrame() override {
+            if (added) return;
+            auto logger = std::make_unique<Logger>();
+            added = logger.get();
+            Engine::AddModule(std::move(logger));
+            foundAtOnce = Engine::GetModule<Logger>() == added;
+        }
+        int Order() const override { return -100; }  // before the Logger would run
+    };
+    EXPECT_EQ(Engine::GetModule<Adder>(), nullptr);
+    auto adder = std::make_unique<Adder>();
+    Adder* a = adder.get();
+    Engine::AddModule(std::move(adder));
+    EXPECT_EQ(Engine::GetModule<Adder>(), a) << "found once added, after a miss";
+    Step();
+    EXPECT_TRUE(a->foundAtOnce);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"logger:EndFrame"}))
+        << "the hook that was running does not reach it; the next one does";
+    g_calls.clear();
+    Step();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"logger:BeginFrame", "logger:EndFrame"}));
 }
 
 TEST_F(ObjectsTest, DeactivateAndDestroyCallbacks) {

@@ -108,6 +108,8 @@ struct Lifecycle {
 
 private:
     static void Unlist(Component* c);
+    /// Drops started and removed entries from the list the Start pass walks.
+    static void DropStarted();
     static void MarkDestroyRequested(GameObject* g);
 };
 
