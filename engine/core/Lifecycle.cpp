@@ -18,11 +18,14 @@ namespace {
 std::vector<Component*> g_list;
 std::vector<Component*> g_pending;
 bool g_listDirty = false;
-// The listed components whose Start has not run yet, in the same order as
-// g_list: the Start pass walks these only, not every component every frame.
-// A component waits here while it is disabled or its object inactive.
-std::vector<Component*> g_unstarted;
-bool g_unstartedDirty = false;
+// Listed components whose Start has not run and that became able to run
+// (enabled, on an active object) since the last Start pass. A component
+// that cannot run yet is in no list the Start pass walks: enabling it or
+// activating its object brings it here again. So the pass looks at the
+// newcomers only, not at every component every frame.
+std::vector<Component*> g_woken;
+// The components the running Start pass walks, in (execution order, creation) order.
+std::vector<Component*> g_starting;
 
 struct QueuedObject {
     ObjectId id;
@@ -49,11 +52,13 @@ void Lifecycle::ReportError(Component* c, const char* phase, const char* what) {
 
 void Lifecycle::Activate(Component* c) {
     ChangeStamp::Advance();
+    bool joined = false;  // newcomers reach the Start pass through g_pending
     if (!c->_awoken) {
         c->_awoken = true;
         if (!c->_inUpdateList) {
             c->_inUpdateList = true;
             g_pending.push_back(c);
+            joined = true;
         }
         Guard(c, "Awake", [c] { c->Awake(); });
     }
@@ -62,6 +67,7 @@ void Lifecycle::Activate(Component* c) {
         c->_enabledCalled = true;
         Guard(c, "OnEnable", [c] { c->OnEnable(); });
     }
+    if (!joined && c->_enabled && !c->_started && c->_inUpdateList) g_woken.push_back(c);
 }
 
 void Lifecycle::Deactivate(Component* c) {
@@ -86,42 +92,36 @@ void Lifecycle::SetEnabled(Component* c, bool on) {
     }
 }
 
-void Lifecycle::DropStarted() {
-    if (!g_unstartedDirty) return;
-    std::erase_if(g_unstarted, [](const Component* c) { return !c || c->_started; });
-    g_unstartedDirty = false;
-}
-
 void Lifecycle::RunStartPass() {
     if (g_listDirty) {
         std::erase(g_list, nullptr);
         g_listDirty = false;
     }
-    DropStarted();  // no null entries when the newcomers merge in
+    g_starting.swap(g_woken);
+    g_woken.clear();
+    std::erase(g_starting, nullptr);
     if (!g_pending.empty()) {
         std::vector<Component*> joining;
         joining.swap(g_pending);
         std::stable_sort(joining.begin(), joining.end(), Before);
-        auto merge = [&joining](std::vector<Component*>& into) {
-            size_t mid = into.size();
-            into.insert(into.end(), joining.begin(), joining.end());
-            std::inplace_merge(into.begin(), into.begin() + static_cast<long>(mid), into.end(),
-                               Before);
-        };
-        merge(g_list);
-        merge(g_unstarted);
+        size_t mid = g_list.size();
+        g_list.insert(g_list.end(), joining.begin(), joining.end());
+        std::inplace_merge(g_list.begin(), g_list.begin() + static_cast<long>(mid), g_list.end(),
+                           Before);
+        g_starting.insert(g_starting.end(), joining.begin(), joining.end());
     }
-    // Index loop: Start may create components (they land in g_pending) or
-    // destroy some at once (their entries become null).
-    for (size_t i = 0; i < g_unstarted.size(); ++i) {
-        Component* c = g_unstarted[i];
+    std::stable_sort(g_starting.begin(), g_starting.end(), Before);
+    // Index loop: Start may create components (they land in g_pending), wake
+    // waiting ones (g_woken: the next pass) or destroy some at once (their
+    // entries become null). Those that cannot run yet leave the list.
+    for (size_t i = 0; i < g_starting.size(); ++i) {
+        Component* c = g_starting[i];
         if (c && !c->_started && Runs(c)) {
             c->_started = true;
-            g_unstartedDirty = true;
             Guard(c, "Start", [c] { c->Start(); });
         }
     }
-    DropStarted();
+    g_starting.clear();
 }
 
 void Lifecycle::RunFixedUpdate() {
@@ -156,14 +156,10 @@ void Lifecycle::Unlist(Component* c) {
             *lt = nullptr;
             g_listDirty = true;
         }
-        if (!c->_started) {
-            auto ut = std::find(g_unstarted.begin(), g_unstarted.end(), c);
-            if (ut != g_unstarted.end()) {
-                *ut = nullptr;
-                g_unstartedDirty = true;
-            }
-        }
     }
+    // Both lists are short: the components woken since the last pass.
+    std::replace(g_woken.begin(), g_woken.end(), c, static_cast<Component*>(nullptr));
+    std::replace(g_starting.begin(), g_starting.end(), c, static_cast<Component*>(nullptr));
     c->_inUpdateList = false;
 }
 
@@ -276,8 +272,8 @@ void Lifecycle::ProcessDestroyQueue() {
 void Lifecycle::Reset() {
     g_list.clear();
     g_pending.clear();
-    g_unstarted.clear();
-    g_unstartedDirty = false;
+    g_woken.clear();
+    g_starting.clear();
     g_destroyObjects.clear();
     g_destroyComponents.clear();
     g_listDirty = false;

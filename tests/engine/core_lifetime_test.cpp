@@ -350,6 +350,12 @@ TEST_F(LifetimeTest, AWaitingComponentStartsOnceWhenItFirstRuns) {
     const Case cases[] = {
         {"disabled", [](Starter& s) { s.SetEnabled(false); },
          [](Starter& s) { s.SetEnabled(true); }},
+        {"disabled, then enabled twice in one frame", [](Starter& s) { s.SetEnabled(false); },
+         [](Starter& s) {
+             s.SetEnabled(true);
+             s.SetEnabled(false);
+             s.SetEnabled(true);
+         }},
         {"object inactive", [](Starter& s) { s.gameObject().SetActive(false); },
          [](Starter& s) { s.gameObject().SetActive(true); }},
         {"parent inactive",
@@ -379,7 +385,8 @@ TEST_F(LifetimeTest, AWaitingComponentStartsOnceWhenItFirstRuns) {
         make("late");  // joins while the others wait
         RunFor(0.5f);
         EXPECT_EQ(calls, (std::vector<std::string>{"late"}));
-        Destroy(never.gameObject());
+        c.release(never);
+        DestroyImmediate(&never.gameObject());  // woken, then gone before its Start
         c.release(second);
         c.release(first);
         Step();

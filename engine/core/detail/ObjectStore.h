@@ -108,8 +108,6 @@ struct Lifecycle {
 
 private:
     static void Unlist(Component* c);
-    /// Drops started and removed entries from the list the Start pass walks.
-    static void DropStarted();
     static void MarkDestroyRequested(GameObject* g);
 };
 
