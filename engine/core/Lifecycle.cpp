@@ -18,6 +18,10 @@ namespace {
 std::vector<Component*> g_list;
 std::vector<Component*> g_pending;
 bool g_listDirty = false;
+// The listed components whose class has FixedUpdate, Update or LateUpdate,
+// in the same order: each frame phase walks its own list only.
+std::vector<Component*> g_phaseLists[3];
+constexpr unsigned PhaseBits[3] = {FixedUpdatePhase, UpdatePhase, LateUpdatePhase};
 // Listed components whose Start has not run and that became able to run
 // (enabled, on an active object) since the last Start pass. A component
 // that cannot run yet is in no list the Start pass walks: enabling it or
@@ -33,6 +37,20 @@ struct QueuedObject {
 };
 std::vector<QueuedObject> g_destroyObjects;
 std::vector<std::pair<ObjectId, uint32_t>> g_destroyComponents;
+
+void EraseUnlisted() {
+    std::erase(g_list, nullptr);
+    for (auto& list : g_phaseLists) std::erase(list, nullptr);
+    g_listDirty = false;
+}
+
+// Merges sorted newcomers into a sorted list.
+template <class Less>
+void MergeInto(std::vector<Component*>& into, const std::vector<Component*>& joining, Less less) {
+    const size_t mid = into.size();
+    into.insert(into.end(), joining.begin(), joining.end());
+    std::inplace_merge(into.begin(), into.begin() + static_cast<long>(mid), into.end(), less);
+}
 
 bool Runs(const Component* c) {
     return c && c->enabled() && !c->isDestroyRequested() && c->gameObject().activeInHierarchy();
@@ -93,10 +111,7 @@ void Lifecycle::SetEnabled(Component* c, bool on) {
 }
 
 void Lifecycle::RunStartPass() {
-    if (g_listDirty) {
-        std::erase(g_list, nullptr);
-        g_listDirty = false;
-    }
+    if (g_listDirty) EraseUnlisted();
     g_starting.swap(g_woken);
     g_woken.clear();
     std::erase(g_starting, nullptr);
@@ -104,10 +119,13 @@ void Lifecycle::RunStartPass() {
         std::vector<Component*> joining;
         joining.swap(g_pending);
         std::stable_sort(joining.begin(), joining.end(), Before);
-        size_t mid = g_list.size();
-        g_list.insert(g_list.end(), joining.begin(), joining.end());
-        std::inplace_merge(g_list.begin(), g_list.begin() + static_cast<long>(mid), g_list.end(),
-                           Before);
+        MergeInto(g_list, joining, Before);
+        for (int p = 0; p < 3; ++p) {
+            std::vector<Component*> phase;
+            for (Component* c : joining)
+                if (c->FramePhases() & PhaseBits[p]) phase.push_back(c);
+            if (!phase.empty()) MergeInto(g_phaseLists[p], phase, Before);
+        }
         g_starting.insert(g_starting.end(), joining.begin(), joining.end());
     }
     std::stable_sort(g_starting.begin(), g_starting.end(), Before);
@@ -125,22 +143,25 @@ void Lifecycle::RunStartPass() {
 }
 
 void Lifecycle::RunFixedUpdate() {
-    for (size_t i = 0; i < g_list.size(); ++i) {
-        Component* c = g_list[i];
+    const std::vector<Component*>& list = g_phaseLists[0];
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
         if (c && c->_started && Runs(c)) Guard(c, "FixedUpdate", [c] { c->FixedUpdate(); });
     }
 }
 
 void Lifecycle::RunUpdate() {
-    for (size_t i = 0; i < g_list.size(); ++i) {
-        Component* c = g_list[i];
+    const std::vector<Component*>& list = g_phaseLists[1];
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
         if (c && c->_started && Runs(c)) Guard(c, "Update", [c] { c->Update(); });
     }
 }
 
 void Lifecycle::RunLateUpdate() {
-    for (size_t i = 0; i < g_list.size(); ++i) {
-        Component* c = g_list[i];
+    const std::vector<Component*>& list = g_phaseLists[2];
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
         if (c && c->_started && Runs(c)) Guard(c, "LateUpdate", [c] { c->LateUpdate(); });
     }
 }
@@ -155,6 +176,10 @@ void Lifecycle::Unlist(Component* c) {
         if (lt != g_list.end()) {
             *lt = nullptr;
             g_listDirty = true;
+        }
+        for (auto& list : g_phaseLists) {
+            auto pt = std::find(list.begin(), list.end(), c);
+            if (pt != list.end()) *pt = nullptr;
         }
     }
     // Both lists are short: the components woken since the last pass.
@@ -263,14 +288,12 @@ void Lifecycle::ProcessDestroyQueue() {
         }
         if (!any && g_destroyComponents.empty()) break;
     }
-    if (g_listDirty) {
-        std::erase(g_list, nullptr);
-        g_listDirty = false;
-    }
+    if (g_listDirty) EraseUnlisted();
 }
 
 void Lifecycle::Reset() {
     g_list.clear();
+    for (auto& list : g_phaseLists) list.clear();
     g_pending.clear();
     g_woken.clear();
     g_starting.clear();
