@@ -18,6 +18,14 @@
 // A frame in which cameras draw into render targets is drawn once more, so
 // that what shows those targets catches up with them.
 //
+// A changed frame is replayed and shown at the end of the tick. With SDL's
+// software renderer in a window that happens on a render worker thread
+// while the main thread goes on with the next tick; the main thread waits
+// for that frame before it touches the device again (an upload, a read-back,
+// immediate drawing, window events), so what it sees is what the
+// synchronous path would show. The OpenGL renderer draws on the main thread,
+// whose context it is. RendererOptions::drawThread chooses.
+//
 // Headless, frames are drawn only when someone reads them: a screenshot,
 // CaptureFrame, or reading back a render target a camera draws into. Tests
 // and benchmarks that need every tick drawn say so with SetDrawEveryFrame.

@@ -134,14 +134,16 @@ TEST_F(RenderWorkerTest, WorkerFramesEqualMainThreadFramesPixelForPixel) {
     ASSERT_TRUE(expected && fromWorker);
     EXPECT_EQ(PixelsDiffering(*expected, *fromWorker), 0) << "the first frame";
 
-    // Ticks in a row: each frame is recorded while the one before is replayed.
+    // Frames in a row, each recorded while the one before is replayed (a
+    // tick would wait for it first, when it reads the window's events).
     const long before = renderer->workerTotals().frames;
-    hooks::SetRenderWorkerStartDelay(0.005);
+    hooks::SetRenderWorkerStartDelay(0.02);
     renderer->SetDrawEveryFrame(true);
     for (int i = 1; i <= 12; ++i) {
         mover.transform().SetPosition({-10.0f + static_cast<float>(i) * 1.5f, -6, 0});
         mover.SetColor(i % 2 ? Color::white() : Color(1, 1, 1, 0.5f));
-        Step();
+        renderer->EndFrame();
+        EXPECT_TRUE(hooks::RenderWorkerBusy()) << "frame " << i << " is in flight";
     }
     renderer->SetDrawEveryFrame(false);
     hooks::SetRenderWorkerStartDelay(0);
