@@ -80,8 +80,12 @@ void Replay(const std::vector<unsigned char>& b, std::vector<std::function<void(
 
 void ShowInWindow(SDL_Texture* frame) {
     SDL_SetRenderTarget(g_device, nullptr);
-    SDL_SetRenderDrawColor(g_device, 0, 0, 0, 255);
-    SDL_RenderClear(g_device);
+    if (!g_software) {
+        // The copy below covers the whole window; the software renderer
+        // would only fill 3.5 MB (at 1280 x 720) for nothing.
+        SDL_SetRenderDrawColor(g_device, 0, 0, 0, 255);
+        SDL_RenderClear(g_device);
+    }
     SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(g_device, frame, nullptr, nullptr);
     SDL_RenderPresent(g_device);
