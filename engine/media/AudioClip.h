@@ -7,8 +7,10 @@
 //   - long clips (StreamSeconds and more: music) stream from their encoded
 //     file while they play when a sound device is open, and are never
 //     decoded whole for playing.
-// Without a sound device (headless runs) nothing is decoded to play a clip.
-// Loading keeps the encoded file in memory (a small fraction of its samples).
+// Without a sound device (headless runs) nothing is decoded to play a clip,
+// and a short clip whose samples are decoded only to count them drops them.
+// A clip loaded from a file keeps only its path: the file is read again when
+// the clip decodes or streams (a clip from memory keeps a copy of the bytes).
 //
 // Clips are shared (std::shared_ptr); their sound never changes. Main thread only.
 #pragma once
@@ -37,8 +39,9 @@ public:
     /// Default memory budget of the decoded-sample cache, bytes.
     static constexpr size_t DefaultCacheBudget = 16u * 1024 * 1024;
 
-    /// Reads a sound file and its length. On failure writes one error line
-    /// naming the file and returns null.
+    /// Reads a sound file's format and length. On failure writes one error
+    /// line naming the file and returns null. The bytes are not kept: the
+    /// file is read again when the samples are needed.
     static std::shared_ptr<AudioClip> LoadFromFile(const std::string& path);
     /// A sound file held in memory (copied); `name` names the clip and its
     /// errors. On failure writes one error line and returns null.
@@ -65,7 +68,8 @@ public:
     }
     /// Number of sample frames (samples per channel). Exact: a short clip
     /// counts its samples by decoding them the first time this is asked
-    /// (and keeps them in the cache); a long one takes its file's own length.
+    /// (and keeps them in the cache while a sound device is open); a long
+    /// one takes its file's own length.
     int samples() const;
     /// Sample rate, Hz.
     int frequency() const { return _frequency; }
@@ -86,8 +90,11 @@ public:
     void UnloadAudioData() const;
     /// True while the samples are decoded and held.
     bool isDecoded() const { return _pcm != nullptr; }
-    /// The encoded file's bytes (null for clips made with Create).
+    /// The encoded bytes held in memory (clips made with LoadFromMemory; null
+    /// for clips read from a file and for clips made with Create).
     const std::shared_ptr<const std::vector<uint8_t>>& encoded() const { return _encoded; }
+    /// The file the clip reads its sound from (empty unless made with LoadFromFile).
+    const std::string& path() const { return _path; }
 
     /// Sets the memory budget of the decoded-sample cache (bytes); the
     /// clips used longest ago are dropped at once to fit.
@@ -109,6 +116,7 @@ private:
     size_t heldBytes() const;
 
     std::string _name;
+    std::string _path;  // the sound file, read when decoding (LoadFromFile)
     std::shared_ptr<const std::vector<uint8_t>> _encoded;
     mutable std::shared_ptr<const std::vector<int16_t>> _pcm;
     bool _pinned = false;   // samples given by Create: never dropped

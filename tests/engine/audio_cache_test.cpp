@@ -37,8 +37,10 @@ TEST_F(AudioCacheTest, LoadingKeepsTheFileAndDecodesOnFirstUse) {
     EXPECT_FALSE(clip->isDecoded()) << "loading reads the file, not its samples";
     EXPECT_FALSE(clip->streams());
     EXPECT_EQ(clip->samples(), 4000) << "the length is exact";
-    ASSERT_TRUE(clip->isDecoded()) << "counting kept the samples for the first play";
+    EXPECT_FALSE(clip->isDecoded()) << "without a sound device counting keeps no samples";
+    EXPECT_EQ(AudioClip::cachedBytes(), 0u);
     EXPECT_EQ(clip->Pcm()->size(), 4000u);
+    EXPECT_TRUE(clip->isDecoded());
     clip->UnloadAudioData();
     EXPECT_FALSE(clip->isDecoded());
     EXPECT_EQ(clip->samples(), 4000);

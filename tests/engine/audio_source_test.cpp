@@ -311,6 +311,15 @@ TEST_F(AudioModuleTest, EverySoundingVoiceHasAChannelUntilItStopsOrEnds) {
     EXPECT_EQ(audio.channelsInUse(), 0);
 }
 
+TEST_F(AudioModuleTest, WithADeviceCountingKeepsTheSamplesForTheFirstPlay) {
+    auto& audio = AddModule(true);
+    ASSERT_TRUE(audio.deviceOpen());
+    auto clip = ClipOf(0.5);
+    ASSERT_FALSE(clip->isDecoded());
+    EXPECT_EQ(clip->samples(), 4000);
+    EXPECT_TRUE(clip->isDecoded()) << "the play that asked for the length needs them next";
+}
+
 TEST_F(AudioModuleTest, ChannelsAreAddedWhenAllAreBusy) {
     auto& audio = AddModule(true);
     ASSERT_TRUE(audio.deviceOpen());
