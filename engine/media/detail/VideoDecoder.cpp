@@ -72,6 +72,10 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::string& path, std::s
         error = "cannot set up the decoder";
         return nullptr;
     }
+    // One decoding thread: a splash-sized video decodes in a few milliseconds a
+    // frame, and every extra frame thread holds its own copy of the decoder
+    // and of the pictures in flight (megabytes each at 720p).
+    s->codec->thread_count = 1;
     if ((rc = avcodec_open2(s->codec, codec, nullptr)) < 0) {
         error = "cannot open the " + std::string(codec->name) + " decoder (" + AvError(rc) + ")";
         return nullptr;
