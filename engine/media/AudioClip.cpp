@@ -110,11 +110,17 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<int16
 
 int AudioClip::samples() const {
     if (_samplesKnown) return _samples;
-    Pcm();
-    // With a device the samples stay for the first play; without one nothing
-    // plays them, so a run without sound keeps none of what it counted.
-    if (!detail::AudioMixer::isOpen()) UnloadAudioData();
+    DecodeForPlay();
     return _samples;
+}
+
+bool AudioClip::DecodeForPlay() const {
+    const bool held = _pcm != nullptr;
+    const bool ok = Pcm() != nullptr;
+    // With a device the samples stay for the play; without one nothing plays
+    // them, so a run without sound keeps none of what it decoded here.
+    if (ok && !held && !detail::AudioMixer::isOpen()) UnloadAudioData();
+    return ok;
 }
 
 std::shared_ptr<const std::vector<int16_t>> AudioClip::Pcm() const {
@@ -164,7 +170,7 @@ std::shared_ptr<const std::vector<int16_t>> AudioClip::Pcm() const {
 }
 
 bool AudioClip::LoadAudioData() const {
-    return Pcm() != nullptr;
+    return DecodeForPlay();
 }
 
 void AudioClip::UnloadAudioData() const {

@@ -3,7 +3,8 @@
 // decodes its samples only when they are needed:
 //   - short clips (speech, effects) decode on their first play into a shared
 //     cache with a memory budget (SetCacheBudget, 16 MiB by default) that
-//     drops the clip used longest ago; LoadAudioData decodes ahead of time,
+//     drops the clip used longest ago; LoadAudioData decodes ahead of time
+//     (on a sound device: without one it only counts),
 //   - long clips (StreamSeconds and more: music) stream from their encoded
 //     file while they play when a sound device is open, and are never
 //     decoded whole for playing.
@@ -68,8 +69,8 @@ public:
     }
     /// Number of sample frames (samples per channel). Exact: a short clip
     /// counts its samples by decoding them the first time this is asked
-    /// (and keeps them in the cache while a sound device is open); a long
-    /// one takes its file's own length.
+    /// (kept in the cache while a sound device is open); a long one takes
+    /// its file's own length.
     int samples() const;
     /// Sample rate, Hz.
     int frequency() const { return _frequency; }
@@ -84,6 +85,8 @@ public:
     /// while it is used: the cache may drop its own copy at any later call.
     std::shared_ptr<const std::vector<int16_t>> Pcm() const;
     /// Decodes the samples now (a clip about to be played); false on failure.
+    /// Without a sound device, where nothing plays them, it only checks that
+    /// they decode and counts them, keeping nothing.
     bool LoadAudioData() const;
     /// Drops the decoded samples (they decode again when needed). Clips made
     /// with Create keep theirs.
@@ -110,6 +113,9 @@ private:
     AudioClip(std::string name, int channels, int frequency, int samples);
     static std::shared_ptr<AudioClip> LoadFromMemory(std::span<const uint8_t> bytes,
                                                      std::string name, const std::string& what);
+    /// Decodes the samples for a play (true when they decode): kept while a
+    /// sound device is open, dropped again when they were not held before.
+    bool DecodeForPlay() const;
     /// Drops the decoded and device samples (called by the cache).
     void Evict() const;
     /// Bytes the decoded and device samples take.
