@@ -49,23 +49,21 @@ std::shared_ptr<AudioClip> AudioClip::LoadFromFile(const std::string& path) {
         Debug::LogError("AudioClip: cannot load '" + path + "': " + error);
         return nullptr;
     }
-    std::shared_ptr<AudioClip> clip =
-        LoadFromMemory(bytes, std::filesystem::path(path).stem().string(), "load '" + path + "'");
-    if (!clip) return nullptr;
     // The samples are a short read away: holding every clip's file from the
     // start would cost more memory than the sounds a screen plays.
-    clip->_encoded.reset();
-    clip->_path = path;
+    std::shared_ptr<AudioClip> clip = Probe(bytes, std::filesystem::path(path).stem().string(),
+                                            "load '" + path + "'", /*keepBytes=*/false);
+    if (clip) clip->_path = path;
     return clip;
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadFromMemory(std::span<const uint8_t> bytes,
                                                      std::string name) {
-    return LoadFromMemory(bytes, name, "decode '" + name + "'");
+    return Probe(bytes, name, "decode '" + name + "'", /*keepBytes=*/true);
 }
 
-std::shared_ptr<AudioClip> AudioClip::LoadFromMemory(std::span<const uint8_t> bytes,
-                                                     std::string name, const std::string& what) {
+std::shared_ptr<AudioClip> AudioClip::Probe(std::span<const uint8_t> bytes, std::string name,
+                                            const std::string& what, bool keepBytes) {
     detail::AudioInfo info;
     std::string error;
     if (!detail::ProbeAudio(bytes, MaxLengthSeconds, info, error)) {
@@ -78,7 +76,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadFromMemory(std::span<const uint8_t> by
     }
     std::shared_ptr<AudioClip> clip(new AudioClip(std::move(name), info.channels, info.frequency,
                                                   static_cast<int>(info.frames)));
-    clip->_encoded = std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end());
+    if (keepBytes)
+        clip->_encoded = std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end());
     // A file's own length can be off by a few milliseconds: short clips count
     // their samples when first asked; long ones (music) keep the file's.
     clip->_streams = static_cast<double>(info.frames) / info.frequency >= StreamSeconds;

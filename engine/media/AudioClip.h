@@ -111,8 +111,10 @@ private:
     friend class detail::AudioMixer;
     friend class detail::AudioCache;
     AudioClip(std::string name, int channels, int frequency, int samples);
-    static std::shared_ptr<AudioClip> LoadFromMemory(std::span<const uint8_t> bytes,
-                                                     std::string name, const std::string& what);
+    /// A clip of the sound in `bytes` (its errors say "cannot <what>"); it
+    /// keeps a copy of the bytes when `keepBytes` is set.
+    static std::shared_ptr<AudioClip> Probe(std::span<const uint8_t> bytes, std::string name,
+                                            const std::string& what, bool keepBytes);
     /// Decodes the samples for a play (true when they decode): kept while a
     /// sound device is open, dropped again when they were not held before.
     bool DecodeForPlay() const;
