@@ -9,8 +9,11 @@
 
 namespace engine {
 
-AudioModule::AudioModule(bool openDevice) {
-    if (!openDevice) return;
+AudioModule::AudioModule(bool openDevice) : _openPending(openDevice) {}
+
+void AudioModule::OpenPendingDevice() const {
+    if (!_openPending) return;
+    _openPending = false;
     std::string error;
     _mixer = detail::AudioMixer::Open(error);
     if (!_mixer) Debug::LogWarning("Audio: no sound device (" + error + "); playing silently");
@@ -19,10 +22,12 @@ AudioModule::AudioModule(bool openDevice) {
 AudioModule::~AudioModule() = default;
 
 bool AudioModule::deviceOpen() const {
+    OpenPendingDevice();
     return _mixer != nullptr;
 }
 
 int AudioModule::deviceFrequency() const {
+    OpenPendingDevice();
     return _mixer ? _mixer->frequency() : 0;
 }
 
@@ -39,6 +44,16 @@ int AudioModule::channelsInUse() const {
 }
 
 void AudioModule::EndFrame() {
+    if (_openPending) {
+        // The device opens after the first frame has been shown (a sound
+        // server can take tens of milliseconds to answer), or at once when
+        // something already sounds.
+        bool sounding = false;
+        for (AudioSource* source : detail::AudioSources())
+            sounding = sounding || !source->voices().empty();
+        if (sounding || _endedFrames > 0) OpenPendingDevice();
+        ++_endedFrames;
+    }
     if (!_mixer) return;
     _mixer->Sync(detail::AudioSources(), _muted ? 0.0f : _volume, Time::timeScale() == 0,
                  Time::timeAsDouble());

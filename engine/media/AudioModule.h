@@ -24,8 +24,11 @@ class AudioMixer;
 /// Plays the sources' sounds on the audio device. One per engine.
 class AudioModule final : public EngineModule {
 public:
-    /// With openDevice, opens the default audio device (a failure is logged
-    /// as a warning and leaves the module silent).
+    /// With openDevice, opens the default audio device at the end of the
+    /// second frame, after the first one is shown (at the end of the first
+    /// when a sound already plays, or when deviceOpen or deviceFrequency is
+    /// asked before). A failure is logged as a warning and leaves the module
+    /// silent.
     explicit AudioModule(bool openDevice = true);
     ~AudioModule() override;
     AudioModule(const AudioModule&) = delete;
@@ -54,7 +57,12 @@ public:
     int Order() const override { return 100; }
 
 private:
-    std::unique_ptr<detail::AudioMixer> _mixer;
+    /// Opens the device when the constructor asked for one and it is not open yet.
+    void OpenPendingDevice() const;
+
+    mutable std::unique_ptr<detail::AudioMixer> _mixer;
+    mutable bool _openPending = false;
+    int _endedFrames = 0;
     float _volume = 1;
     bool _muted = false;
 };

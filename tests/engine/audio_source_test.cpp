@@ -311,6 +311,39 @@ TEST_F(AudioModuleTest, EverySoundingVoiceHasAChannelUntilItStopsOrEnds) {
     EXPECT_EQ(audio.channelsInUse(), 0);
 }
 
+TEST_F(AudioModuleTest, WithADeviceDecodedSamplesAreKeptForTheFirstPlay) {
+    auto& audio = AddModule(true);
+    ASSERT_TRUE(audio.deviceOpen());
+    auto counted = ClipOf(0.5, "counted");
+    ASSERT_FALSE(counted->isDecoded());
+    EXPECT_EQ(counted->samples(), 4000);
+    EXPECT_TRUE(counted->isDecoded()) << "the play that asked for the length needs them next";
+    auto ahead = ClipOf(0.5, "ahead");
+    EXPECT_TRUE(ahead->LoadAudioData());
+    EXPECT_TRUE(ahead->isDecoded());
+}
+
+TEST_F(AudioModuleTest, TheDeviceOpensOnceTheFirstFrameIsDone) {
+    auto& audio = AddModule(true);
+    Step();
+    auto before = ClipOf(0.5, "before");
+    before->samples();
+    EXPECT_FALSE(before->isDecoded()) << "no device yet after the first frame";
+    Step();
+    auto after = ClipOf(0.5, "after");
+    after->samples();
+    EXPECT_TRUE(after->isDecoded()) << "the device is open from the second frame on";
+    EXPECT_TRUE(audio.deviceOpen());
+}
+
+TEST_F(AudioModuleTest, ASoundOfTheFirstFrameOpensTheDeviceAtOnce) {
+    auto& audio = AddModule(true);
+    auto& source = MakeSource();
+    source.PlayOneShot(ClipOf(0.5));
+    Step();
+    EXPECT_EQ(audio.channelsInUse(), 1) << "the first frame's sound is not held back";
+}
+
 TEST_F(AudioModuleTest, ChannelsAreAddedWhenAllAreBusy) {
     auto& audio = AddModule(true);
     ASSERT_TRUE(audio.deviceOpen());

@@ -38,10 +38,9 @@ std::string TooLargeText(const HttpTransfer& t) {
 
 }  // namespace
 
-HttpClient::HttpClient() {
-    GlobalInit();
-    _multi = curl_multi_init();
-}
+// Curl (and the TLS library under it) starts with the first transfer: a run
+// that downloads nothing, or not yet, does not wait for it.
+HttpClient::HttpClient() = default;
 
 HttpClient::~HttpClient() {
     auto transfers = _transfers;
@@ -50,6 +49,10 @@ HttpClient::~HttpClient() {
 }
 
 void HttpClient::Start(const std::shared_ptr<HttpTransfer>& transfer, Http* owner) {
+    if (!_multi) {
+        GlobalInit();
+        _multi = curl_multi_init();
+    }
     CURL* easy = _multi ? curl_easy_init() : nullptr;
     if (!easy) {
         transfer->Fail("cannot start an HTTP transfer");
