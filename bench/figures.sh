@@ -57,28 +57,37 @@ for r in "${renderers[@]}"; do
 done
 
 if [ -z "${SKIP_WINDOW:-}" ]; then
-    echo "== window under a virtual display: CPU share of one core over seconds 8-18"
+    # The game's own --stats: CPU share of one core over the last 10 s of a
+    # 20 s run (the start screen standing still), peak resident memory, and
+    # when the window was shown and the first frame presented. "sound" plays
+    # into SDL's dummy device (music decodes and mixes as on a real one);
+    # "silent" has no sound device at all.
+    echo "== window under a virtual display, start screen, --stats of 20 s runs (median of $RUNS)"
+    printf "%-34s %8s %8s %8s %8s\n" case "cpu %" "peak MiB" "shown s" "first s"
     display=${XDISPLAY:-:57}
-    Xvfb "$display" -screen 0 1280x720x24 > /dev/null 2>&1 &
+    Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp > /dev/null 2>&1 &
     xvfb=$!
     sleep 1
-    tick=$(getconf CLK_TCK)
+    stat_of() { sed -n "s/^stats: $1/\1/p" "$WORK/out"; }
     for r in "${renderers[@]}"; do
         flag=()
         [ "$r" != default ] && flag=(--renderer "$r")
-        shares=()
-        for _ in $(seq "$RUNS"); do
-            DISPLAY=$display "$GAME" --data-dir "$WORK/data" --seconds 20 "${flag[@]}" \
-                > /dev/null 2>&1 &
-            pid=$!
-            sleep 8
-            a=$(awk '{print $14 + $15}' "/proc/$pid/stat")
-            sleep 10
-            b=$(awk '{print $14 + $15}' "/proc/$pid/stat")
-            wait "$pid" || true
-            shares+=("$(echo "scale=2; 100 * ($b - $a) / $tick / 10" | bc)")
+        for sound in sound silent; do
+            driver=dummy
+            [ "$sound" = silent ] && driver=none
+            shares=() peaks=() shown=() firsts=()
+            for _ in $(seq "$RUNS"); do
+                DISPLAY=$display SDL_AUDIODRIVER=$driver "$GAME" --data-dir "$WORK/data" \
+                    --seconds 20 --stats "${flag[@]}" > "$WORK/out" 2> /dev/null || true
+                shares+=("$(stat_of 'process CPU share over the last [0-9.]* s: \([0-9.]*\) %')")
+                peaks+=("$(stat_of 'peak resident memory \([0-9.]*\) MiB')")
+                shown+=("$(stat_of 'window shown \([0-9.]*\) s.*')")
+                firsts+=("$(stat_of 'first frame \([0-9.]*\) s.*')")
+            done
+            printf "%-34s %8s %8s %8s %8s\n" "start screen ($r, $sound)" \
+                "$(printf '%s\n' "${shares[@]}" | median)" "$(printf '%s\n' "${peaks[@]}" | median)" \
+                "$(printf '%s\n' "${shown[@]}" | median)" "$(printf '%s\n' "${firsts[@]}" | median)"
         done
-        printf "%-34s %7s%%\n" "start screen ($r)" "$(printf '%s\n' "${shares[@]}" | median)"
     done
     kill "$xvfb"
 fi
