@@ -23,6 +23,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/render/Texture2D.h"
 #include "harness/Harness.h"
+#include "mixed_scene.h"
 
 using namespace engine;
 
@@ -207,25 +208,7 @@ protected:
         EXPECT_TRUE(frame);
         return frame;
     }
-    void Build() {
-        AddSprite(Solid(Red, 200, 100), {-6, 3, 0}).transform().SetLocalEulerAngles({0, 0, 20});
-        AddSprite(Solid(Color(0, 0, 1, 0.5f)), {-5.5f, 3, 0}).transform().SetLocalScale({3, 3, 1});
-        if (auto emoji = Sprite::FromEmoji("\xF0\x9F\xA6\x95", 200)) AddSprite(emoji, {6, 2, 0});
-        auto& label = GameObject::Create("Label").AddComponent<TextMesh>("Abc");
-        label.SetFontSize(120);
-        label.transform().SetPosition({0, 4, 0});
-        auto& line = GameObject::Create("Line").AddComponent<LineRenderer>();
-        line.SetPositions({{-10, -3, 0}, {-4, -5, 0}, {0, -2, 0}});
-        line.SetWidth(0.6f);
-        line.SetColors(Green, Blue);
-        line.SetCapStyle(LineCap::Round);
-        auto& mask = GameObject::Create("Mask");
-        mask.transform().SetPosition({6, -3, 0});
-        mask.AddComponent<SpriteMask>(Sprite::Circle(300));
-        SpriteRenderer& paint = AddSprite(Solid(Color(1, 0.5f, 0, 1)), {6, -3, 0});
-        paint.transform().SetLocalScale({5, 2, 1});
-        paint.SetMaskInteraction(SpriteMaskInteraction::VisibleInsideMask);
-    }
+    void Build() { testing_harness::BuildMixedScene(); }
 };
 
 TEST_F(RendererComparisonTest, SoftwareRendererDrawsTheFrameOpenGLDraws) {
