@@ -118,9 +118,7 @@ void ApplyTrack(const Track& k, float t, GameObject& go, Vector3 basePosition, V
     if (!k.scale.empty())
         tr.SetLocalScale(Vector3::Scale(baseScale, Sample(k.scale, t, Vector3::LerpUnclamped)));
     if (k.color.empty() && k.sprite.empty()) return;
-    for (Component* c : go.components()) {
-        auto* g = dynamic_cast<IAnimatedGraphic*>(c);
-        if (!g) continue;
+    if (auto* g = go.GetComponent<IAnimatedGraphic>()) {
         if (!k.color.empty()) g->SetAnimatedColor(Sample(k.color, t, Color::LerpUnclamped));
         if (!k.sprite.empty()) {
             std::shared_ptr<Sprite> sp = k.sprite.front().value;
@@ -128,7 +126,6 @@ void ApplyTrack(const Track& k, float t, GameObject& go, Vector3 basePosition, V
                 if (key.time <= t) sp = key.value;
             g->SetAnimatedSprite(sp);
         }
-        break;
     }
 }
 
@@ -245,9 +242,13 @@ void Animator::Advance(float dt) {
 }
 
 void Animator::AdvanceAll(float dt) {
-    std::vector<Ref<Animator>> list = Active();
+    // A copy, as advancing may start or stop animators; kept to spare an
+    // allocation every frame (AdvanceAll never runs inside itself).
+    static std::vector<Ref<Animator>> list;
+    list.assign(Active().begin(), Active().end());
     for (auto& a : list)
         if (a && a->isActiveAndEnabled() && !a->isDestroyRequested()) a->Advance(dt);
+    list.clear();
     std::erase_if(Active(), [](const Ref<Animator>& r) { return !r; });
 }
 

@@ -45,6 +45,10 @@ bool Component::isActiveAndEnabled() const {
     return _enabled && _gameObject && _gameObject->activeInHierarchy();
 }
 
+unsigned Component::FramePhases() const {
+    return AllFramePhases;
+}
+
 std::string Component::TypeName() const {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(

@@ -55,6 +55,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 
 #include "engine/core/Ref.h"
@@ -104,6 +105,10 @@ public:
     virtual std::string TypeName() const;
     /// The tag of the component's own class (ComponentOf provides it; null otherwise).
     virtual const void* ClassTag() const { return nullptr; }
+    /// The frame phases (FramePhase bits) whose callbacks the class overrides:
+    /// the engine calls FixedUpdate, Update and LateUpdate only on those.
+    /// ComponentOf works it out from the class; any other takes part in all.
+    virtual unsigned FramePhases() const;
 
     /// Called by animation events and SendMessage: runs the operation of that
     /// name if the component has one; returns whether it did.
@@ -187,6 +192,32 @@ private:
     bool _inUpdateList = false;
 };
 
+/// The per-frame callbacks, as bits of Component::FramePhases().
+enum FramePhase : unsigned { FixedUpdatePhase = 1u, UpdatePhase = 2u, LateUpdatePhase = 4u };
+inline constexpr unsigned AllFramePhases = FixedUpdatePhase | UpdatePhase | LateUpdatePhase;
+
+/// The FramePhase bits of the callbacks T overrides (itself or through a
+/// base between it and Component). An override this cannot see (a private
+/// one) counts as overridden.
+template <class T>
+constexpr unsigned FramePhasesOf() {
+    using Plain = void (Component::*)();
+    unsigned phases = 0;
+    if constexpr (!requires { &T::FixedUpdate; })
+        phases |= FixedUpdatePhase;
+    else if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Plain>)
+        phases |= FixedUpdatePhase;
+    if constexpr (!requires { &T::Update; })
+        phases |= UpdatePhase;
+    else if constexpr (!std::is_same_v<decltype(&T::Update), Plain>)
+        phases |= UpdatePhase;
+    if constexpr (!requires { &T::LateUpdate; })
+        phases |= LateUpdatePhase;
+    else if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Plain>)
+        phases |= LateUpdatePhase;
+    return phases;
+}
+
 /// A unique address per component class (what GetComponent compares for final classes).
 template <class T>
 const void* ComponentClassTag() {
@@ -204,6 +235,10 @@ public:
     using ComponentOfSelf = Derived;
     Component* Clone() const override { return new Derived(static_cast<const Derived&>(*this)); }
     const void* ClassTag() const override { return ComponentClassTag<Derived>(); }
+    unsigned FramePhases() const override {
+        // A subclass made without this helper may override any of them.
+        return typeid(*this) == typeid(Derived) ? FramePhasesOf<Derived>() : AllFramePhases;
+    }
 };
 
 }  // namespace engine

@@ -22,6 +22,29 @@ double g_fixedAccumulator = 0;
 // otherwise make the game spiral); the rest of the time is dropped.
 constexpr int MaxFixedStepsPerFrame = 8;
 bool g_inTick = false;
+
+// The modules in hook order, as plain pointers. The frame walks this list
+// in place; a module added while a hook runs joins it once that hook is
+// done (the hook that was running does not reach it).
+std::vector<EngineModule*> g_hookOrder;
+int g_hooksRunning = 0;
+bool g_hookOrderStale = false;
+
+template <class F>
+void ForEachModule(F&& hook) {
+    struct Running {
+        Running() { ++g_hooksRunning; }
+        ~Running() { --g_hooksRunning; }
+    };
+    {
+        Running running;
+        for (size_t i = 0; i < g_hookOrder.size(); ++i) hook(g_hookOrder[i]);
+    }
+    if (g_hooksRunning == 0 && g_hookOrderStale) {
+        g_hookOrderStale = false;
+        g_hookOrder = Engine::modules();
+    }
+}
 }  // namespace
 
 namespace detail {
@@ -71,7 +94,11 @@ void Engine::Shutdown() {
     // Templates go while the modules still exist, so a component's destructor
     // may still reach the module it registered with.
     ObjectStore::Clear();
+    ++_moduleSetVersion;
     Modules().clear();
+    ++_moduleSetVersion;
+    g_hookOrder.clear();
+    g_hookOrderStale = false;
     // Nothing draws text any more: the open font faces go, and the text
     // library with them (the next boot starts it again on first use).
     detail::ShutdownFonts();
@@ -87,6 +114,11 @@ void Engine::AddModule(std::unique_ptr<EngineModule> module) {
     m.push_back(std::move(module));
     std::stable_sort(m.begin(), m.end(),
                      [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
+    ++_moduleSetVersion;
+    if (g_hooksRunning > 0)
+        g_hookOrderStale = true;
+    else
+        g_hookOrder = modules();
 }
 
 size_t Engine::objectCount() {
@@ -114,7 +146,7 @@ void Engine::Tick(float dt) {
     Assets::ProcessPending();
 
     // 2. modules (input, pointer events, network)
-    for (EngineModule* m : modules()) m->BeginFrame();
+    ForEachModule([](EngineModule* m) { m->BeginFrame(); });
 
     // 3. Start for newcomers, then 4. the fixed steps
     Lifecycle::RunStartPass();
@@ -127,7 +159,7 @@ void Engine::Tick(float dt) {
         Time::_inFixedStep = true;
         Lifecycle::RunFixedUpdate();
         Lifecycle::inModuleStep = true;
-        for (EngineModule* m : modules()) m->FixedStep(Time::_fixedDeltaTime);
+        ForEachModule([](EngineModule* m) { m->FixedStep(Time::_fixedDeltaTime); });
         Lifecycle::inModuleStep = false;
         Time::_inFixedStep = false;
     }
@@ -141,7 +173,7 @@ void Engine::Tick(float dt) {
     Lifecycle::RunLateUpdate();
 
     // 7. drawing, then destruction
-    for (EngineModule* m : modules()) m->EndFrame();
+    ForEachModule([](EngineModule* m) { m->EndFrame(); });
     Lifecycle::ProcessDestroyQueue();
 }
 

@@ -16,6 +16,7 @@
 // dt on a virtual clock.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -55,12 +56,22 @@ public:
 
     /// Adds a module; the engine owns it.
     static void AddModule(std::unique_ptr<EngineModule> module);
-    /// The first module of type T, or null.
+    /// The first module of type T, or null. The answer is kept until the set
+    /// of modules changes, so asking every frame costs no search.
     template <class T>
     static T* GetModule() {
-        for (auto& m : Modules())
-            if (auto* t = dynamic_cast<T*>(m.get())) return t;
-        return nullptr;
+        static T* found = nullptr;
+        static uint64_t seen = 0;
+        if (seen != _moduleSetVersion) {
+            found = nullptr;
+            for (auto& m : Modules())
+                if (auto* t = dynamic_cast<T*>(m.get())) {
+                    found = t;
+                    break;
+                }
+            seen = _moduleSetVersion;
+        }
+        return found;
     }
 
     /// Number of live objects (scene objects and templates).
@@ -70,6 +81,8 @@ public:
 
 private:
     static std::vector<std::unique_ptr<EngineModule>>& Modules();
+    /// Advances whenever a module is added or the modules go (never 0).
+    static inline uint64_t _moduleSetVersion = 1;
 };
 
 }  // namespace engine

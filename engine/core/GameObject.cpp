@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/core/Assets.h"
+#include "engine/core/ChangeStamp.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/core/detail/ObjectStore.h"
@@ -34,6 +35,7 @@ ObjectId ObjectStore::Add(std::unique_ptr<GameObject> object) {
     object->_id = id;
     s.object = std::move(object);
     ++_count;
+    ChangeStamp::Advance();
     return id;
 }
 
@@ -46,6 +48,7 @@ void ObjectStore::Remove(ObjectId id) {
     if (++s.generation == 0) s.generation = 1;
     _free.push_back(id.index);
     --_count;
+    ChangeStamp::Advance();
     dying.reset();
 }
 
@@ -195,6 +198,7 @@ void GameObject::Attach(Component* c) {
     c->_slot = static_cast<uint32_t>(_components.size());
     c->_sequence = ++g_componentSequence;
     _components.emplace_back(c);
+    ChangeStamp::Advance();
     if (_activeInHierarchy) Lifecycle::Activate(c);
 }
 
@@ -219,6 +223,7 @@ bool GameObject::SendMessage(std::string_view operation) {
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     _activeSelf = active;
+    ChangeStamp::Advance();
     if (_isTemplate) return;
     bool parentActive =
         _transform._parent ? _transform._parent->gameObject()._activeInHierarchy : true;

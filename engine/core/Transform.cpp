@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/ChangeStamp.h"
 #include "engine/core/Check.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -37,18 +38,25 @@ Affine2D Affine2D::TRS(Vector2 t, float degrees, Vector2 s) {
 
 void Transform::Touch() {
     ++_version;
+    ChangeStamp::Advance();
     for (Transform* ch : _children) ch->Touch();
 }
 
+// Writing the value a transform already has changes nothing: animators and
+// followers that hold a pose write it every frame, and a transform that
+// stays put keeps its version (and the caches keyed on it) valid.
 void Transform::SetLocalPosition(Vector3 p) {
+    if (p == _localPosition) return;
     _localPosition = p;
     Touch();
 }
 void Transform::SetLocalEulerAngles(Vector3 e) {
+    if (e == _localEuler) return;
     _localEuler = e;
     Touch();
 }
 void Transform::SetLocalScale(Vector3 s) {
+    if (s == _localScale) return;
     _localScale = s;
     Touch();
 }

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/ChangeStamp.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -51,13 +52,22 @@ public:
 
     /// Half the view height, world units (default 5).
     float orthographicSize() const { return _size; }
-    void SetOrthographicSize(float size) { _size = size > 1e-6f ? size : 1e-6f; }
+    void SetOrthographicSize(float size) {
+        _size = size > 1e-6f ? size : 1e-6f;
+        ChangeStamp::Advance();  // screen-camera canvases fill the view
+    }
     /// Width over height of the view: the target's own unless set.
     float aspect() const;
     /// Fixes the aspect (the view is stretched to the target when it differs).
-    void SetAspect(float aspect) { _aspect = aspect > 0 ? aspect : 0; }
+    void SetAspect(float aspect) {
+        _aspect = aspect > 0 ? aspect : 0;
+        ChangeStamp::Advance();
+    }
     /// Returns to the target's aspect.
-    void ResetAspect() { _aspect = 0; }
+    void ResetAspect() {
+        _aspect = 0;
+        ChangeStamp::Advance();
+    }
     /// Always true: the engine's cameras are orthographic.
     bool orthographic() const { return true; }
 
@@ -74,7 +84,10 @@ public:
     void SetDepth(float d) { _depth = d; }
     /// The target drawn into instead of the screen (null: the screen).
     const std::shared_ptr<RenderTexture>& targetTexture() const { return _target; }
-    void SetTargetTexture(std::shared_ptr<RenderTexture> target) { _target = std::move(target); }
+    void SetTargetTexture(std::shared_ptr<RenderTexture> target) {
+        _target = std::move(target);
+        ChangeStamp::Advance();
+    }
 
     /// Size of what the camera draws into, pixels (its target or the screen).
     int pixelWidth() const;

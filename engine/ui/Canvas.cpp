@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/core/ChangeStamp.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/EventSystem.h"
 #include "engine/platform/Screen.h"
@@ -345,7 +346,20 @@ void Canvas::InstallRaycaster() {
 namespace engine::detail {
 
 void LayoutCanvases() {
+    // The layout follows from the scene's shape and the screen size alone:
+    // after a pass that moved nothing, it stands until one of them changes.
+    // A pass that moved something runs again on the next call, as before.
+    static bool settled = false;
+    static uint64_t settledAt = 0;
+    static int width = 0, height = 0;
+    const uint64_t before = ChangeStamp::Current();
+    if (settled && before == settledAt && Screen::width() == width && Screen::height() == height)
+        return;
     for (ui::Canvas* c : ui::Canvas::allCanvases()) c->UpdateLayout();
+    settled = ChangeStamp::Current() == before;
+    settledAt = before;
+    width = Screen::width();
+    height = Screen::height();
 }
 
 void DrawCameraCanvases(const Camera& camera, DrawContext& ctx) {

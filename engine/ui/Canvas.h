@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ChangeStamp.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -47,13 +48,22 @@ public:
     ~Canvas() override;
 
     RenderMode renderMode() const { return _mode; }
-    void SetRenderMode(RenderMode m) { _mode = m; }
+    void SetRenderMode(RenderMode m) {
+        _mode = m;
+        ChangeStamp::Advance();  // the layout places the canvas again
+    }
     /// The camera of ScreenSpaceCamera (null: drawn as an overlay).
     Camera* worldCamera() const { return _camera.get(); }
-    void SetWorldCamera(Camera* camera) { _camera = Ref<Camera>(camera); }
+    void SetWorldCamera(Camera* camera) {
+        _camera = Ref<Camera>(camera);
+        ChangeStamp::Advance();
+    }
     /// Distance in front of the camera of ScreenSpaceCamera, world units (default 10).
     float planeDistance() const { return _planeDistance; }
-    void SetPlaneDistance(float d) { _planeDistance = d; }
+    void SetPlaneDistance(float d) {
+        _planeDistance = d;
+        ChangeStamp::Advance();
+    }
     /// Order among canvases (and, for world-space ones, among sprites of its layer).
     int sortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(int order) { _sortingOrder = order; }
@@ -62,7 +72,10 @@ public:
     void SetSortingLayerName(std::string name) { _sortingLayerName = std::move(name); }
     /// A nested canvas with this set draws on its own order.
     bool overrideSorting() const { return _overrideSorting; }
-    void SetOverrideSorting(bool on) { _overrideSorting = on; }
+    void SetOverrideSorting(bool on) {
+        _overrideSorting = on;
+        ChangeStamp::Advance();
+    }
     /// Whether its graphics take pointer events (default true).
     bool raycastEnabled() const { return _raycastEnabled; }
     void SetRaycastEnabled(bool on) { _raycastEnabled = on; }

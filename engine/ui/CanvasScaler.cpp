@@ -1,11 +1,13 @@
 #include "engine/ui/CanvasScaler.h"
 
 #include <cmath>
+#include "engine/core/ChangeStamp.h"
 
 namespace engine::ui {
 
 void CanvasScaler::SetReferenceResolution(Vector2 r) {
     _reference = {r.x > 1 ? r.x : 1, r.y > 1 ? r.y : 1};
+    ChangeStamp::Advance();
 }
 
 float CanvasScaler::ComputeScaleFactor(Vector2 screen) const {

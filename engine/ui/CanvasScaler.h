@@ -5,6 +5,7 @@
 // With ConstantPixelSize the factor is fixed.
 #pragma once
 
+#include "engine/core/ChangeStamp.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -20,16 +21,25 @@ public:
     CanvasScaler(const CanvasScaler&) = default;
 
     ScaleMode uiScaleMode() const { return _mode; }
-    void SetUiScaleMode(ScaleMode m) { _mode = m; }
+    void SetUiScaleMode(ScaleMode m) {
+        _mode = m;
+        ChangeStamp::Advance();  // the canvas scale follows
+    }
     /// Resolution the layout was made for, pixels (default 800 x 600).
     Vector2 referenceResolution() const { return _reference; }
     void SetReferenceResolution(Vector2 r);
     /// 0 follows the width, 1 the height, between blends them (clamped to 0-1).
     float matchWidthOrHeight() const { return _match; }
-    void SetMatchWidthOrHeight(float m) { _match = Mathf::Clamp01(m); }
+    void SetMatchWidthOrHeight(float m) {
+        _match = Mathf::Clamp01(m);
+        ChangeStamp::Advance();
+    }
     /// Factor of ConstantPixelSize (default 1).
     float scaleFactor() const { return _constant; }
-    void SetScaleFactor(float f) { _constant = f > 1e-4f ? f : 1e-4f; }
+    void SetScaleFactor(float f) {
+        _constant = f > 1e-4f ? f : 1e-4f;
+        ChangeStamp::Advance();
+    }
     /// Sprite pixels that make one canvas unit of a nine-slice border (default 100).
     float referencePixelsPerUnit() const { return _referencePpu; }
     void SetReferencePixelsPerUnit(float p) { _referencePpu = p > 0 ? p : 100; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/ChangeStamp.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 
@@ -64,6 +65,18 @@ void RectTransform::Apply() const {
     _synced = true;
 }
 
+void RectTransform::ApplyChange() {
+    Apply();
+    // The rectangles below this one are placed from it: the layout runs again.
+    ChangeStamp::Advance();
+}
+
+void RectTransform::SetDrivenByCanvas(bool driven) {
+    if (_driven == driven) return;
+    _driven = driven;
+    ChangeStamp::Advance();
+}
+
 Vector2 RectTransform::anchoredPosition() const {
     Sync();
     return _anchored;
@@ -72,38 +85,38 @@ Vector2 RectTransform::anchoredPosition() const {
 void RectTransform::SetAnchoredPosition(Vector2 p) {
     Sync();
     _anchored = p;
-    Apply();
+    ApplyChange();
 }
 
 void RectTransform::SetAnchorMin(Vector2 v) {
     Sync();
     _anchorMin = v;
-    Apply();
+    ApplyChange();
 }
 
 void RectTransform::SetAnchorMax(Vector2 v) {
     Sync();
     _anchorMax = v;
-    Apply();
+    ApplyChange();
 }
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     Sync();
     _anchorMin = min;
     _anchorMax = max;
-    Apply();
+    ApplyChange();
 }
 
 void RectTransform::SetPivot(Vector2 v) {
     Sync();
     _pivot = v;
-    Apply();
+    ApplyChange();
 }
 
 void RectTransform::SetSizeDelta(Vector2 s) {
     Sync();
     _sizeDelta = s;
-    Apply();
+    ApplyChange();
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float value) {
@@ -132,7 +145,7 @@ void RectTransform::SetOffsetMin(Vector2 v) {
     Sync();
     _sizeDelta = _sizeDelta - off;
     _anchored = _anchored + Vector2{off.x * (1 - _pivot.x), off.y * (1 - _pivot.y)};
-    Apply();
+    ApplyChange();
 }
 
 void RectTransform::SetOffsetMax(Vector2 v) {
@@ -140,7 +153,7 @@ void RectTransform::SetOffsetMax(Vector2 v) {
     Sync();
     _sizeDelta = _sizeDelta + off;
     _anchored = _anchored + Vector2{off.x * _pivot.x, off.y * _pivot.y};
-    Apply();
+    ApplyChange();
 }
 
 void RectTransform::Stretch() {
@@ -149,7 +162,7 @@ void RectTransform::Stretch() {
     _anchorMax = {1, 1};
     _sizeDelta = {0, 0};
     _anchored = {0, 0};
-    Apply();
+    ApplyChange();
 }
 
 void RectTransform::GetWorldCorners(Vector3 out[4]) const {

@@ -83,7 +83,7 @@ public:
     /// Brings the Transform in step now (layout does it every frame; getters do it on demand).
     void Refresh() const { Sync(); }
     /// Canvas-driven roots are placed by their canvas, not by anchors (engine internals).
-    void SetDrivenByCanvas(bool driven) { _driven = driven; }
+    void SetDrivenByCanvas(bool driven);
     bool drivenByCanvas() const { return _driven; }
 
     void Awake() override;
@@ -93,6 +93,8 @@ private:
     Vector2 AnchorReference() const;
     void Sync() const;
     void Apply() const;
+    /// Apply after a setter changed a value, and tell the layout.
+    void ApplyChange();
     Vector2 _anchorMin{0.5f, 0.5f};
     Vector2 _anchorMax{0.5f, 0.5f};
     Vector2 _pivot{0.5f, 0.5f};

@@ -332,6 +332,70 @@ TEST_F(LifetimeTest, StartComesBeforeTheFirstFixedUpdateForALateComponent) {
     EXPECT_EQ(calls[1], "FixedUpdate");
 }
 
+// Logs its Start under its label.
+class Starter final : public ComponentOf<Starter> {
+public:
+    std::vector<std::string>* calls = nullptr;
+    std::string label;
+    void Start() override { calls->push_back(label); }
+};
+
+// A component that cannot run yet waits, however long, and starts once in
+// the frame it first runs; waiting ones start in creation order.
+TEST_F(LifetimeTest, AWaitingComponentStartsOnceWhenItFirstRuns) {
+    struct Case {
+        const char* how;
+        std::function<void(Starter&)> hold, release;
+    };
+    const Case cases[] = {
+        {"disabled", [](Starter& s) { s.SetEnabled(false); },
+         [](Starter& s) { s.SetEnabled(true); }},
+        {"disabled, then enabled twice in one frame", [](Starter& s) { s.SetEnabled(false); },
+         [](Starter& s) {
+             s.SetEnabled(true);
+             s.SetEnabled(false);
+             s.SetEnabled(true);
+         }},
+        {"object inactive", [](Starter& s) { s.gameObject().SetActive(false); },
+         [](Starter& s) { s.gameObject().SetActive(true); }},
+        {"parent inactive",
+         [](Starter& s) {
+             GameObject& parent = GameObject::Create("Parent");
+             s.transform().SetParent(&parent.transform());
+             parent.SetActive(false);
+         },
+         [](Starter& s) { s.transform().parent()->gameObject().SetActive(true); }},
+    };
+    auto make = [this](const char* label) -> Starter& {
+        Starter& s = GameObject::Create(label).AddComponent<Starter>();
+        s.calls = &calls;
+        s.label = label;
+        return s;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        calls.clear();
+        Starter& first = make("first");
+        Starter& second = make("second");
+        Starter& never = make("never");
+        c.hold(first);
+        c.hold(second);
+        c.hold(never);
+        RunFor(0.5f);
+        make("late");  // joins while the others wait
+        RunFor(0.5f);
+        EXPECT_EQ(calls, (std::vector<std::string>{"late"}));
+        c.release(never);
+        DestroyImmediate(&never.gameObject());  // woken, then gone before its Start
+        c.release(second);
+        c.release(first);
+        Step();
+        EXPECT_EQ(calls, (std::vector<std::string>{"late", "first", "second"}));
+        RunFor(0.2f);
+        EXPECT_EQ(calls.size(), 3u) << "Start runs once";
+    }
+}
+
 TEST_F(LifetimeTest, DisablingStopsUpdatesButNotRoutinesDeactivatingStopsBoth) {
     for (bool deactivate : {false, true}) {
         SCOPED_TRACE(deactivate ? "object deactivated" : "component disabled");

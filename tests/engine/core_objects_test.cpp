@@ -1,9 +1,12 @@
 // Objects, refs, lifecycle order and Instantiate re-pointing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "harness/Harness.h"
@@ -94,6 +97,75 @@ TEST_F(ObjectsTest, ComponentCreatedDuringFrameStartsNextFrame) {
     g_calls.clear();
     Step();
     EXPECT_EQ(g_calls, (std::vector<std::string>{"child:Start", "child:Update"}));
+}
+
+TEST_F(ObjectsTest, ModuleAddedDuringAHookJoinsFromTheNextHook) {
+    struct Logger final : EngineModule {
+        void BeginFrame() override { g_calls.push_back("logger:BeginFrame"); }
+        void EndFrame() override { g_calls.push_back("logger:EndFrame"); }
+    };
+    struct Adder final : EngineModule {
+        Logger* added = nullptr;
+        bool foundAtOnce = false;
+        void BeginFrame() override {
+            if (added) return;
+            auto logger = std::make_unique<Logger>();
+            added = logger.get();
+            Engine::AddModule(std::move(logger));
+            foundAtOnce = Engine::GetModule<Logger>() == added;
+        }
+        int Order() const override { return -100; }  // before the Logger would run
+    };
+    EXPECT_EQ(Engine::GetModule<Adder>(), nullptr);
+    auto adder = std::make_unique<Adder>();
+    Adder* a = adder.get();
+    Engine::AddModule(std::move(adder));
+    EXPECT_EQ(Engine::GetModule<Adder>(), a) << "found once added, after a miss";
+    Step();
+    EXPECT_TRUE(a->foundAtOnce);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"logger:EndFrame"}))
+        << "the hook that was running does not reach it; the next one does";
+    g_calls.clear();
+    Step();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"logger:BeginFrame", "logger:EndFrame"}));
+}
+
+// The frame phases skip classes that do not override a callback; every
+// override must still run, however its class is put together.
+namespace phases {
+class Plain final : public ComponentOf<Plain> {};
+class Ticking : public ComponentOf<Ticking> {
+public:
+    void Update() override { g_calls.push_back("Ticking:Update"); }
+};
+class Hidden final : public ComponentOf<Hidden> {
+    void FixedUpdate() override { g_calls.push_back("Hidden:FixedUpdate"); }
+};
+class Late : public Component {
+public:
+    void LateUpdate() override { g_calls.push_back("Late:LateUpdate"); }
+};
+class LateLeaf final : public ComponentOf<LateLeaf, Late> {};
+// Derives from a ComponentOf class without the helper of its own.
+class TickingMore final : public Ticking {
+public:
+    void LateUpdate() override { g_calls.push_back("TickingMore:LateUpdate"); }
+};
+}  // namespace phases
+
+TEST_F(ObjectsTest, EveryOverriddenFrameCallbackRunsHoweverTheClassIsMade) {
+    GameObject& go = GameObject::Create("phases");
+    go.AddComponent<phases::Plain>();
+    go.AddComponent<phases::Ticking>();
+    go.AddComponent<phases::Hidden>();
+    go.AddComponent<phases::LateLeaf>();
+    go.AddComponent<phases::TickingMore>();
+    RunFor(0.1f);
+    for (const char* call :
+         {"Ticking:Update", "Hidden:FixedUpdate", "Late:LateUpdate", "TickingMore:LateUpdate"})
+        EXPECT_NE(std::find(g_calls.begin(), g_calls.end(), call), g_calls.end()) << call;
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "Ticking:Update"), 2 * 6)
+        << "both Ticking and TickingMore update on each of the 6 frames";
 }
 
 TEST_F(ObjectsTest, DeactivateAndDestroyCallbacks) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "engine/animation/Tween.h"
@@ -217,6 +218,78 @@ TEST_F(UiTest, CameraCanvasPutsElementsInWorldUnits) {
     EXPECT_NEAR(w.xMax(), 3 + 12.8f, 1e-3) << "the view's right edge";
     EXPECT_NEAR(w.width, 2.56f, 1e-3) << "a tenth of the view's 25.6 units";
     EXPECT_NEAR(rt.transform().position().z, 0, 1e-4) << "plane distance 10 from the camera";
+}
+
+// The layout stands still while nothing changes; each kind of change after
+// such an idle stretch must still reach the rectangles and the hit test.
+TEST_F(UiTest, LayoutFollowsEachKindOfChangeAfterStandingStill) {
+    struct Scene {
+        Canvas* canvas;
+        CanvasScaler* scaler;
+        RectTransform* panel;
+        RectTransform* box;
+        Image* corner;
+    };
+    struct Case {
+        const char* change;
+        std::function<void(Scene&)> apply;
+        float xMax, width;  // the corner's right edge and width afterwards, screen pixels
+    };
+    // Screen 1920 x 1080 for 1280 x 720: 1.5 pixels per canvas unit. The
+    // corner is 100 units at the top-right of a panel that fills the canvas.
+    const Case cases[] = {
+        {"nothing", [](Scene&) {}, 1920, 150},
+        {"panel shrinks",
+         [](Scene& s) {
+             s.panel->SetSizeDelta({-200, -100});
+         },
+         1770, 150},
+        {"screen grows", [](Scene&) { Screen::SetResolution(2560, 1440); }, 2560, 200},
+        {"scaler reference",
+         [](Scene& s) {
+             s.scaler->SetReferenceResolution({640, 360});
+         },
+         1920, 300},
+        {"scaler disabled", [](Scene& s) { s.scaler->SetEnabled(false); }, 1920, 100},
+        {"canvas object moved",
+         [](Scene& s) {
+             s.canvas->transform().SetPosition({0, 0, 0});
+         },
+         1920, 150},
+        {"corner moves into the box",
+         [](Scene& s) { s.corner->transform().SetParent(&s.box->transform(), false); }, 1260, 150},
+        {"box grows around the corner",
+         [](Scene& s) {
+             s.corner->transform().SetParent(&s.box->transform(), false);
+             Canvas::ForceUpdateCanvases();
+             Canvas::ForceUpdateCanvases();
+             s.box->SetSizeDelta({600, 400});
+         },
+         1410, 150},
+    };
+    for (const Case& c : cases) {
+        Screen::SetResolution(1920, 1080);
+        Scene s{};
+        s.canvas = &MakeCanvas({1280, 720}, 0.5f);
+        s.scaler = s.canvas->gameObject().GetComponent<CanvasScaler>();
+        s.panel = &Element(s.canvas->transform(), "panel");
+        s.panel->Stretch();
+        s.box = &Element(s.canvas->transform(), "box", {400, 400});
+        s.corner = &ImageOn(s.panel->transform(), "corner", {100, 100}, Color::white());
+        RectTransform& rt = *s.corner->rectTransform();
+        rt.SetAnchors({1, 1}, {1, 1});
+        rt.SetPivot({1, 1});
+        rt.SetAnchoredPosition({0, 0});
+        for (int i = 0; i < 3; ++i) Canvas::ForceUpdateCanvases();  // stands still
+        c.apply(s);
+        Canvas::ForceUpdateCanvases();
+        const Rect r = rt.worldRect();
+        EXPECT_NEAR(r.xMax(), c.xMax, 1e-3) << c.change;
+        EXPECT_NEAR(r.width, c.width, 1e-3) << c.change;
+        const Vector2 centre{r.x + r.width / 2, r.y + r.height / 2};
+        EXPECT_EQ(Canvas::Raycast(centre), &s.corner->gameObject()) << c.change;
+        s.canvas->gameObject().SetActive(false);  // out of the next case's way
+    }
 }
 
 class UiDrawTest : public UiTest {

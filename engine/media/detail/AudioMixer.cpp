@@ -36,7 +36,8 @@ struct AudioMixer::Record {
     bool tail = false;  // chunk starts part-way into the clip
     bool pausedOnMixer = false;
     int volume = -1;
-    bool finished = false;  // the sound card has played it out; nothing more to do
+    bool finished = false;    // the sound card has played it out; nothing more to do
+    uint64_t seenInPass = 0;  // the last Sync that met its voice
 };
 
 std::unique_ptr<AudioMixer> AudioMixer::Open(std::string& error) {
@@ -192,17 +193,19 @@ void AudioMixer::Halt(Record& record) {
 
 void AudioMixer::Sync(const std::vector<AudioSource*>& sources, float master, bool hold,
                       double now) {
-    std::unordered_set<uint64_t> seen;
+    // Records are marked with this pass's number as their voices are met;
+    // the unmarked ones belong to voices that ended.
+    const uint64_t pass = ++_syncPass;
     for (AudioSource* source : sources) {
         const float gain = source->mute ? 0.0f : std::clamp(source->volume, 0.0f, 1.0f);
         for (const AudioVoice& v : source->voices()) {
-            seen.insert(v.id);
             auto& slot = _records[v.id];
             if (!slot) {
                 slot = std::make_unique<Record>();
                 slot->voice = v.id;
             }
             Record& r = *slot;
+            r.seenInPass = pass;
             if (r.finished) continue;
             const bool wantPaused = v.paused || hold;
 
@@ -274,7 +277,7 @@ void AudioMixer::Sync(const std::vector<AudioSource*>& sources, float master, bo
         }
     }
     for (auto it = _records.begin(); it != _records.end();) {
-        if (seen.count(it->first)) {
+        if (it->second->seenInPass == pass) {
             ++it;
             continue;
         }

@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -54,6 +53,7 @@ private:
     int _frameBytes;
     uint64_t _formatKey;
     std::unordered_map<uint64_t, std::unique_ptr<Record>> _records;
+    uint64_t _syncPass = 0;               // numbers the Sync calls
     std::vector<uint64_t> _channelOwner;  // voice id per mixer channel (0: none)
     uint64_t _musicVoice = 0;             // the voice streaming as the music (0: none)
 };
