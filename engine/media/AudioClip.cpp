@@ -7,6 +7,7 @@
 #include "engine/core/Debug.h"
 #include "engine/media/detail/AudioCache.h"
 #include "engine/media/detail/AudioDecoder.h"
+#include "engine/media/detail/AudioMixer.h"
 
 namespace engine {
 
@@ -17,33 +18,52 @@ AudioClip::~AudioClip() {
     detail::AudioCache::Forget(*this);
 }
 
-std::shared_ptr<AudioClip> AudioClip::LoadFromFile(const std::string& path) {
+namespace {
+
+// The whole file in one allocation of its size (read a byte at a time, the
+// vector would grow by doubling and leave freed blocks behind in every
+// loading thread). False with `error` set when it is missing or unreadable.
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
-        Debug::LogError("AudioClip: cannot load '" + path + "': no such file");
-        return nullptr;
+        error = "no such file";
+        return false;
     }
-    // One allocation of the file's size: read a byte at a time, the vector
-    // would grow by doubling and leave freed blocks behind in every loading thread.
     const auto size = std::filesystem::file_size(path, ec);
     std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes(ec ? 0 : static_cast<size_t>(size));
+    bytes.assign(ec ? 0 : static_cast<size_t>(size), 0);
     if (ec || !in.read(reinterpret_cast<char*>(bytes.data()),
                        static_cast<std::streamsize>(bytes.size()))) {
-        Debug::LogError("AudioClip: cannot load '" + path + "': read error");
+        error = "read error";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::LoadFromFile(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!ReadWholeFile(path, bytes, error)) {
+        Debug::LogError("AudioClip: cannot load '" + path + "': " + error);
         return nullptr;
     }
-    return LoadFromMemory(bytes, std::filesystem::path(path).stem().string(),
-                          "load '" + path + "'");
+    // The samples are a short read away: holding every clip's file from the
+    // start would cost more memory than the sounds a screen plays.
+    std::shared_ptr<AudioClip> clip = Probe(bytes, std::filesystem::path(path).stem().string(),
+                                            "load '" + path + "'", /*keepBytes=*/false);
+    if (clip) clip->_path = path;
+    return clip;
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadFromMemory(std::span<const uint8_t> bytes,
                                                      std::string name) {
-    return LoadFromMemory(bytes, name, "decode '" + name + "'");
+    return Probe(bytes, name, "decode '" + name + "'", /*keepBytes=*/true);
 }
 
-std::shared_ptr<AudioClip> AudioClip::LoadFromMemory(std::span<const uint8_t> bytes,
-                                                     std::string name, const std::string& what) {
+std::shared_ptr<AudioClip> AudioClip::Probe(std::span<const uint8_t> bytes, std::string name,
+                                            const std::string& what, bool keepBytes) {
     detail::AudioInfo info;
     std::string error;
     if (!detail::ProbeAudio(bytes, MaxLengthSeconds, info, error)) {
@@ -56,7 +76,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadFromMemory(std::span<const uint8_t> by
     }
     std::shared_ptr<AudioClip> clip(new AudioClip(std::move(name), info.channels, info.frequency,
                                                   static_cast<int>(info.frames)));
-    clip->_encoded = std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end());
+    if (keepBytes)
+        clip->_encoded = std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end());
     // A file's own length can be off by a few milliseconds: short clips count
     // their samples when first asked; long ones (music) keep the file's.
     clip->_streams = static_cast<double>(info.frames) / info.frequency >= StreamSeconds;
@@ -87,8 +108,18 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<int16
 }
 
 int AudioClip::samples() const {
-    if (!_samplesKnown) Pcm();
+    if (_samplesKnown) return _samples;
+    DecodeForPlay();
     return _samples;
+}
+
+bool AudioClip::DecodeForPlay() const {
+    const bool held = _pcm != nullptr;
+    const bool ok = Pcm() != nullptr;
+    // With a device the samples stay for the play; without one nothing plays
+    // them, so a run without sound keeps none of what it decoded here.
+    if (ok && !held && !detail::AudioMixer::isOpen()) UnloadAudioData();
+    return ok;
 }
 
 std::shared_ptr<const std::vector<int16_t>> AudioClip::Pcm() const {
@@ -96,13 +127,22 @@ std::shared_ptr<const std::vector<int16_t>> AudioClip::Pcm() const {
         if (!_pinned) detail::AudioCache::Use(*this);
         return _pcm;
     }
-    if (!_encoded || _decodeFailed) {
+    if ((!_encoded && _path.empty()) || _decodeFailed) {
         _samplesKnown = true;
         return nullptr;
     }
-    detail::DecodedAudio decoded;
+    std::vector<uint8_t> fileBytes;
     std::string error;
-    if (!detail::DecodeAudio(*_encoded, MaxLengthSeconds, decoded, error)) {
+    if (!_encoded && !ReadWholeFile(_path, fileBytes, error)) {
+        _decodeFailed = true;
+        _samplesKnown = true;
+        Debug::LogError("AudioClip: cannot decode '" + _name + "': " + error + " (" + _path + ")");
+        return nullptr;
+    }
+    detail::DecodedAudio decoded;
+    if (!detail::DecodeAudio(
+            _encoded ? std::span<const uint8_t>(*_encoded) : std::span<const uint8_t>(fileBytes),
+            MaxLengthSeconds, decoded, error)) {
         _decodeFailed = true;  // said once; the clip stays silent
         _samplesKnown = true;
         Debug::LogError("AudioClip: cannot decode '" + _name + "': " + error);
@@ -129,7 +169,7 @@ std::shared_ptr<const std::vector<int16_t>> AudioClip::Pcm() const {
 }
 
 bool AudioClip::LoadAudioData() const {
-    return Pcm() != nullptr;
+    return DecodeForPlay();
 }
 
 void AudioClip::UnloadAudioData() const {

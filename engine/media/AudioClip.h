@@ -3,12 +3,15 @@
 // decodes its samples only when they are needed:
 //   - short clips (speech, effects) decode on their first play into a shared
 //     cache with a memory budget (SetCacheBudget, 16 MiB by default) that
-//     drops the clip used longest ago; LoadAudioData decodes ahead of time,
+//     drops the clip used longest ago; LoadAudioData decodes ahead of time
+//     (on a sound device: without one it only counts),
 //   - long clips (StreamSeconds and more: music) stream from their encoded
 //     file while they play when a sound device is open, and are never
 //     decoded whole for playing.
-// Without a sound device (headless runs) nothing is decoded to play a clip.
-// Loading keeps the encoded file in memory (a small fraction of its samples).
+// Without a sound device (headless runs) nothing is decoded to play a clip,
+// and a short clip whose samples are decoded only to count them drops them.
+// A clip loaded from a file keeps only its path: the file is read again when
+// the clip decodes or streams (a clip from memory keeps a copy of the bytes).
 //
 // Clips are shared (std::shared_ptr); their sound never changes. Main thread only.
 #pragma once
@@ -37,8 +40,9 @@ public:
     /// Default memory budget of the decoded-sample cache, bytes.
     static constexpr size_t DefaultCacheBudget = 16u * 1024 * 1024;
 
-    /// Reads a sound file and its length. On failure writes one error line
-    /// naming the file and returns null.
+    /// Reads a sound file's format and length. On failure writes one error
+    /// line naming the file and returns null. The bytes are not kept: the
+    /// file is read again when the samples are needed.
     static std::shared_ptr<AudioClip> LoadFromFile(const std::string& path);
     /// A sound file held in memory (copied); `name` names the clip and its
     /// errors. On failure writes one error line and returns null.
@@ -65,7 +69,8 @@ public:
     }
     /// Number of sample frames (samples per channel). Exact: a short clip
     /// counts its samples by decoding them the first time this is asked
-    /// (and keeps them in the cache); a long one takes its file's own length.
+    /// (kept in the cache while a sound device is open); a long one takes
+    /// its file's own length.
     int samples() const;
     /// Sample rate, Hz.
     int frequency() const { return _frequency; }
@@ -80,14 +85,19 @@ public:
     /// while it is used: the cache may drop its own copy at any later call.
     std::shared_ptr<const std::vector<int16_t>> Pcm() const;
     /// Decodes the samples now (a clip about to be played); false on failure.
+    /// Without a sound device, where nothing plays them, it only checks that
+    /// they decode and counts them, keeping nothing.
     bool LoadAudioData() const;
     /// Drops the decoded samples (they decode again when needed). Clips made
     /// with Create keep theirs.
     void UnloadAudioData() const;
     /// True while the samples are decoded and held.
     bool isDecoded() const { return _pcm != nullptr; }
-    /// The encoded file's bytes (null for clips made with Create).
+    /// The encoded bytes held in memory (clips made with LoadFromMemory; null
+    /// for clips read from a file and for clips made with Create).
     const std::shared_ptr<const std::vector<uint8_t>>& encoded() const { return _encoded; }
+    /// The file the clip reads its sound from (empty unless made with LoadFromFile).
+    const std::string& path() const { return _path; }
 
     /// Sets the memory budget of the decoded-sample cache (bytes); the
     /// clips used longest ago are dropped at once to fit.
@@ -101,14 +111,20 @@ private:
     friend class detail::AudioMixer;
     friend class detail::AudioCache;
     AudioClip(std::string name, int channels, int frequency, int samples);
-    static std::shared_ptr<AudioClip> LoadFromMemory(std::span<const uint8_t> bytes,
-                                                     std::string name, const std::string& what);
+    /// A clip of the sound in `bytes` (its errors say "cannot <what>"); it
+    /// keeps a copy of the bytes when `keepBytes` is set.
+    static std::shared_ptr<AudioClip> Probe(std::span<const uint8_t> bytes, std::string name,
+                                            const std::string& what, bool keepBytes);
+    /// Decodes the samples for a play (true when they decode): kept while a
+    /// sound device is open, dropped again when they were not held before.
+    bool DecodeForPlay() const;
     /// Drops the decoded and device samples (called by the cache).
     void Evict() const;
     /// Bytes the decoded and device samples take.
     size_t heldBytes() const;
 
     std::string _name;
+    std::string _path;  // the sound file, read when decoding (LoadFromFile)
     std::shared_ptr<const std::vector<uint8_t>> _encoded;
     mutable std::shared_ptr<const std::vector<int16_t>> _pcm;
     bool _pinned = false;   // samples given by Create: never dropped

@@ -60,7 +60,8 @@ void RunStatistics::FrameDone() {
     _lastProcess = process;
 }
 
-std::string RunStatistics::Report(long drawn, long skipped, double firstFrame) const {
+std::string RunStatistics::Report(long drawn, long skipped, double firstFrame,
+                                  double windowShown) const {
     char buf[512];
     std::string out;
     std::snprintf(buf, sizeof buf, "stats: frames %zu, drawn %ld, skipped %ld\n",
@@ -80,9 +81,14 @@ std::string RunStatistics::Report(long drawn, long skipped, double firstFrame) c
                   static_cast<double>(ru.ru_maxrss) / 1024.0);
     out += buf;
     const double start = ProcessStartBoot();
+    // The boot-time clock and the steady clock differ by the time suspended; none here.
+    const double offset = ClockSeconds(CLOCK_BOOTTIME) - SteadyClockSeconds();
+    if (windowShown >= 0 && start >= 0) {
+        std::snprintf(buf, sizeof buf, "stats: window shown %.3f s after process start\n",
+                      windowShown + offset - start);
+        out += buf;
+    }
     if (firstFrame >= 0 && start >= 0) {
-        // The boot-time clock and the steady clock differ by the time suspended; none here.
-        const double offset = ClockSeconds(CLOCK_BOOTTIME) - SteadyClockSeconds();
         std::snprintf(buf, sizeof buf, "stats: first frame %.3f s after process start\n",
                       firstFrame + offset - start);
     } else {

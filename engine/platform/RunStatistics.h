@@ -1,8 +1,8 @@
 // Figures of a run of the frame loop, for --stats: frames drawn and
 // skipped, CPU time per frame of the main thread and of the whole process
 // (median and 99th percentile), peak resident memory, time from process
-// start to the first frame, and the process's CPU share over the last
-// ten seconds of the run.
+// start to the window shown and to the first frame, and the process's CPU
+// share over the last ten seconds of the run.
 #pragma once
 
 #include <string>
@@ -16,9 +16,11 @@ public:
     RunStatistics();
     /// Ends the current frame's measurement and starts the next.
     void FrameDone();
-    /// The figures as text lines (framesDrawn/Skipped and the first-frame
-    /// time come from the caller: seconds since the steady-clock origin, < 0 for none).
-    std::string Report(long framesDrawn, long framesSkipped, double firstFrameSteady) const;
+    /// The figures as text lines (framesDrawn/Skipped, the first-frame and
+    /// window-shown times come from the caller: seconds since the
+    /// steady-clock origin, < 0 for none).
+    std::string Report(long framesDrawn, long framesSkipped, double firstFrameSteady,
+                       double windowShownSteady = -1) const;
 
 private:
     struct Sample {

@@ -91,7 +91,9 @@ int RunGame(const RunOptions& o) {
     }
     if (o.printStats) {
         const FrameTotals& t = renderer->totals();
-        std::fputs(stats.Report(t.drawn, t.skipped, renderer->firstFrameTime()).c_str(), stdout);
+        std::fputs(stats.Report(t.drawn, t.skipped, renderer->firstFrameTime(), Window::shownTime())
+                       .c_str(),
+                   stdout);
         std::fflush(stdout);
     }
     if (!o.headless) Window::Close();

@@ -9,6 +9,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/RunStatistics.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/detail/RenderDevice.h"
 
@@ -19,6 +20,7 @@ SDL_Window* g_window = nullptr;
 SDL_Renderer* g_renderer = nullptr;
 bool g_headless = false;
 bool g_fullscreen = false;
+double g_shownAt = -1;  // steady-clock seconds
 RendererKind g_kind = RendererKind::OpenGL;
 // Written by the event watch (which may run on a platform thread on phones),
 // read on the main thread.
@@ -126,6 +128,8 @@ bool Window::Open(const WindowOptions& o) {
         Debug::LogWarning("No display found: the window is not shown (runs as headless)");
         g_headless = true;
     }
+    // SDL returns from creating a shown window once the display has mapped it.
+    g_shownAt = g_headless ? -1 : SteadyClockSeconds();
     g_fullscreen = o.fullscreen && !g_headless;
     g_quit = false;
     g_resized = false;
@@ -167,6 +171,10 @@ bool Window::isOpen() {
 }
 bool Window::headless() {
     return g_window && g_headless;
+}
+
+double Window::shownTime() {
+    return g_window ? g_shownAt : -1;
 }
 
 std::string Window::rendererName() {

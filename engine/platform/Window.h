@@ -50,6 +50,9 @@ public:
     static bool isOpen();
     /// True when the open window uses the offscreen driver.
     static bool headless();
+    /// When the window was shown on the display, steady-clock seconds (-1 before,
+    /// and for headless runs, whose window is never shown).
+    static double shownTime();
     /// Name of the renderer backend ("opengl", "opengles2", ...; "" when closed).
     static std::string rendererName();
     /// The renderer for this machine when none is asked for: OpenGL (GLES)

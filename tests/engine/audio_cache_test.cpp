@@ -37,23 +37,28 @@ TEST_F(AudioCacheTest, LoadingKeepsTheFileAndDecodesOnFirstUse) {
     EXPECT_FALSE(clip->isDecoded()) << "loading reads the file, not its samples";
     EXPECT_FALSE(clip->streams());
     EXPECT_EQ(clip->samples(), 4000) << "the length is exact";
-    ASSERT_TRUE(clip->isDecoded()) << "counting kept the samples for the first play";
+    EXPECT_FALSE(clip->isDecoded()) << "without a sound device counting keeps no samples";
+    EXPECT_EQ(AudioClip::cachedBytes(), 0u);
     EXPECT_EQ(clip->Pcm()->size(), 4000u);
+    EXPECT_TRUE(clip->isDecoded());
     clip->UnloadAudioData();
     EXPECT_FALSE(clip->isDecoded());
     EXPECT_EQ(clip->samples(), 4000);
+    EXPECT_TRUE(clip->LoadAudioData()) << "the samples decode";
+    EXPECT_FALSE(clip->isDecoded()) << "decoding ahead keeps nothing without a sound device";
+    ASSERT_NE(clip->Pcm(), nullptr);
     EXPECT_TRUE(clip->LoadAudioData());
-    EXPECT_TRUE(clip->isDecoded());
+    EXPECT_TRUE(clip->isDecoded()) << "samples held before stay held";
 }
 
 TEST_F(AudioCacheTest, BudgetDropsTheClipUsedLongestAgo) {
     // Each clip holds 8000 samples of 2 bytes; the budget fits two.
     AudioClip::SetCacheBudget(2 * 16000 + 100);
     auto a = Wav(1, "a"), b = Wav(1, "b"), c = Wav(1, "c");
-    ASSERT_TRUE(a->LoadAudioData());
-    ASSERT_TRUE(b->LoadAudioData());
-    ASSERT_TRUE(a->LoadAudioData());  // a is now the more recent of the two
-    ASSERT_TRUE(c->LoadAudioData());
+    ASSERT_NE(a->Pcm(), nullptr);
+    ASSERT_NE(b->Pcm(), nullptr);
+    ASSERT_NE(a->Pcm(), nullptr);  // a is now the more recent of the two
+    ASSERT_NE(c->Pcm(), nullptr);
     EXPECT_TRUE(a->isDecoded());
     EXPECT_FALSE(b->isDecoded()) << "b was used longest ago";
     EXPECT_TRUE(c->isDecoded());

@@ -149,6 +149,48 @@ TEST_F(AudioClipTest, UnreadableFilesGiveNoClipAndOneErrorNamingTheFile) {
     EXPECT_EQ(AudioClip::LoadFromFile(harness().dataDir()), nullptr) << "a folder is not a sound";
 }
 
+TEST_F(AudioClipTest, AClipFromAFileReadsItWhenItDecodes) {
+    const int rate = 8000, frames = 2000;
+    auto tone = testing_harness::Tone(frames, 1, rate, 500.0f, 0.5f);
+    const std::string path = Path("later.wav");
+    testing_harness::WriteBytes(path, testing_harness::MakeWav(tone, 1, rate));
+    auto clip = AudioClip::LoadFromFile(path);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->encoded(), nullptr) << "loading keeps no copy of the file";
+    EXPECT_EQ(clip->path(), path);
+    EXPECT_EQ(clip->samples(), frames);
+    ASSERT_NE(clip->Pcm(), nullptr);
+    EXPECT_NEAR(Peak(*clip), 16384, 64) << "the samples are the file's";
+
+    // The file replaced after loading: the clip decodes what is there now,
+    // kept to the length it was loaded with.
+    clip->UnloadAudioData();
+    testing_harness::WriteBytes(
+        path,
+        testing_harness::MakeWav(testing_harness::Tone(frames, 1, rate, 500.0f, 0.25f), 1, rate));
+    ASSERT_NE(clip->Pcm(), nullptr);
+    EXPECT_EQ(clip->Pcm()->size(), static_cast<size_t>(frames));
+    EXPECT_NEAR(Peak(*clip), 8192, 64);
+    EXPECT_EQ(log().Count(LogLevel::Error), 0);
+}
+
+TEST_F(AudioClipTest, AFileGoneAfterLoadingIsSaidOnceAndTheClipStaysSilent) {
+    const std::string path = Path("gone.wav");
+    testing_harness::WriteBytes(
+        path, testing_harness::MakeWav(testing_harness::Tone(800, 1, 8000), 1, 8000));
+    auto clip = AudioClip::LoadFromFile(path);
+    ASSERT_NE(clip, nullptr);
+    std::filesystem::remove(path);
+    log().Clear();
+    EXPECT_EQ(clip->Pcm(), nullptr);
+    EXPECT_EQ(clip->Pcm(), nullptr);
+    EXPECT_FALSE(clip->LoadAudioData());
+    EXPECT_EQ(log().Count(LogLevel::Error), 1);
+    EXPECT_EQ(log().Count(LogLevel::Error, "'gone'"), 1);
+    EXPECT_EQ(log().Count(LogLevel::Error, path), 1);
+    EXPECT_EQ(clip->samples(), 800) << "the length stays the one the file had";
+}
+
 TEST_F(AudioClipTest, CreateFromSamplesChecksItsArguments) {
     auto clip = AudioClip::Create("beep", std::vector<int16_t>(2 * 11025, 100), 2, 22050);
     ASSERT_NE(clip, nullptr);

@@ -311,6 +311,18 @@ TEST_F(AudioModuleTest, EverySoundingVoiceHasAChannelUntilItStopsOrEnds) {
     EXPECT_EQ(audio.channelsInUse(), 0);
 }
 
+TEST_F(AudioModuleTest, WithADeviceDecodedSamplesAreKeptForTheFirstPlay) {
+    auto& audio = AddModule(true);
+    ASSERT_TRUE(audio.deviceOpen());
+    auto counted = ClipOf(0.5, "counted");
+    ASSERT_FALSE(counted->isDecoded());
+    EXPECT_EQ(counted->samples(), 4000);
+    EXPECT_TRUE(counted->isDecoded()) << "the play that asked for the length needs them next";
+    auto ahead = ClipOf(0.5, "ahead");
+    EXPECT_TRUE(ahead->LoadAudioData());
+    EXPECT_TRUE(ahead->isDecoded());
+}
+
 TEST_F(AudioModuleTest, ChannelsAreAddedWhenAllAreBusy) {
     auto& audio = AddModule(true);
     ASSERT_TRUE(audio.deviceOpen());

@@ -90,13 +90,15 @@ void BuildTitleScene() {
     }
 }
 
+// No B-frames: the player then holds only the picture shown and its one
+// reference while decoding, instead of the frames waiting to be reordered.
 int Encode(const std::string& ffmpeg, const std::string& frames, const std::string& out) {
     std::string pattern = frames + "/frame_%03d.png";
     std::string rate = std::to_string(Fps);
-    std::vector<std::string> args = {ffmpeg,     "-y",        "-loglevel",  "error",  "-framerate",
-                                     rate,       "-i",        pattern,      "-c:v",   "libx264",
-                                     "-pix_fmt", "yuv420p",   "-preset",    "medium", "-crf",
-                                     "20",       "-movflags", "+faststart", out};
+    std::vector<std::string> args = {
+        ffmpeg,  "-y",   "-loglevel", "error",    "-framerate", rate,         "-i",
+        pattern, "-c:v", "libx264",   "-pix_fmt", "yuv420p",    "-preset",    "medium",
+        "-crf",  "20",   "-bf",       "0",        "-movflags",  "+faststart", out};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -138,7 +138,11 @@ struct OpenedAudio {
     int stream = -1;
 };
 
-bool OpenAudio(std::span<const uint8_t> bytes, OpenedAudio& a, std::string& error) {
+// Opens the container over the bytes. `findStreamInfo` reads ahead as far as
+// needed to learn every stream's parameters (some containers do not say them
+// in their header); without it only the header is read.
+bool OpenContainer(std::span<const uint8_t> bytes, OpenedAudio& a, bool findStreamInfo,
+                   std::string& error) {
     if (bytes.empty()) {
         error = "the data is empty";
         return false;
@@ -172,10 +176,17 @@ bool OpenAudio(std::span<const uint8_t> bytes, OpenedAudio& a, std::string& erro
         return false;
     }
     a.format.reset(rawFormat);
-    if (int rc = avformat_find_stream_info(a.format.get(), nullptr); rc < 0) {
-        error = "unreadable stream (" + AvError(rc) + ")";
-        return false;
+    if (findStreamInfo) {
+        if (int rc = avformat_find_stream_info(a.format.get(), nullptr); rc < 0) {
+            error = "unreadable stream (" + AvError(rc) + ")";
+            return false;
+        }
     }
+    return true;
+}
+
+bool OpenAudio(std::span<const uint8_t> bytes, OpenedAudio& a, std::string& error) {
+    if (!OpenContainer(bytes, a, /*findStreamInfo=*/true, error)) return false;
     const AVCodec* codec = nullptr;
     a.stream = av_find_best_stream(a.format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
     if (a.stream < 0 || !codec) {
@@ -193,6 +204,36 @@ bool OpenAudio(std::span<const uint8_t> bytes, OpenedAudio& a, std::string& erro
         return false;
     }
     return true;
+}
+
+// The format and length of the first audio stream as its container's header
+// gives them (an OGG file says all of it), without reading on or opening a
+// decoder. False when the header leaves any of it out or it is over maxSeconds
+// (`tooLong` set then).
+bool HeaderInfo(std::span<const uint8_t> bytes, double maxSeconds, AudioInfo& out, bool& tooLong) {
+    tooLong = false;
+    OpenedAudio opened;
+    std::string ignored;
+    if (!OpenContainer(bytes, opened, /*findStreamInfo=*/false, ignored)) return false;
+    const AVCodec* codec = nullptr;
+    const int index =
+        av_find_best_stream(opened.format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    if (index < 0 || !codec) return false;
+    const AVStream& s = *opened.format->streams[index];
+    const AVCodecParameters& p = *s.codecpar;
+    if (s.duration == AV_NOPTS_VALUE || s.duration <= 0 || p.sample_rate <= 0 ||
+        p.ch_layout.nb_channels <= 0 || s.time_base.num <= 0 || s.time_base.den <= 0)
+        return false;
+    const double seconds = static_cast<double>(s.duration) * s.time_base.num / s.time_base.den;
+    if (seconds > maxSeconds) {
+        tooLong = true;
+        return false;
+    }
+    out.channels = p.ch_layout.nb_channels;
+    out.frequency = p.sample_rate;
+    out.frames = static_cast<int64_t>(std::llround(
+        static_cast<double>(s.duration) * s.time_base.num * p.sample_rate / s.time_base.den));
+    return out.frames > 0;
 }
 
 }  // namespace
@@ -282,6 +323,15 @@ bool DecodeAudio(std::span<const uint8_t> bytes, double maxSeconds, DecodedAudio
 
 bool ProbeAudio(std::span<const uint8_t> bytes, double maxSeconds, AudioInfo& out,
                 std::string& error) {
+    out = {};
+    // Most files say everything in their header: loading a clip then costs
+    // no decoder set-up (many clips are probed while the game starts).
+    bool tooLong = false;
+    if (HeaderInfo(bytes, maxSeconds, out, tooLong)) return true;
+    if (tooLong) {
+        error = "longer than the longest clip allowed";
+        return false;
+    }
     out = {};
     {
         OpenedAudio opened;

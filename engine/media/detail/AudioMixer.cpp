@@ -29,8 +29,8 @@ constexpr int MusicChannel = -2;
 struct AudioMixer::Record {
     uint64_t voice = 0;
     int channel = -1;            // -1: not started yet; MusicChannel: streaming
-    Mix_Music* music = nullptr;  // a long clip streaming from its encoded bytes
-    std::shared_ptr<const std::vector<uint8_t>> encoded;  // read by the music stream
+    Mix_Music* music = nullptr;  // a long clip streaming from its file or encoded bytes
+    std::shared_ptr<const std::vector<uint8_t>> encoded;  // read by a stream from memory
     std::shared_ptr<const std::vector<uint8_t>> pcm;
     Mix_Chunk chunk{};  // points into pcm; the mixer reads it while the channel plays
     bool tail = false;  // chunk starts part-way into the clip
@@ -67,6 +67,10 @@ std::unique_ptr<AudioMixer> AudioMixer::Open(std::string& error) {
     }
     g_open = true;
     return std::unique_ptr<AudioMixer>(new AudioMixer(frequency, format, channels));
+}
+
+bool AudioMixer::isOpen() {
+    return g_open;
 }
 
 AudioMixer::AudioMixer(int frequency, uint16_t format, int channels)
@@ -149,10 +153,15 @@ bool AudioMixer::StartOnChannel(Record& record, int loops) {
 }
 
 bool AudioMixer::StartMusic(Record& record, const AudioClip& clip, double position, bool loop) {
-    if (_musicVoice != 0 || !clip.encoded()) return false;
-    record.encoded = clip.encoded();
-    SDL_RWops* rw =
-        SDL_RWFromConstMem(record.encoded->data(), static_cast<int>(record.encoded->size()));
+    if (_musicVoice != 0 || (!clip.encoded() && clip.path().empty())) return false;
+    // A clip read from a file streams from the file; one from memory from its bytes.
+    SDL_RWops* rw = nullptr;
+    if (clip.encoded()) {
+        record.encoded = clip.encoded();
+        rw = SDL_RWFromConstMem(record.encoded->data(), static_cast<int>(record.encoded->size()));
+    } else {
+        rw = SDL_RWFromFile(clip.path().c_str(), "rb");
+    }
     record.music = rw ? Mix_LoadMUS_RW(rw, /*freesrc=*/1) : nullptr;
     if (!record.music) {
         record.encoded.reset();

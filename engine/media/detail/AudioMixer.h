@@ -22,6 +22,8 @@ public:
     /// Opens the default device; null with `error` filled when there is none
     /// (or another mixer is already open).
     static std::unique_ptr<AudioMixer> Open(std::string& error);
+    /// True while a mixer holds the device (something can play samples).
+    static bool isOpen();
     ~AudioMixer();
     AudioMixer(const AudioMixer&) = delete;
     AudioMixer& operator=(const AudioMixer&) = delete;

@@ -56,12 +56,20 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::string& path, std::s
         error = AvError(rc);
         return nullptr;
     }
-    if ((rc = avformat_find_stream_info(s->format, nullptr)) < 0) {
-        error = "unreadable stream (" + AvError(rc) + ")";
-        return nullptr;
-    }
+    // An MP4 header gives the video's codec and size: reading on to learn
+    // them (which decodes the first pictures once more) is left to files
+    // whose header does not.
     const AVCodec* codec = nullptr;
     s->stream = av_find_best_stream(s->format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    if (s->stream < 0 || !codec || s->format->streams[s->stream]->codecpar->width <= 0 ||
+        s->format->streams[s->stream]->codecpar->height <= 0) {
+        if ((rc = avformat_find_stream_info(s->format, nullptr)) < 0) {
+            error = "unreadable stream (" + AvError(rc) + ")";
+            return nullptr;
+        }
+        codec = nullptr;
+        s->stream = av_find_best_stream(s->format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    }
     if (s->stream < 0 || !codec) {
         error = "no video stream";
         return nullptr;
@@ -72,6 +80,10 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::string& path, std::s
         error = "cannot set up the decoder";
         return nullptr;
     }
+    // One decoding thread: a splash-sized video decodes in a few milliseconds a
+    // frame, and every extra frame thread holds its own copy of the decoder
+    // and of the pictures in flight (megabytes each at 720p).
+    s->codec->thread_count = 1;
     if ((rc = avcodec_open2(s->codec, codec, nullptr)) < 0) {
         error = "cannot open the " + std::string(codec->name) + " decoder (" + AvError(rc) + ")";
         return nullptr;
