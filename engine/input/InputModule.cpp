@@ -4,6 +4,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/detail/InputState.h"
+#include "engine/platform/Window.h"
 
 namespace engine {
 namespace {
@@ -197,7 +198,7 @@ void InputModule::BeginFrame() {
     if (_pumpsSdl && SDL_WasInit(SDL_INIT_VIDEO)) {
         // The window's event watch sees every event as SDL queues it; this
         // empties the queue and keeps the input events.
-        SDL_PumpEvents();
+        Window::PumpEvents();
         SDL_Event events[64];
         int n;
         while ((n = SDL_PeepEvents(events, 64, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) > 0)

@@ -67,7 +67,7 @@ int RunGame(const RunOptions& o) {
         // input module does that at the start of the tick (pumping twice
         // costs a round trip to the display server each frame).
         const InputModule* input = Engine::GetModule<InputModule>();
-        if (!input || !input->pumpsSdlEvents()) SDL_PumpEvents();
+        if (!input || !input->pumpsSdlEvents()) Window::PumpEvents();
         double dt = HeadlessFrame;
         if (!o.headless) {
             const Uint64 now = SDL_GetPerformanceCounter();
@@ -94,6 +94,11 @@ int RunGame(const RunOptions& o) {
         std::fputs(stats.Report(t.drawn, t.skipped, renderer->firstFrameTime(), Window::shownTime())
                        .c_str(),
                    stdout);
+        if (const RenderWorkerTotals w = renderer->workerTotals(); w.frames > 0)
+            std::printf(
+                "stats: render worker drew %ld frames; the main thread waited for it %ld times, "
+                "%.1f ms in all, longest %.2f ms\n",
+                w.frames, w.waits, w.seconds * 1e3, w.longest * 1e3);
         std::fflush(stdout);
     }
     if (!o.headless) Window::Close();

@@ -43,6 +43,7 @@ int SDLCALL WatchEvents(void*, SDL_Event* e) {
 
 void ReportOutputSize() {
     if (!g_renderer) return;
+    detail::WaitForDevice();  // the software renderer's size comes from the window surface
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(g_renderer, &w, &h) == 0) Screen::ReportSize(w, h);
 }
@@ -84,6 +85,7 @@ bool HasRenderNode() {
 }  // namespace
 
 bool Window::Open(const WindowOptions& o) {
+    detail::WaitForDevice();
     if (g_window && (g_headless != o.headless || g_kind != o.renderer)) Close();
     const int w = o.width < 1 ? 1 : o.width;
     const int h = o.height < 1 ? 1 : o.height;
@@ -152,6 +154,7 @@ bool Window::Open(const WindowOptions& o) {
 
 void Window::Close() {
     if (!g_window) return;
+    detail::WaitForDevice();
     SDL_DelEventWatch(WatchEvents, nullptr);
     detail::SharedBatcher().Flush();
     detail::SetDevice(nullptr);
@@ -179,6 +182,7 @@ double Window::shownTime() {
 
 std::string Window::rendererName() {
     SDL_RendererInfo info;
+    if (g_renderer) detail::WaitForDevice();
     if (!g_renderer || SDL_GetRendererInfo(g_renderer, &info) != 0) return "";
     return info.name ? info.name : "";
 }
@@ -192,6 +196,7 @@ RendererKind Window::PreferredRenderer() {
 
 void Window::SetFullScreen(bool on) {
     if (!g_window || g_headless) return;
+    detail::WaitForDevice();
     if (SDL_SetWindowFullscreen(g_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Debug::LogWarning(std::string("Full screen switch failed: ") + SDL_GetError());
         return;
@@ -206,6 +211,7 @@ bool Window::fullScreen() {
 
 void Window::SetSize(int width, int height) {
     if (!g_window) return;
+    detail::WaitForDevice();  // the software renderer draws into the window's surface
     SDL_SetWindowSize(g_window, width < 1 ? 1 : width, height < 1 ? 1 : height);
     if (g_headless)
         Screen::ReportSize(width, height);
@@ -214,7 +220,16 @@ void Window::SetSize(int width, int height) {
 }
 
 void Window::SetTitle(const std::string& title) {
-    if (g_window) SDL_SetWindowTitle(g_window, title.c_str());
+    if (!g_window) return;
+    detail::WaitForDevice();
+    SDL_SetWindowTitle(g_window, title.c_str());
+}
+
+void Window::PumpEvents() {
+    // A resize seen here replaces the window surface the software renderer
+    // draws into, so the render worker finishes its frame first.
+    detail::WaitForDevice();
+    SDL_PumpEvents();
 }
 
 void Window::ProcessPlatformEvents() {

@@ -71,6 +71,10 @@ public:
     /// Sets the title bar text.
     static void SetTitle(const std::string& title);
 
+    /// Reads what the platform queued (SDL_PumpEvents): window events reach
+    /// the window's watch, input events SDL's queue. Waits for the frame
+    /// the render worker draws first. Main thread.
+    static void PumpEvents();
     /// Applies what the platform reported since the last call (new window
     /// size, quit request from the window's close button). The renderer
     /// calls it at the start of every frame.

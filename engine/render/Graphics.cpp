@@ -34,9 +34,8 @@ const RenderTexture* ActiveTexture() {
 
 // Binds the active target; false when there is nothing to draw into.
 bool BindActive(int& w, int& h) {
-    SDL_Renderer* dev = detail::Device();
     const RenderTexture* t = ActiveTexture();
-    if (!dev || !t) return false;
+    if (!detail::HasDevice() || !t) return false;
     SDL_Texture* handle = detail::Bind(*t);
     if (!handle) return false;
     w = t->width();
@@ -197,8 +196,7 @@ void Graphics::DrawTexture(Rect rect, const Texture& texture, Color tint, BlendM
 }
 
 void Graphics::Blit(const Texture& source, RenderTexture& target) {
-    SDL_Renderer* dev = detail::Device();
-    if (!dev) return;
+    if (!detail::HasDevice()) return;
     const detail::GpuRegion src = detail::BindRegion(source);
     SDL_Texture* dst = detail::Bind(target);
     if (!src.handle || !dst) return;

@@ -19,7 +19,7 @@ bool RenderTexture::Create() {
 
 bool RenderTexture::IsCreated() const {
     const detail::GpuTexture& g = gpu();
-    return g.handle && g.device == detail::DeviceGeneration() && detail::Device();
+    return g.handle && g.device == detail::DeviceGeneration() && detail::HasDevice();
 }
 
 void RenderTexture::Release() {

@@ -28,10 +28,12 @@ Renderer::Renderer(RendererOptions options) : _options(std::move(options)) {
         w.height = Screen::height();
     }
     Window::Open(w);
+    SetDrawThread(_options.drawThread);
     // Canvases install the interface hit test themselves when they wake.
 }
 
 Renderer::~Renderer() {
+    detail::UseRenderWorker(false);
     if (detail::ScreenTarget() == _frame.get()) detail::SetScreenTarget(nullptr);
     detail::SharedBatcher().Flush();
     _frame.reset();
@@ -44,7 +46,23 @@ Renderer* Renderer::instance() {
 }
 
 bool Renderer::ok() const {
-    return detail::Device() != nullptr;
+    return detail::HasDevice();
+}
+
+void Renderer::SetDrawThread(DrawThread where) {
+    _options.drawThread = where;
+    detail::UseRenderWorker(where == DrawThread::Worker ||
+                            (where == DrawThread::Automatic && !Window::headless()));
+}
+
+RenderWorkerTotals Renderer::workerTotals() const {
+    const detail::RenderWorkerStats s = detail::RenderWorkerStatistics();
+    return {s.jobs, s.waits, s.seconds, s.longest};
+}
+
+double Renderer::firstFrameTime() const {
+    if (_firstFrame >= 0 || Window::headless()) return _firstFrame;
+    return detail::FirstShownTime();
 }
 
 void Renderer::BeginFrame() {
@@ -53,8 +71,7 @@ void Renderer::BeginFrame() {
 
 bool Renderer::RenderFrame() {
     detail::LayoutCanvases();
-    SDL_Renderer* dev = detail::Device();
-    if (!dev) return false;
+    if (!detail::HasDevice()) return false;
     const int w = Screen::width(), h = Screen::height();
     if (!_frame || _frame->width() != w || _frame->height() != h) {
         _frame = RenderTexture::Create(w, h);
@@ -100,20 +117,13 @@ bool Renderer::RenderFrame() {
         detail::RunPostRenderHooks(all);
         return false;
     }
-    detail::ReplayRecording();
-    if (Window::headless()) {
-        // Nothing is shown, so nothing paces the drawing as a swap would:
-        // wait until the frame is drawn (reading one pixel waits for it),
-        // or frames drawn in a loop pile up in the device's queue.
-        SDL_SetRenderTarget(dev, handle);
-        Uint32 pixel = 0;
-        const SDL_Rect one{0, 0, 1, 1};
-        SDL_RenderReadPixels(dev, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
-    }
-    // Atlas pages that grew or emptied while recording: the commands are done with them.
+    _lastCommands = commands;
+    // Drawn at the end of the tick (on the render worker, with the software
+    // renderer), or as soon as someone needs the device.
+    detail::QueueReplay(Window::headless() ? handle : nullptr);
+    // Atlas pages that grew or emptied while recording go once the queued frame is drawn.
     detail::AtlasReleaseRetired();
     detail::RunPostRenderHooks(all);
-    _lastCommands = commands;
     _lastSerial = detail::ContentSerial();  // replaying changes nothing outside the frame
     _lastDevice = detail::DeviceGeneration();
     _haveLast = true;
@@ -126,17 +136,11 @@ bool Renderer::RenderFrame() {
 }
 
 void Renderer::Present() {
-    SDL_Renderer* dev = detail::Device();
-    if (!dev || !_frame || Window::headless()) return;
+    if (!detail::HasDevice() || !_frame || Window::headless()) return;
     SDL_Texture* handle = detail::Bind(*_frame);
-    SDL_SetRenderTarget(dev, nullptr);
-    SDL_SetRenderDrawColor(dev, 0, 0, 0, 255);
-    SDL_RenderClear(dev);
-    SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(dev, handle, nullptr, nullptr);
-    SDL_RenderPresent(dev);
+    if (!handle) return;
+    detail::QueueShow(handle);
     ++_totals.shown;
-    if (_firstFrame < 0) _firstFrame = SteadyClockSeconds();
 }
 
 void Renderer::EndFrame() {
@@ -165,6 +169,8 @@ void Renderer::EndFrame() {
         Present();
         _shownOnce = true;
     }
+    // The frame is drawn and shown while the next tick runs.
+    detail::SubmitQueued();
 }
 
 std::shared_ptr<Texture2D> Renderer::CaptureFrame() {

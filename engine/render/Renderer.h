@@ -18,6 +18,14 @@
 // A frame in which cameras draw into render targets is drawn once more, so
 // that what shows those targets catches up with them.
 //
+// A changed frame is replayed and shown at the end of the tick. With SDL's
+// software renderer in a window that happens on a render worker thread
+// while the main thread goes on with the next tick; the main thread waits
+// for that frame before it touches the device again (an upload, a read-back,
+// immediate drawing, window events), so what it sees is what the
+// synchronous path would show. The OpenGL renderer draws on the main thread,
+// whose context it is. RendererOptions::drawThread chooses.
+//
 // Headless, frames are drawn only when someone reads them: a screenshot,
 // CaptureFrame, or reading back a render target a camera draws into. Tests
 // and benchmarks that need every tick drawn say so with SetDrawEveryFrame.
@@ -41,6 +49,14 @@ namespace engine {
 class Texture2D;
 class RenderTexture;
 
+/// Which thread replays and shows a changed frame.
+enum class DrawThread {
+    Automatic,  ///< the render worker in a window with SDL's software renderer, else the main
+                ///< thread
+    Main,       ///< always the main thread
+    Worker,     ///< the render worker whenever the device is SDL's software renderer (headless too)
+};
+
 /// How the renderer module starts.
 struct RendererOptions {
     WindowOptions window{.title = "Alphabet",
@@ -51,6 +67,9 @@ struct RendererOptions {
                          .vsync = true};
     /// Draw (and, in a window, show) every tick, changed or not.
     bool drawEveryFrame = false;
+    /// Where changed frames are drawn. The OpenGL renderer always draws on
+    /// the main thread (its context belongs to it).
+    DrawThread drawThread = DrawThread::Automatic;
 };
 
 /// Counters of the last frame drawn.
@@ -67,6 +86,14 @@ struct FrameTotals {
     long drawn = 0;    ///< frames whose drawing reached the device
     long skipped = 0;  ///< ticks that drew nothing (unchanged, or headless and unread)
     long shown = 0;    ///< frames presented in the window
+};
+
+/// The render worker's figures since the renderer started.
+struct RenderWorkerTotals {
+    long frames = 0;     ///< frames (or re-shows) the worker drew
+    long waits = 0;      ///< times the main thread found it busy and waited
+    double seconds = 0;  ///< wall time of those waits
+    double longest = 0;  ///< the longest wait, seconds
 };
 
 /// Draws the frame. Engine module (order 1000: after every other EndFrame).
@@ -90,9 +117,14 @@ public:
     bool drawEveryFrame() const { return _options.drawEveryFrame; }
     /// Frames drawn, skipped and shown so far.
     const FrameTotals& totals() const { return _totals; }
+    /// Where changed frames are drawn from now on.
+    void SetDrawThread(DrawThread where);
+    DrawThread drawThread() const { return _options.drawThread; }
+    /// The render worker's figures.
+    RenderWorkerTotals workerTotals() const;
     /// Seconds (steady clock) when the first frame was shown in the window,
     /// or drawn headless; negative before that.
-    double firstFrameTime() const { return _firstFrame; }
+    double firstFrameTime() const;
     /// Saves the frame of the current state (drawn first when it changed)
     /// as a PNG file; false, with an error line naming the path, on failure.
     bool SaveScreenshotPNG(const std::string& path);

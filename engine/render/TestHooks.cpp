@@ -1,5 +1,6 @@
 #include "engine/render/TestHooks.h"
 
+#include "engine/render/detail/RenderDevice.h"
 #include "engine/render/detail/RenderText.h"
 
 namespace engine::hooks {
@@ -20,6 +21,14 @@ TextCacheStats TextCacheStatistics() {
 
 void ClearTextCache() {
     detail::ClearTextCache();
+}
+
+void SetRenderWorkerStartDelay(double seconds) {
+    detail::SetRenderWorkerStartDelay(seconds);
+}
+
+bool RenderWorkerBusy() {
+    return detail::RenderWorkerBusy();
 }
 
 }  // namespace engine::hooks

@@ -1,7 +1,7 @@
 // Hooks into the renderer's internals for tests and benchmarks: the cache of
-// rendered strings that labels and world text share. Game code has no use for
-// them. They forward to engine internals, so tests never include a detail/
-// header.
+// rendered strings that labels and world text share, and the render worker's
+// timing. Game code has no use for them. They forward to engine internals, so tests never include a
+// detail/ header.
 #pragma once
 
 #include <cstddef>
@@ -33,5 +33,11 @@ int QuantizeTextSize(float pixels);
 TextCacheStats TextCacheStatistics();
 /// Empties the cache.
 void ClearTextCache();
+
+/// Makes the render worker start every frame this many seconds late, so
+/// that a test can act while a frame is surely in flight (0: no delay).
+void SetRenderWorkerStartDelay(double seconds);
+/// True while the render worker draws a frame.
+bool RenderWorkerBusy();
 
 }  // namespace engine::hooks

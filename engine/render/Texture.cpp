@@ -23,9 +23,11 @@ Texture::~Texture() = default;
 
 void Texture::SetFilterMode(FilterMode mode) {
     _filter = mode;
-    if (_gpu->handle && _gpu->slot.page < 0 && _gpu->device == detail::DeviceGeneration())
+    if (_gpu->handle && _gpu->slot.page < 0 && _gpu->device == detail::DeviceGeneration()) {
+        detail::WaitForDevice();  // a frame in flight samples it with the mode it was queued with
         SDL_SetTextureScaleMode(
             _gpu->handle, mode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    }
 }
 
 }  // namespace engine

@@ -143,8 +143,7 @@ bool Texture2D::SavePNG(const std::string& path) const {
 }
 
 bool Texture2D::ReadPixels(const RenderTexture& source) {
-    SDL_Renderer* dev = detail::Device();
-    if (!dev) return false;
+    if (!detail::HasDevice()) return false;
     // A camera's target holds the current state only once the frame is
     // drawn (headless frames are drawn when read).
     if (Renderer* r = Renderer::instance(); r && !detail::Recording()) {
@@ -157,6 +156,7 @@ bool Texture2D::ReadPixels(const RenderTexture& source) {
     SDL_Texture* handle = detail::Bind(source);
     if (!handle) return false;
     detail::SharedBatcher().Flush();
+    SDL_Renderer* dev = detail::Device();  // waits for the frame that draws the target
     SDL_Texture* previous = SDL_GetRenderTarget(dev);
     SDL_SetRenderTarget(dev, handle);
     std::vector<Color32> topDown(static_cast<size_t>(source.width()) *

@@ -59,7 +59,7 @@ Clip CurrentClip() {
 }
 
 void SetClip(const Clip& c) {
-    if (!detail::Device()) return;
+    if (!detail::HasDevice()) return;
     detail::SharedBatcher().Flush();
     detail::SetClip(c.on ? &c.rect : nullptr);
 }

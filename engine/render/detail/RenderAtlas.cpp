@@ -41,7 +41,7 @@ void Retire(SDL_Texture* t) {
     if (Recording())
         Retired().push_back(t);
     else
-        SDL_DestroyTexture(t);
+        DestroyTexture(t);  // after a frame in flight that may still sample it
 }
 
 SDL_Texture* MakePage(SDL_Renderer* device, int rows) {
@@ -201,7 +201,7 @@ SDL_Point AtlasPageSize(int page) {
 
 void AtlasReleaseRetired() {
     if (Recording()) return;
-    for (SDL_Texture* t : Retired()) SDL_DestroyTexture(t);
+    for (SDL_Texture* t : Retired()) DestroyTexture(t);
     Retired().clear();
 }
 
@@ -213,6 +213,7 @@ size_t AtlasBytes() {
 }
 
 void AtlasReset() {
+    WaitForDevice();
     for (Page& p : Pages())
         if (p.texture) SDL_DestroyTexture(p.texture);
     Pages().clear();

@@ -1,14 +1,18 @@
 #include "engine/render/detail/RenderDevice.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <unordered_set>
 
 #include "engine/core/Debug.h"
+#include "engine/platform/RunStatistics.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/detail/RenderWorker.h"
 
 namespace engine::detail {
 
@@ -16,6 +20,7 @@ namespace {
 SDL_Renderer* g_device = nullptr;
 uint64_t g_generation = 0;
 uint64_t g_contentSerial = 1;
+bool g_software = false;  // the device is SDL's software renderer
 
 // The command list of a recorded frame: an opcode, then its fields.
 enum class Op : uint32_t { Target, Clip, NoClip, Clear, Geometry, Work };
@@ -39,6 +44,74 @@ struct Recorder {
 Recorder& Rec() {
     static Recorder r;
     return r;
+}
+
+// A frame on its way to the device: a recording to replay, the texture to
+// show in the window afterwards, or both. The main thread fills `pending`;
+// handing it over moves it into `flight`, which the render worker owns
+// while its job runs (the main thread touches it again only after Wait).
+struct QueuedFrame {
+    bool queued = false;
+    bool replay = false;
+    std::vector<unsigned char> bytes;
+    std::vector<std::function<void()>> work;
+    SDL_Texture* readBack = nullptr;  // read a pixel of it after the replay (headless pacing)
+    SDL_Texture* show = nullptr;
+};
+QueuedFrame g_pending, g_flight;
+// Textures given up while a frame that may name them was queued or in flight.
+std::vector<SDL_Texture*> g_doomed;
+bool g_workerWanted = false;
+std::unique_ptr<RenderWorker> g_worker;
+double g_workerDelay = 0;
+RenderWorkerStats g_pastWorkerStats;  // of workers that were ended
+std::atomic<double> g_firstShown{-1};
+// True on the thread that is drawing a queued frame (the worker, or the
+// main thread drawing one itself): it has the device already.
+thread_local bool t_drawing = false;
+
+void DestroyDoomed() {
+    for (SDL_Texture* t : g_doomed)
+        if (g_device) SDL_DestroyTexture(t);
+    g_doomed.clear();
+}
+
+void Replay(const std::vector<unsigned char>& b, std::vector<std::function<void()>>& work);
+
+void ShowInWindow(SDL_Texture* frame) {
+    SDL_SetRenderTarget(g_device, nullptr);
+    if (!g_software) {
+        // The copy below covers the whole window; the software renderer
+        // would only fill 3.5 MB (at 1280 x 720) for nothing.
+        SDL_SetRenderDrawColor(g_device, 0, 0, 0, 255);
+        SDL_RenderClear(g_device);
+    }
+    SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(g_device, frame, nullptr, nullptr);
+    SDL_RenderPresent(g_device);
+    if (g_firstShown.load(std::memory_order_relaxed) < 0)
+        g_firstShown.store(SteadyClockSeconds(), std::memory_order_relaxed);
+}
+
+void DrawFrame(QueuedFrame& f, bool onWorker) {
+    if (!g_device) return;
+    t_drawing = true;
+    if (f.replay) Replay(f.bytes, f.work);
+    if (f.readBack) {
+        // Nothing is shown, so nothing paces the drawing as a swap would:
+        // wait until the frame is drawn (reading one pixel waits for it),
+        // or frames drawn in a loop pile up in the device's queue.
+        SDL_SetRenderTarget(g_device, f.readBack);
+        Uint32 pixel = 0;
+        const SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(g_device, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+    }
+    if (f.show) ShowInWindow(f.show);
+    // SDL queues commands until something needs them drawn: the worker
+    // draws them itself rather than leave them to the main thread's next call.
+    if (onWorker) SDL_RenderFlush(g_device);
+    f.work.clear();  // what the work holds is let go where it ran
+    t_drawing = false;
 }
 
 template <class T>
@@ -104,22 +177,125 @@ void GpuTexture::Release() {
         if (live) AtlasRelease(slot);  // a page's pixels stay; only the handle was borrowed
         slot = {};
     } else if (handle && live) {
-        SDL_DestroyTexture(handle);
+        DestroyTexture(handle);
     }
     handle = nullptr;
     dirty = true;
 }
 
+bool HasDevice() {
+    return g_device != nullptr;
+}
+
 SDL_Renderer* Device() {
+    WaitForDevice();
     return g_device;
+}
+
+void WaitForDevice() {
+    if (t_drawing) return;
+    if (g_pending.queued) SubmitQueued();
+    if (g_worker) g_worker->Wait();
+    if (!g_doomed.empty()) DestroyDoomed();
+}
+
+void DestroyTexture(SDL_Texture* texture) {
+    if (!texture) return;
+    if (!t_drawing && (g_pending.queued || (g_worker && g_worker->busy()))) {
+        g_doomed.push_back(texture);
+        return;
+    }
+    SDL_DestroyTexture(texture);
+}
+
+void QueueReplay(SDL_Texture* readBack) {
+    if (g_pending.queued) WaitForDevice();  // the frame before goes first
+    Recorder& r = Rec();
+    g_pending.bytes.swap(r.bytes);
+    g_pending.work.swap(r.work);
+    r.bytes.clear();
+    r.work.clear();
+    g_pending.replay = true;
+    g_pending.readBack = readBack;
+    g_pending.queued = true;
+}
+
+void QueueShow(SDL_Texture* frame) {
+    if (!frame) return;
+    g_pending.show = frame;
+    g_pending.queued = true;
+}
+
+void SubmitQueued() {
+    if (t_drawing || !g_pending.queued) return;
+    if (g_worker) g_worker->Wait();  // one frame in flight at most
+    std::swap(g_flight, g_pending);
+    g_pending.queued = g_pending.replay = false;
+    g_pending.bytes.clear();
+    g_pending.work.clear();
+    g_pending.readBack = g_pending.show = nullptr;
+    g_flight.queued = false;
+    if (g_workerWanted && g_software && g_device) {
+        if (!g_worker) {
+            g_worker = std::make_unique<RenderWorker>();
+            g_worker->SetStartDelay(g_workerDelay);
+        }
+        g_worker->Post([] { DrawFrame(g_flight, true); });
+        return;
+    }
+    DrawFrame(g_flight, false);
+    if (!g_doomed.empty()) DestroyDoomed();
+}
+
+void UseRenderWorker(bool on) {
+    g_workerWanted = on;
+    if (on || !g_worker) return;
+    WaitForDevice();
+    const RenderWorkerStats s = g_worker->stats();
+    g_pastWorkerStats.jobs += s.jobs;
+    g_pastWorkerStats.waits += s.waits;
+    g_pastWorkerStats.seconds += s.seconds;
+    g_pastWorkerStats.longest = std::max(g_pastWorkerStats.longest, s.longest);
+    g_worker.reset();
+}
+
+bool RenderWorkerWanted() {
+    return g_workerWanted;
+}
+
+bool RenderWorkerBusy() {
+    return g_worker && g_worker->busy();
+}
+
+RenderWorkerStats RenderWorkerStatistics() {
+    RenderWorkerStats s = g_pastWorkerStats;
+    if (g_worker) {
+        const RenderWorkerStats& now = g_worker->stats();
+        s.jobs += now.jobs;
+        s.waits += now.waits;
+        s.seconds += now.seconds;
+        s.longest = std::max(s.longest, now.longest);
+    }
+    return s;
+}
+
+void SetRenderWorkerStartDelay(double seconds) {
+    g_workerDelay = seconds;
+    if (g_worker) g_worker->SetStartDelay(seconds);
+}
+
+double FirstShownTime() {
+    return g_firstShown.load(std::memory_order_relaxed);
 }
 uint64_t DeviceGeneration() {
     return g_generation;
 }
 
 void ReleaseAllGpuTextures() {
+    WaitForDevice();
     for (GpuTexture* g : Registry()) g->Release();
     if (g_device) AtlasReset();
+    DestroyDoomed();
 }
 
 void SetDevice(SDL_Renderer* renderer) {
@@ -127,6 +303,9 @@ void SetDevice(SDL_Renderer* renderer) {
     ReleaseAllGpuTextures();
     g_device = renderer;
     ++g_generation;
+    SDL_RendererInfo info;
+    g_software = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
+                 std::strcmp(info.name, "software") == 0;
     BumpContentSerial();
 }
 
@@ -169,6 +348,7 @@ SDL_Texture* Bind(const Texture& texture) {
     if (const auto* t2 = texture.asTexture2D()) {
         if (g.slot.page >= 0 || (g.handle && (g.width != t2->width() || g.height != t2->height())))
             g.Release();
+        if (!g.handle || g.dirty) WaitForDevice();
         if (!g.handle) {
             g.handle = SDL_CreateTexture(g_device, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                          t2->width(), t2->height());
@@ -195,6 +375,7 @@ SDL_Texture* Bind(const Texture& texture) {
     // A render target: made on first use and cleared to transparent.
     if (!g.handle || g.width != texture.width() || g.height != texture.height()) {
         if (g.handle) g.Release();
+        WaitForDevice();
         g.handle = SDL_CreateTexture(g_device, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
                                      texture.width(), texture.height());
         if (!g.handle) {
@@ -235,6 +416,7 @@ GpuRegion BindRegion(const Texture& texture) {
             g.Release();
         if (g.slot.page < 0 && g.handle) g.Release();  // was a texture of its own
         if (g.slot.page < 0) {
+            WaitForDevice();
             g.slot = AtlasAllocate(g_device, t2->width(), t2->height());
             g.device = g_generation;
             g.dirty = true;
@@ -245,6 +427,7 @@ GpuRegion BindRegion(const Texture& texture) {
             g.height = t2->height();
             g.target = false;
             if (g.dirty) {
+                WaitForDevice();
                 if (!AtlasUpload(g.slot, *t2)) return r;
                 BumpContentSerial();
                 g.dirty = false;
@@ -394,6 +577,7 @@ void Batcher::Flush() {
         r.PutBytes(_vertices.data(), sizeof(SDL_Vertex) * static_cast<size_t>(nv));
         r.PutBytes(_indices.data(), sizeof(int) * static_cast<size_t>(ni));
     } else {
+        WaitForDevice();
         SendGeometry(_texture, _blend, _vertices.data(), nv, _indices.data(), ni);
         BumpContentSerial();
     }
@@ -412,11 +596,13 @@ void SetTarget(SDL_Texture* target) {
         r.Put(target);
         return;
     }
+    WaitForDevice();
     if (g_device) SDL_SetRenderTarget(g_device, target);
 }
 
 SDL_Texture* CurrentTarget() {
     if (Rec().on) return Rec().target;
+    WaitForDevice();
     return g_device ? SDL_GetRenderTarget(g_device) : nullptr;
 }
 
@@ -433,6 +619,7 @@ void SetClip(const SDL_Rect* rect) {
         }
         return;
     }
+    WaitForDevice();
     if (g_device) SDL_RenderSetClipRect(g_device, rect);
 }
 
@@ -442,6 +629,7 @@ bool GetClip(SDL_Rect* rect) {
         if (r.clipOn && rect) *rect = r.clip;
         return r.clipOn;
     }
+    WaitForDevice();
     if (!g_device || !SDL_RenderIsClipEnabled(g_device)) return false;
     if (rect) SDL_RenderGetClipRect(g_device, rect);
     return true;
@@ -454,6 +642,7 @@ void ClearTarget(SDL_Color colour) {
         r.Put(colour);
         return;
     }
+    WaitForDevice();
     if (!g_device) return;
     SendClear(colour);
     BumpContentSerial();
@@ -463,6 +652,7 @@ void RunInOrder(std::function<void()> work, uint64_t key) {
     SharedBatcher().Flush();
     Recorder& r = Rec();
     if (!r.on) {
+        WaitForDevice();
         work();
         return;
     }
@@ -494,9 +684,8 @@ const std::vector<unsigned char>& RecordedCommands() {
     return Rec().bytes;
 }
 
-void ReplayRecording() {
-    if (!g_device) return;
-    const std::vector<unsigned char>& b = Rec().bytes;
+namespace {
+void Replay(const std::vector<unsigned char>& b, std::vector<std::function<void()>>& work) {
     size_t nextWork = 0;
     const unsigned char* p = b.data();
     const unsigned char* end = p + b.size();
@@ -534,11 +723,12 @@ void ReplayRecording() {
             }
             case Op::Work:
                 Take<uint64_t>(p);
-                if (nextWork < Rec().work.size()) Rec().work[nextWork++]();
+                if (nextWork < work.size()) work[nextWork++]();
                 break;
         }
     }
 }
+}  // namespace
 
 // SDL's software renderer draws textured geometry wrongly in two ways. Two
 // triangles that make an axis-aligned rectangle are copied as one rectangle,
@@ -746,15 +936,7 @@ void BumpContentSerial() {
 }
 
 bool CustomBlendSupported() {
-    static uint64_t checked = 0;
-    static bool supported = false;
-    if (checked != g_generation) {
-        SDL_RendererInfo info;
-        supported = g_device && SDL_GetRendererInfo(g_device, &info) == 0 && info.name &&
-                    std::strcmp(info.name, "software") != 0;
-        checked = g_generation;
-    }
-    return supported;
+    return g_device && !g_software;
 }
 
 Batcher& SharedBatcher() {

@@ -13,6 +13,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 #include "engine/render/detail/RenderAtlas.h"
+#include "engine/render/detail/RenderWorker.h"
 
 namespace engine {
 class Texture;
@@ -56,8 +57,21 @@ struct GpuRegion {
     SDL_FPoint Map(float u, float v) const { return SDL_FPoint{u0 + u * du, v0 + (1.0f - v) * dv}; }
 };
 
-/// The SDL renderer everything draws with, or null when no window is open.
+/// True when a window and its renderer are open (never waits).
+bool HasDevice();
+/// The SDL renderer everything draws with, or null when no window is open;
+/// waits for the render worker first (WaitForDevice), so that the caller
+/// may talk to it.
 SDL_Renderer* Device();
+/// Makes the device the caller's: on the main thread, hands a queued frame
+/// over and waits until the render worker has drawn and shown it. Call
+/// before any SDL call on the renderer, its textures or the window surface
+/// (SDL's renderer is not thread-safe: one thread at a time talks to it).
+/// Returns at once while the caller is itself drawing a queued frame.
+void WaitForDevice();
+/// Destroys an SDL texture of the current device, once no frame that is
+/// queued or in flight can name it.
+void DestroyTexture(SDL_Texture* texture);
 /// Generation of the current device (changes whenever a device is set).
 uint64_t DeviceGeneration();
 /// Installs the renderer of a newly opened window (null: the window closed;
@@ -120,8 +134,31 @@ bool Recording();
 /// The commands written by the last recording, as bytes (equal bytes draw equal pixels
 /// as long as ContentSerial did not change).
 const std::vector<unsigned char>& RecordedCommands();
-/// Sends the commands of the last recording to the device.
-void ReplayRecording();
+/// Queues the commands of the last recording as the next frame to draw
+/// (they are the queue's from now on; RecordedCommands is empty after
+/// this). readBack: a texture the frame draws into whose pixel is read
+/// afterwards, which waits for the drawing (headless: nothing else paces it).
+void QueueReplay(SDL_Texture* readBack);
+/// Queues showing the texture in the window, after the queued frame if any.
+void QueueShow(SDL_Texture* frame);
+/// Draws what is queued: on the render worker when it is wanted and the
+/// device is SDL's software renderer (returns at once; the main thread
+/// waits for it at its next use of the device), otherwise here and now.
+void SubmitQueued();
+/// Turns the render worker on or off (off: waits for the frame in flight
+/// and ends the thread). An OpenGL device never uses it: its context
+/// belongs to the main thread.
+void UseRenderWorker(bool on);
+/// True when the render worker is wanted.
+bool RenderWorkerWanted();
+/// True while the render worker draws a frame.
+bool RenderWorkerBusy();
+/// Frames drawn by the render worker, and the main thread's waits for it.
+RenderWorkerStats RenderWorkerStatistics();
+/// Makes the render worker start each frame this many seconds late (tests).
+void SetRenderWorkerStartDelay(double seconds);
+/// Steady-clock seconds when the window first showed a frame (< 0: never).
+double FirstShownTime();
 /// Bumped whenever device pixels change outside a recorded frame: texture
 /// uploads, render targets made or cleared, draws sent at once.
 uint64_t ContentSerial();

@@ -113,6 +113,7 @@ struct CpuCompose {
     SDL_Rect rect;
     bool inside;
 
+    // Runs inside the frame's replay, which has the device (maybe on the render worker).
     void operator()() const {
         SDL_Renderer* dev = Device();
         if (!dev || rect.w <= 0 || rect.h <= 0) return;
@@ -140,7 +141,7 @@ struct CpuCompose {
         static uint64_t generation = 0;
         static int uw = 0, uh = 0;
         if (upload && (generation != DeviceGeneration() || uw < rect.w || uh < rect.h)) {
-            if (generation == DeviceGeneration()) SDL_DestroyTexture(upload);
+            if (generation == DeviceGeneration()) DestroyTexture(upload);
             upload = nullptr;
         }
         if (!upload) {
@@ -292,8 +293,7 @@ void CallPostRender(const Camera& cam) {
 }
 
 bool RenderCamera(const Camera& cam, const RenderTexture* screenTarget) {
-    SDL_Renderer* dev = Device();
-    if (!dev) return false;
+    if (!HasDevice()) return false;
     const RenderTexture* target = cam.targetTexture() ? cam.targetTexture().get() : screenTarget;
     if (!target) return false;
     SDL_Texture* handle = Bind(*target);
@@ -350,13 +350,12 @@ bool RenderCamera(const Camera& cam, const RenderTexture* screenTarget) {
 }
 
 void RunPostRenderHooks(const std::vector<Camera*>& cameras) {
-    if (!Device()) return;
+    if (!HasDevice()) return;
     for (Camera* cam : cameras) CallPostRender(*cam);
 }
 
 void RenderOverlay(const RenderTexture& screenTarget) {
-    SDL_Renderer* dev = Device();
-    if (!dev) return;
+    if (!HasDevice()) return;
     SDL_Texture* handle = Bind(screenTarget);
     if (!handle) return;
     Batcher& batcher = SharedBatcher();
