@@ -5,6 +5,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/media/AudioSource.h"
+#include "engine/media/detail/AudioDecodeAhead.h"
 #include "engine/media/detail/AudioMixer.h"
 
 namespace engine {
@@ -40,6 +41,7 @@ int AudioModule::channelsInUse() const {
 
 void AudioModule::EndFrame() {
     if (!_mixer) return;
+    detail::AudioDecodeAhead::CollectFinished();
     _mixer->Sync(detail::AudioSources(), _muted ? 0.0f : _volume, Time::timeScale() == 0,
                  Time::timeAsDouble());
 }
