@@ -152,8 +152,7 @@ private:
     std::string _path;  // the sound file, read when decoding (LoadFromFile)
     std::shared_ptr<const std::vector<uint8_t>> _encoded;
     mutable std::shared_ptr<const std::vector<int16_t>> _pcm;
-    mutable std::shared_ptr<detail::DecodeTicket> _ahead;  // background decode not handed over
-    bool _pinned = false;                                  // samples given by Create: never dropped
+    bool _pinned = false;   // samples given by Create: never dropped
     bool _streams = false;  // long clip: its length is the file's, it streams on a device
     mutable bool _samplesKnown = true;
     mutable bool _decodeFailed = false;
@@ -164,6 +163,8 @@ private:
     // first play; the key names the device format it was made for.
     mutable std::shared_ptr<const std::vector<uint8_t>> _devicePcm;
     mutable uint64_t _devicePcmKey = 0;
+    // A decode started by DecodeAhead whose samples are not handed over yet.
+    mutable std::shared_ptr<detail::DecodeTicket> _ahead;
 };
 
 }  // namespace engine
