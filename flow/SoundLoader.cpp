@@ -108,12 +108,13 @@ void SoundLoader::ChangeBgm(const engine::Scene& current, const engine::Scene& n
 
 void SoundLoader::PreloadLetterClips() {
     // The letter's name and its two words are spoken in every slot: decode
-    // them now, so their first play costs nothing.
+    // them now on the background thread, so their first play costs the main
+    // thread nothing.
     const std::string& letter = CategoryManager::SelectedCategory;
     if (letter.size() != 1 || letter[0] < 'A' || letter[0] > 'Z') return;
     const auto index = static_cast<size_t>(letter[0] - 'A');
     for (const auto* list : {&alphabetClips, &objectClips, &boatObjectClips})
-        if (index < list->size() && (*list)[index]) (*list)[index]->LoadAudioData();
+        if (index < list->size() && (*list)[index]) (*list)[index]->DecodeAhead();
 }
 
 void SoundLoader::ChangeGameScreenBgm() {

@@ -134,6 +134,8 @@ engine::GameObject* BallsGameTemplate() {
     std::vector<engine::Ref<engine::GameObject>> looks;
     for (int i = 0; i < 3; ++i) looks.emplace_back(BallTemplate(i));
     engine::GameObject& root = engine::GameObject::CreateTemplate("PopTheBalls");
+    DecodeClipsAhead(root, {"poptheball_instruction", "poptheball_pop", "poptheball_popall",
+                            "try_again", "victory_1"});
     auto& loader = root.AddComponent<balls::PopTheballs_Loader>();
     loader.allPrefabs.emplace_back(GameVariant("PopTheBallsPark", false, looks));
     loader.allPrefabs.emplace_back(GameVariant("PopTheBallsParty", true, looks));

@@ -211,6 +211,8 @@ GameObject* Build() {
         return nullptr;
     }
     GameObject& root = GameObject::CreateTemplate("BoatGame");
+    DecodeClipsAhead(root, {"boat_instruction1", "boat_instruction2", "boat_drop", "boat_wave",
+                            "try_again", "victory_2"});
     root.AddComponent<boat::BoatGame_Loader>();
     Scenery(root);
     GameObject& game = Child(root, "Game");

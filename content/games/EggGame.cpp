@@ -213,6 +213,9 @@ engine::GameObject* EggGameTemplate() {
     engine::LayerMask::SetLayerName(ScrollLayer, "Scroll");
 
     engine::GameObject& root = engine::GameObject::CreateTemplate("EggGame");
+    DecodeClipsAhead(root,
+                     {"taptheeggs_instruction", "taptheeggs_eggcracking", "taptheeggs_birdchirping",
+                      "taptheeggs_scroll", "try_again", "victory_2"});
     auto& loader = root.AddComponent<egg::BirdGameLoader>();
     loader.birdLayer = BirdLayer;
     loader.scrollLayer = ScrollLayer;

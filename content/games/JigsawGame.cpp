@@ -246,6 +246,8 @@ GameObject* JigsawGameTemplate() {
         return nullptr;
     }
     GameObject& root = GameObject::CreateTemplate("JigsawCar");
+    DecodeClipsAhead(root,
+                     {"car_enter", "car_exit", "jigsaw_clickanddrop", "try_again", "victory_1"});
     auto& script = root.AddComponent<JigsawPuzzleScript>();
     BuildRoad(root);
     script.car = &BuildCar(root, script.carAnim);

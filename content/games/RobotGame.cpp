@@ -213,6 +213,7 @@ engine::GameObject* ChargeRobotGameTemplate() {
     if (g_robotGame) return g_robotGame.get();
     const auto states = RobotController();
     engine::GameObject& root = engine::GameObject::CreateTemplate("ChargeTheRobot");
+    DecodeClipsAhead(root, {"robot_letterspawn", "robot_dance", "try_again", "victory_1"});
     auto& loader = root.AddComponent<robot::ChargeRobotLoader>();
     loader.chargeRobotPrefabs.emplace_back(RobotVariant("RobotWorkshop", false, states));
     loader.chargeRobotPrefabs.emplace_back(RobotVariant("RobotSpace", true, states));

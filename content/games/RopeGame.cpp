@@ -163,6 +163,7 @@ GameObject* RopeLettersGameTemplate() {
     engine::LayerMask::SetLayerName(RopeLayer, "Rope");
     engine::LayerMask::SetLayerName(LetterLayer, "RopeLetter");
     GameObject& root = GameObject::CreateTemplate("RopeLetters");
+    DecodeClipsAhead(root, {"seesaw_instruction", "tangram_drop", "try_again", "cheers"});
     Scenery(root);
     root.AddComponent<rope::RopeABC_Loader>().allPrefabs.emplace_back(GameVariant());
     g_ropeGame = engine::Ref<GameObject>(root);

@@ -166,6 +166,7 @@ std::shared_ptr<const engine::AnimatorController> DinoController() {
 
 GameObject& BuildSeeSaw() {
     GameObject& root = GameObject::CreateTemplate("SeeSaw");
+    DecodeClipsAhead(root, {"seesaw_instruction", "seesaw_move", "try_again", "victory_4"});
     auto& script = root.AddComponent<SeeSawScript>();
 
     // Top edge at y -5.5, wide and deep enough for 20:9 and 4:3 views.

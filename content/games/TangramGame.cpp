@@ -21,6 +21,7 @@
 #include "content/games/Games.h"
 #include "content/games/StarTemplate.h"
 #include "content/games/TangramTable.h"
+#include "content/games/TemplateParts.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/PolygonCollider2D.h"
@@ -311,6 +312,7 @@ GameObject* TangramGameTemplate() {
         return nullptr;
     }
     GameObject& slot = GameObject::CreateTemplate("TangramLetter");
+    DecodeClipsAhead(slot, {"tangram_drop", "try_again", "victory_3"});
     auto& loader = slot.AddComponent<TangramLoader>();
     g_table = std::move(table);
     g_tangram = {};

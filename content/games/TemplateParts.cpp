@@ -2,12 +2,15 @@
 
 #include <utility>
 
+#include "content/audio/AudioLibrary.h"
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "minigames/shared/ClipsAhead.h"
 
 namespace content {
 
@@ -58,6 +61,18 @@ engine::ui::Text& WorldLabel(engine::GameObject& parent, engine::Vector3 at, eng
     label.SetRaycastTarget(false);
     label.SetColor(colour);
     return label;
+}
+
+void DecodeClipsAhead(engine::GameObject& root, std::initializer_list<const char*> names) {
+    auto& ahead = root.AddComponent<minigames::ClipsAhead>();
+    if (auto library = AudioLibrary::Shared())
+        for (const char* name : names) {
+            if (auto clip = library->Find(name))
+                ahead.clips.push_back(std::move(clip));
+            else
+                engine::Debug::LogError(std::string("No clip '") + name + "' to decode ahead for " +
+                                        root.name());
+        }
 }
 
 }  // namespace content

@@ -1,7 +1,9 @@
 // Small builders the mini-game templates share: a sprite picture on an
-// object, a positioned child, and a world-space canvas with one label.
+// object, a positioned child, a world-space canvas with one label, and the
+// game's clips decoded ahead.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -36,5 +38,9 @@ engine::GameObject& Child(engine::GameObject& parent, const std::string& name,
 /// of the font size and colour (no raycasts, overflowing sideways).
 engine::ui::Text& WorldLabel(engine::GameObject& parent, engine::Vector3 at, engine::Vector2 size,
                              int fontSize, int order, engine::Color colour);
+
+/// Puts on root a ClipsAhead holding the audio library's clips of those
+/// names, so the game's first plays find them decoded.
+void DecodeClipsAhead(engine::GameObject& root, std::initializer_list<const char*> names);
 
 }  // namespace content

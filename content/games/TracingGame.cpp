@@ -378,6 +378,7 @@ GameObject* TracingGameTemplate() {
     Cache() = LetterCache{};
 
     GameObject& root = GameObject::CreateTemplate("TracingGame_0");
+    DecodeClipsAhead(root, {"tracing_instruction", "tracing_clickandrelease", "victory_1"});
     auto& loader = root.AddComponent<AlphabetLoader>();
     loader.letterTemplate = LetterTemplate;
 

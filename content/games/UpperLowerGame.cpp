@@ -91,6 +91,7 @@ GameObject& BuildTarget(GameObject& parent, const std::string& name, float x, Co
 
 GameObject& BuildGame() {
     GameObject& root = GameObject::CreateTemplate("SortUpperAndLower");
+    DecodeClipsAhead(root, {"seesaw_instruction", "sorting_click", "try_again", "victory_2"});
     auto& script = root.AddComponent<SortUpperAndLowerScript>();
 
     GameObject& grass = GameObject::Create("Grass", &root.transform());

@@ -6,6 +6,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/media/detail/AudioCache.h"
+#include "engine/media/detail/AudioDecodeAhead.h"
 #include "engine/media/detail/AudioDecoder.h"
 #include "engine/media/detail/AudioMixer.h"
 
@@ -15,6 +16,7 @@ AudioClip::AudioClip(std::string name, int channels, int frequency, int samples)
     : _name(std::move(name)), _channels(channels), _frequency(frequency), _samples(samples) {}
 
 AudioClip::~AudioClip() {
+    CancelDecodeAhead();
     detail::AudioCache::Forget(*this);
 }
 
@@ -122,32 +124,54 @@ bool AudioClip::DecodeForPlay() const {
     return ok;
 }
 
+namespace {
+
+// Reads (a clip from a file) and decodes the sound. Touches no clip, so it
+// may run on the decoding thread.
+detail::DecodeResult DecodeSound(const std::string& path,
+                                 const std::shared_ptr<const std::vector<uint8_t>>& encoded) {
+    detail::DecodeResult result;
+    std::vector<uint8_t> fileBytes;
+    if (!encoded && !ReadWholeFile(path, fileBytes, result.error)) {
+        result.error += " (" + path + ")";
+        return result;
+    }
+    result.ok = detail::DecodeAudio(
+        encoded ? std::span<const uint8_t>(*encoded) : std::span<const uint8_t>(fileBytes),
+        AudioClip::MaxLengthSeconds, result.decoded, result.error);
+    return result;
+}
+
+}  // namespace
+
 std::shared_ptr<const std::vector<int16_t>> AudioClip::Pcm() const {
     if (_pcm) {
         if (!_pinned) detail::AudioCache::Use(*this);
         return _pcm;
     }
+    if (_ahead) return FinishDecodeAhead();
     if ((!_encoded && _path.empty()) || _decodeFailed) {
         _samplesKnown = true;
         return nullptr;
     }
-    std::vector<uint8_t> fileBytes;
-    std::string error;
-    if (!_encoded && !ReadWholeFile(_path, fileBytes, error)) {
-        _decodeFailed = true;
-        _samplesKnown = true;
-        Debug::LogError("AudioClip: cannot decode '" + _name + "': " + error + " (" + _path + ")");
-        return nullptr;
-    }
-    detail::DecodedAudio decoded;
-    if (!detail::DecodeAudio(
-            _encoded ? std::span<const uint8_t>(*_encoded) : std::span<const uint8_t>(fileBytes),
-            MaxLengthSeconds, decoded, error)) {
+    return Keep(DecodeSound(_path, _encoded));
+}
+
+std::shared_ptr<const std::vector<int16_t>> AudioClip::FinishDecodeAhead() const {
+    std::shared_ptr<detail::DecodeTicket> ticket = std::move(_ahead);
+    _ahead.reset();
+    detail::AudioDecodeAhead::Unwatch(*this);
+    return Keep(ticket->Take());
+}
+
+std::shared_ptr<const std::vector<int16_t>> AudioClip::Keep(detail::DecodeResult result) const {
+    if (!result.ok) {
         _decodeFailed = true;  // said once; the clip stays silent
         _samplesKnown = true;
-        Debug::LogError("AudioClip: cannot decode '" + _name + "': " + error);
+        Debug::LogError("AudioClip: cannot decode '" + _name + "': " + result.error);
         return nullptr;
     }
+    detail::DecodedAudio& decoded = result.decoded;
     if (decoded.channels != _channels || decoded.frequency != _frequency) {
         _decodeFailed = true;
         _samplesKnown = true;
@@ -168,12 +192,36 @@ std::shared_ptr<const std::vector<int16_t>> AudioClip::Pcm() const {
     return _pcm;
 }
 
+void AudioClip::DecodeAhead() const {
+    if (_pcm || _ahead || _decodeFailed || _streams || (!_encoded && _path.empty())) return;
+    // Without a device nothing will play the samples: count them now and keep none.
+    if (!detail::AudioMixer::isOpen()) {
+        DecodeForPlay();
+        return;
+    }
+    _ahead = detail::AudioDecodeAhead::Start(
+        [path = _path, encoded = _encoded] { return DecodeSound(path, encoded); });
+    detail::AudioDecodeAhead::Watch(*this);
+}
+
+bool AudioClip::decodingAhead() const {
+    return _ahead != nullptr;
+}
+
+void AudioClip::CancelDecodeAhead() const {
+    if (!_ahead) return;
+    _ahead->Cancel();
+    _ahead.reset();
+    detail::AudioDecodeAhead::Unwatch(*this);
+}
+
 bool AudioClip::LoadAudioData() const {
     return DecodeForPlay();
 }
 
 void AudioClip::UnloadAudioData() const {
     if (_pinned) return;
+    CancelDecodeAhead();
     detail::AudioCache::Forget(*this);
     Evict();
 }

@@ -4,7 +4,10 @@
 //   - short clips (speech, effects) decode on their first play into a shared
 //     cache with a memory budget (SetCacheBudget, 16 MiB by default) that
 //     drops the clip used longest ago; LoadAudioData decodes ahead of time
-//     (on a sound device: without one it only counts),
+//     (on a sound device: without one it only counts), DecodeAhead does the
+//     same on a background thread: the first play takes the samples ready,
+//     waits for the rest of their decode, or decodes them itself when the
+//     thread has not started on them yet,
 //   - long clips (StreamSeconds and more: music) stream from their encoded
 //     file while they play when a sound device is open, and are never
 //     decoded whole for playing.
@@ -13,7 +16,9 @@
 // A clip loaded from a file keeps only its path: the file is read again when
 // the clip decodes or streams (a clip from memory keeps a copy of the bytes).
 //
-// Clips are shared (std::shared_ptr); their sound never changes. Main thread only.
+// Clips are shared (std::shared_ptr); their sound never changes. Main thread
+// only (the background decode touches nothing of the clip; the samples it
+// makes are handed over on the main thread).
 #pragma once
 
 #include <cstddef>
@@ -28,6 +33,9 @@ namespace engine {
 namespace detail {
 class AudioMixer;
 class AudioCache;
+class AudioDecodeAhead;
+class DecodeTicket;
+struct DecodeResult;
 }  // namespace detail
 
 /// A sound (OGG Vorbis, WAV, or any other format FFmpeg decodes).
@@ -88,6 +96,15 @@ public:
     /// Without a sound device, where nothing plays them, it only checks that
     /// they decode and counts them, keeping nothing.
     bool LoadAudioData() const;
+    /// Starts decoding the samples on the background thread (a clip that
+    /// will be played soon); they join the cache at the end of the frame in
+    /// which they are ready, or at the clip's first use, whichever comes
+    /// first. Nothing when they are decoded or being decoded already, for
+    /// long clips (they stream) and after a failed decode. Without a sound
+    /// device it does what LoadAudioData does: counts the samples, keeps none.
+    void DecodeAhead() const;
+    /// True while a decode started by DecodeAhead has not been handed over.
+    bool decodingAhead() const;
     /// Drops the decoded samples (they decode again when needed). Clips made
     /// with Create keep theirs.
     void UnloadAudioData() const;
@@ -110,6 +127,7 @@ public:
 private:
     friend class detail::AudioMixer;
     friend class detail::AudioCache;
+    friend class detail::AudioDecodeAhead;
     AudioClip(std::string name, int channels, int frequency, int samples);
     /// A clip of the sound in `bytes` (its errors say "cannot <what>"); it
     /// keeps a copy of the bytes when `keepBytes` is set.
@@ -118,6 +136,13 @@ private:
     /// Decodes the samples for a play (true when they decode): kept while a
     /// sound device is open, dropped again when they were not held before.
     bool DecodeForPlay() const;
+    /// Takes the background decode's result (waiting for it if need be).
+    std::shared_ptr<const std::vector<int16_t>> FinishDecodeAhead() const;
+    /// Gives up a background decode not handed over yet (its result is dropped).
+    void CancelDecodeAhead() const;
+    /// Checks decoded samples against the clip and keeps them in the cache;
+    /// null (and one error line, once) when they cannot be used.
+    std::shared_ptr<const std::vector<int16_t>> Keep(detail::DecodeResult result) const;
     /// Drops the decoded and device samples (called by the cache).
     void Evict() const;
     /// Bytes the decoded and device samples take.
@@ -138,6 +163,8 @@ private:
     // first play; the key names the device format it was made for.
     mutable std::shared_ptr<const std::vector<uint8_t>> _devicePcm;
     mutable uint64_t _devicePcmKey = 0;
+    // A decode started by DecodeAhead whose samples are not handed over yet.
+    mutable std::shared_ptr<detail::DecodeTicket> _ahead;
 };
 
 }  // namespace engine

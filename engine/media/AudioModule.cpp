@@ -5,6 +5,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/media/AudioSource.h"
+#include "engine/media/detail/AudioDecodeAhead.h"
 #include "engine/media/detail/AudioMixer.h"
 
 namespace engine {
@@ -55,6 +56,7 @@ void AudioModule::EndFrame() {
         ++_endedFrames;
     }
     if (!_mixer) return;
+    detail::AudioDecodeAhead::CollectFinished();
     _mixer->Sync(detail::AudioSources(), _muted ? 0.0f : _volume, Time::timeScale() == 0,
                  Time::timeAsDouble());
 }
