@@ -206,34 +206,38 @@ bool OpenAudio(std::span<const uint8_t> bytes, OpenedAudio& a, std::string& erro
     return true;
 }
 
-// The format and length of the first audio stream as its container's header
-// gives them (an OGG file says all of it), without reading on or opening a
-// decoder. False when the header leaves any of it out or it is over maxSeconds
-// (`tooLong` set then).
-bool HeaderInfo(std::span<const uint8_t> bytes, double maxSeconds, AudioInfo& out, bool& tooLong) {
-    tooLong = false;
-    OpenedAudio opened;
-    std::string ignored;
-    if (!OpenContainer(bytes, opened, /*findStreamInfo=*/false, ignored)) return false;
-    const AVCodec* codec = nullptr;
-    const int index =
-        av_find_best_stream(opened.format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
-    if (index < 0 || !codec) return false;
-    const AVStream& s = *opened.format->streams[index];
+// What a stream's own parameters say of its length.
+enum class StreamLength { Known, Missing, TooLong };
+
+// The format and length of an audio stream from its parameters alone
+// (`out` filled when Known).
+StreamLength LengthOf(const AVStream& s, double maxSeconds, AudioInfo& out) {
     const AVCodecParameters& p = *s.codecpar;
     if (s.duration == AV_NOPTS_VALUE || s.duration <= 0 || p.sample_rate <= 0 ||
         p.ch_layout.nb_channels <= 0 || s.time_base.num <= 0 || s.time_base.den <= 0)
-        return false;
+        return StreamLength::Missing;
     const double seconds = static_cast<double>(s.duration) * s.time_base.num / s.time_base.den;
-    if (seconds > maxSeconds) {
-        tooLong = true;
-        return false;
-    }
+    if (seconds > maxSeconds) return StreamLength::TooLong;
     out.channels = p.ch_layout.nb_channels;
     out.frequency = p.sample_rate;
     out.frames = static_cast<int64_t>(std::llround(
         static_cast<double>(s.duration) * s.time_base.num * p.sample_rate / s.time_base.den));
-    return out.frames > 0;
+    return out.frames > 0 ? StreamLength::Known : StreamLength::Missing;
+}
+
+// The format and length of the first audio stream as its container's header
+// gives them (an OGG file says all of it), without reading on or opening a
+// decoder; Missing when the header leaves any of it out.
+StreamLength HeaderInfo(std::span<const uint8_t> bytes, double maxSeconds, AudioInfo& out) {
+    OpenedAudio opened;
+    std::string ignored;
+    if (!OpenContainer(bytes, opened, /*findStreamInfo=*/false, ignored))
+        return StreamLength::Missing;
+    const AVCodec* codec = nullptr;
+    const int index =
+        av_find_best_stream(opened.format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    if (index < 0 || !codec) return StreamLength::Missing;
+    return LengthOf(*opened.format->streams[index], maxSeconds, out);
 }
 
 }  // namespace
@@ -326,34 +330,19 @@ bool ProbeAudio(std::span<const uint8_t> bytes, double maxSeconds, AudioInfo& ou
     out = {};
     // Most files say everything in their header: loading a clip then costs
     // no decoder set-up (many clips are probed while the game starts).
-    bool tooLong = false;
-    if (HeaderInfo(bytes, maxSeconds, out, tooLong)) return true;
-    if (tooLong) {
+    StreamLength length = HeaderInfo(bytes, maxSeconds, out);
+    if (length == StreamLength::Missing) {
+        out = {};
+        OpenedAudio opened;
+        if (!OpenAudio(bytes, opened, error)) return false;
+        length = LengthOf(*opened.format->streams[opened.stream], maxSeconds, out);
+    }
+    if (length == StreamLength::Known) return true;
+    if (length == StreamLength::TooLong) {
         error = "longer than the longest clip allowed";
         return false;
     }
     out = {};
-    {
-        OpenedAudio opened;
-        if (!OpenAudio(bytes, opened, error)) return false;
-        const AVStream& s = *opened.format->streams[opened.stream];
-        const AVCodecParameters& p = *s.codecpar;
-        if (s.duration != AV_NOPTS_VALUE && s.duration > 0 && p.sample_rate > 0 &&
-            p.ch_layout.nb_channels > 0 && s.time_base.num > 0 && s.time_base.den > 0) {
-            const double seconds =
-                static_cast<double>(s.duration) * s.time_base.num / s.time_base.den;
-            if (seconds > maxSeconds) {
-                error = "longer than the longest clip allowed";
-                return false;
-            }
-            out.channels = p.ch_layout.nb_channels;
-            out.frequency = p.sample_rate;
-            out.frames = static_cast<int64_t>(
-                std::llround(static_cast<double>(s.duration) * s.time_base.num * p.sample_rate /
-                             s.time_base.den));
-            if (out.frames > 0) return true;
-        }
-    }
     // No length in the container: decode once to count the samples.
     DecodedAudio decoded;
     if (!DecodeAudio(bytes, maxSeconds, decoded, error)) return false;
