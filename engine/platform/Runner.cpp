@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputModule.h"
+#include "engine/media/detail/FFmpegLibrary.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/RunStatistics.h"
 #include "engine/platform/Screen.h"
@@ -55,6 +56,10 @@ int RunGame(const RunOptions& o) {
         Debug::LogError("No window or graphics device; cannot run the game");
         return 1;
     }
+    // The decoders' libraries load while the first frames are made. Not
+    // before the window: the dynamic loader's lock would hold up the
+    // libraries SDL opens for it.
+    detail::StartLoadingFFmpeg();
     int code = 0;
     bool shot = o.screenshotPath.empty();
     const double start = Time::timeAsDouble();
