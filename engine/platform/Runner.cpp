@@ -56,10 +56,13 @@ int RunGame(const RunOptions& o) {
         Debug::LogError("No window or graphics device; cannot run the game");
         return 1;
     }
-    // The decoders' libraries load while the first frames are made. Not
-    // before the window: the dynamic loader's lock would hold up the
-    // libraries SDL opens for it.
-    detail::StartLoadingFFmpeg();
+    // The decoders' libraries load once the first frame is made, while the
+    // next ones are: opening them holds the dynamic loader's locks, which
+    // would hold up every thread the first frame starts (the video's
+    // opening, the clips' probing, the render worker) and every library SDL
+    // opens. Until then their users on other threads wait for that start.
+    detail::HoldFFmpegUntilStarted();
+    bool mediaStarted = false;
     int code = 0;
     bool shot = o.screenshotPath.empty();
     const double start = Time::timeAsDouble();
@@ -81,6 +84,10 @@ int RunGame(const RunOptions& o) {
             if (dt > LongestFrame) dt = LongestFrame;
         }
         Engine::Tick(static_cast<float>(dt));
+        if (!mediaStarted) {
+            mediaStarted = true;
+            detail::StartLoadingFFmpeg();
+        }
         const double elapsed = Time::timeAsDouble() - start;
         if (!shot && elapsed + 1e-9 >= o.screenshotAt) {
             shot = true;

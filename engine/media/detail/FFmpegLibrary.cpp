@@ -72,6 +72,10 @@ void StartLoadingFFmpeg() {
     Current()->loader.Start();
 }
 
+void HoldFFmpegUntilStarted() {
+    Current()->loader.HoldUntilStarted();
+}
+
 const FFmpegApi* FFmpeg() {
     std::shared_ptr<LoadedFFmpeg> loaded = Current();
     return loaded->loader.Wait() ? &loaded->api : nullptr;

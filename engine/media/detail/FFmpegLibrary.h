@@ -2,7 +2,8 @@
 // as a table of pointers filled at run time. On the desktop the libraries
 // are opened by their SONAMEs (the major versions of the headers built
 // against, so headers and libraries always match) on a background thread
-// started once the window exists (StartLoadingFFmpeg); a build that links
+// that the run loop starts after its first frame (StartLoadingFFmpeg); a
+// build that links
 // FFmpeg (ENGINE_LINKED_MEDIA, phones) fills the same table from the linked
 // functions. Game code never includes this.
 //
@@ -80,6 +81,9 @@ struct FFmpegApi {
 std::vector<std::string> FFmpegLibraryFiles();
 /// Starts loading FFmpeg on a background thread (nothing once started).
 void StartLoadingFFmpeg();
+/// Until StartLoadingFFmpeg, users on other threads wait for it rather than
+/// load FFmpeg themselves (the run loop starts it after its first frame).
+void HoldFFmpegUntilStarted();
 /// The table, waiting for the load (loading on this thread when nobody
 /// started it). Null when FFmpeg cannot be loaded: the first such answer
 /// writes one error line, and video and sound then go without it.

@@ -201,4 +201,25 @@ bool VideoDecoder::Rewind() {
     return rc >= 0;
 }
 
+VideoOpening::VideoOpening(std::string path)
+    : _result(std::async(std::launch::async, [path = std::move(path)] {
+          Result r;
+          r.decoder = VideoDecoder::Open(path, r.error);
+          if (r.decoder) r.hasFirstFrame = r.decoder->DecodeNext(r.firstFramePts);
+          return r;
+      })) {}
+
+VideoOpening::~VideoOpening() {
+    if (_result.valid()) _result.wait();
+}
+
+bool VideoOpening::ready() const {
+    return !_result.valid() ||
+           _result.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+VideoOpening::Result VideoOpening::Take() {
+    return _result.valid() ? _result.get() : Result{nullptr, "already taken", false, 0};
+}
+
 }  // namespace engine::detail

@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <chrono>
+
 #include "engine/core/Debug.h"
 
 namespace engine::detail {
@@ -22,10 +24,20 @@ void LibraryLoader::Start() {
     if (_stage != Stage::Idle) return;
     _stage = Stage::Loading;
     _thread = std::thread([this] { Load(); });
+    _done.notify_all();  // users held back until now
+}
+
+void LibraryLoader::HoldUntilStarted() {
+    std::lock_guard lock(_mutex);
+    _held = true;
+    _holder = std::this_thread::get_id();
 }
 
 bool LibraryLoader::Wait() {
     std::unique_lock lock(_mutex);
+    if (_held && std::this_thread::get_id() != _holder)
+        _done.wait_for(lock, std::chrono::duration<double>(HoldLimit),
+                       [this] { return _stage != Stage::Idle; });
     if (_stage == Stage::Idle) {
         _stage = Stage::Loading;
         lock.unlock();

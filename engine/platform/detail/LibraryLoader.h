@@ -43,6 +43,15 @@ public:
 
     /// Starts loading on a background thread; nothing once started.
     void Start();
+    /// Longest a held user waits for Start before loading anyway, seconds:
+    /// a thread that waits for a held user cannot hang the program.
+    static constexpr double HoldLimit = 0.5;
+
+    /// Until Start, users on other threads than the caller's wait for it
+    /// (at most HoldLimit) instead of loading on their own thread: a program
+    /// that starts the load at a moment of its choosing. The caller's thread
+    /// still loads at once when it needs the libraries first.
+    void HoldUntilStarted();
     /// Waits until the libraries are loaded (loading them on this thread
     /// when nobody started it). True when every function was found; on the
     /// first false answer of the process one error line says what failed.
@@ -68,6 +77,8 @@ private:
     Stage _stage = Stage::Idle;
     bool _ok = false;
     bool _reported = false;
+    bool _held = false;
+    std::thread::id _holder;  // the thread that held the load back
     std::string _error;
     std::thread _thread;
 };
