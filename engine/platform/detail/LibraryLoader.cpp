@@ -62,6 +62,11 @@ bool LibraryLoader::finished() const {
     return _stage == Stage::Done;
 }
 
+bool LibraryLoader::started() const {
+    std::lock_guard lock(_mutex);
+    return _stage != Stage::Idle;
+}
+
 std::string LibraryLoader::error() const {
     std::lock_guard lock(_mutex);
     return _error;

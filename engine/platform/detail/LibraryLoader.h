@@ -60,6 +60,8 @@ public:
     bool loaded() const;
     /// True once the load has finished, whatever the outcome (never waits).
     bool finished() const;
+    /// True once the load has started, here or on a user's thread (never waits).
+    bool started() const;
     /// What failed (empty while loading and after a successful load).
     std::string error() const;
 
