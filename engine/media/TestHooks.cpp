@@ -1,6 +1,7 @@
 #include "engine/media/TestHooks.h"
 
 #include "engine/media/detail/FFmpegLibrary.h"
+#include "engine/media/detail/MixerLibrary.h"
 
 namespace engine::hooks {
 
@@ -38,6 +39,26 @@ void HoldFFmpegLoad() {
 
 void StartFFmpegLoad() {
     detail::StartLoadingFFmpeg();
+}
+
+std::vector<std::string> MixerLibraryFiles() {
+    return detail::MixerLibraryFiles();
+}
+
+std::vector<std::string> MissingMixerFunctions() {
+    const detail::MixerApi* api = detail::Mixer();
+    const detail::MixerApi none;
+    const detail::MixerApi& table = api ? *api : none;
+    std::vector<std::string> missing;
+#define ENGINE_MIXER_CHECK(name) \
+    if (!table.name) missing.push_back(#name);
+    ENGINE_MIXER_FUNCTIONS(ENGINE_MIXER_CHECK)
+#undef ENGINE_MIXER_CHECK
+    return missing;
+}
+
+void ReloadMixer(std::vector<std::string> files) {
+    detail::ReloadMixerForTesting(std::move(files));
 }
 
 }  // namespace engine::hooks

@@ -1,4 +1,4 @@
-// Hooks into the loading of the media libraries for tests: which files are
+// Hooks into the loading of the media libraries (FFmpeg, SDL_mixer) for tests: which files are
 // opened, whether the table of functions is complete, and a fresh load (from
 // other files, or held back as the run loop holds it) as a new process would
 // make. Game code has no use for them. They forward to engine internals, so
@@ -29,5 +29,12 @@ void ReloadFFmpeg(std::vector<std::string> files);
 void HoldFFmpegLoad();
 /// Starts loading FFmpeg on its background thread.
 void StartFFmpegLoad();
+
+/// The files SDL_mixer is opened from (empty where it is linked).
+std::vector<std::string> MixerLibraryFiles();
+/// Waits for SDL_mixer; the names of its table's functions still unset.
+std::vector<std::string> MissingMixerFunctions();
+/// Loads SDL_mixer from these files from now on (the default when empty).
+void ReloadMixer(std::vector<std::string> files);
 
 }  // namespace engine::hooks

@@ -1,20 +1,27 @@
-// The media libraries opened at run time: FFmpeg is opened by the versions
-// of the headers built against and fills its whole table; a library that
-// cannot be opened is reported once and sound and video go without it; users
-// on other threads wait for a load held back until it starts.
+// The libraries opened at run time: FFmpeg, SDL_mixer and libcurl are opened
+// by their SONAMEs (FFmpeg's from the versions of the headers built against)
+// and fill their whole tables; a library that cannot be opened is reported
+// once and the game goes without it (no video, no sound, no downloads);
+// users on other threads wait for a load held back until it starts.
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <regex>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/media/AudioClip.h"
+#include "engine/media/AudioModule.h"
+#include "engine/media/AudioSource.h"
 #include "engine/media/TestHooks.h"
 #include "engine/media/VideoPlayer.h"
+#include "engine/net/HttpRequest.h"
+#include "engine/net/TestHooks.h"
 #include "harness/Harness.h"
 #include "harness/Wav.h"
 
@@ -26,10 +33,21 @@ namespace {
 class MediaLibrariesTest : public HarnessTest {
 protected:
     void TearDown() override {
-        hooks::ReloadFFmpeg({});  // the next test loads the real libraries again
+        hooks::ReloadFFmpeg({});  // later users load the real libraries again
         HarnessTest::TearDown();
     }
 };
+
+// True for "<one of the stems>.so.<major number>".
+bool IsSoname(const std::string& file, const std::vector<std::string>& stems) {
+    for (const std::string& stem : stems) {
+        const std::string prefix = stem + ".so.";
+        if (file.rfind(prefix, 0) != 0 || file.size() == prefix.size()) continue;
+        const std::string major = file.substr(prefix.size());
+        if (major.find_first_not_of("0123456789") == std::string::npos) return true;
+    }
+    return false;
+}
 
 std::string Joined(const std::vector<std::string>& names) {
     std::string out;
@@ -37,15 +55,34 @@ std::string Joined(const std::vector<std::string>& names) {
     return out;
 }
 
-TEST_F(MediaLibrariesTest, FFmpegIsOpenedByItsMajorVersionsAndFillsTheWholeTable) {
-    const std::vector<std::string> files = hooks::FFmpegLibraryFiles();
-    ASSERT_EQ(files.size(), 4u) << Joined(files);
-    const std::regex soname(R"(lib(avutil|swscale|avcodec|avformat)\.so\.[0-9]+)");
-    for (const std::string& f : files) EXPECT_TRUE(std::regex_match(f, soname)) << f;
-    EXPECT_EQ(files.front().rfind("libavutil.so.", 0), 0u) << "what the others need opens first";
-
-    const std::vector<std::string> missing = hooks::MissingFFmpegFunctions();
-    EXPECT_TRUE(missing.empty()) << "unresolved: " << Joined(missing);
+TEST_F(MediaLibrariesTest, EachGroupIsOpenedByItsSonameAndFillsItsWholeTable) {
+    struct Case {
+        const char* group;
+        std::vector<std::string> files;
+        std::vector<std::string> stems;  // each file is one of them with ".so.<major>"
+        std::vector<std::string> (*missing)();
+    };
+    const std::vector<Case> cases = {
+        {"FFmpeg",
+         hooks::FFmpegLibraryFiles(),
+         {"libavutil", "libswscale", "libavcodec", "libavformat"},
+         hooks::MissingFFmpegFunctions},
+        {"SDL_mixer",
+         hooks::MixerLibraryFiles(),
+         {"libSDL2_mixer-2.0"},
+         hooks::MissingMixerFunctions},
+        {"libcurl", hooks::CurlLibraryFiles(), {"libcurl"}, hooks::MissingCurlFunctions},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.group);
+        ASSERT_FALSE(c.files.empty());
+        for (const std::string& f : c.files) EXPECT_TRUE(IsSoname(f, c.stems)) << f;
+        const std::vector<std::string> missing = c.missing();
+        EXPECT_TRUE(missing.empty()) << "unresolved: " << Joined(missing);
+    }
+    const std::vector<std::string> ffmpeg = hooks::FFmpegLibraryFiles();
+    EXPECT_EQ(ffmpeg.size(), 4u) << Joined(ffmpeg);
+    EXPECT_EQ(ffmpeg.front().rfind("libavutil.so.", 0), 0u) << "what the others need opens first";
     EXPECT_TRUE(hooks::FFmpegLoaded());
     EXPECT_EQ(log().Count(LogLevel::Error), 0);
 }
@@ -78,6 +115,39 @@ TEST_F(MediaLibrariesTest, AMissingLibraryIsReportedOnceAndSoundAndVideoGoWithou
     EXPECT_EQ(hooks::WaitForFFmpeg(), nullptr);
     EXPECT_FALSE(hooks::MissingFFmpegFunctions().empty());
     EXPECT_FALSE(hooks::FFmpegLoaded());
+}
+
+TEST_F(MediaLibrariesTest, WithoutSdlMixerTheGamePlaysSilently) {
+    hooks::ReloadMixer({"libSDL2_mixer-2.0.so.0.not-there"});
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    auto module = std::make_unique<AudioModule>(/*openDevice=*/true);
+    AudioModule& audio = *module;
+    Engine::AddModule(std::move(module));
+    auto& source = GameObject::Create("Speaker").AddComponent<AudioSource>();
+    std::vector<int16_t> tone(8000, 1000);
+    source.SetClip(AudioClip::Create("tone", std::move(tone), 1, 8000));
+    source.Play();
+    RunFor(0.2f);
+    EXPECT_FALSE(audio.deviceOpen());
+    EXPECT_TRUE(source.isPlaying()) << "playback still follows game time";
+    RunFor(1.0f);
+    EXPECT_FALSE(source.isPlaying()) << "and ends with the clip";
+    EXPECT_EQ(log().Count(LogLevel::Error, "SDL_mixer could not be loaded"), 1);
+    EXPECT_EQ(log().Count(LogLevel::Warning, "SDL_mixer is not available"), 1);
+    hooks::ReloadMixer({});
+}
+
+TEST_F(MediaLibrariesTest, WithoutLibcurlEveryRequestFailsWithTheReason) {
+    hooks::ReloadCurl({"libcurl.so.4.not-there"});
+    for (const char* url : {"http://127.0.0.1:9/a.txt", "https://127.0.0.1:9/b.txt"}) {
+        HttpRequest request = HttpRequest::Get(url);
+        ASSERT_TRUE(RunUntil([&] { return request.IsDone(); }, 1.0f)) << url;
+        EXPECT_NE(request.error().find("libcurl is not available"), std::string::npos)
+            << request.error();
+    }
+    EXPECT_EQ(log().Count(LogLevel::Error, "libcurl could not be loaded"), 1);
+    EXPECT_FALSE(hooks::MissingCurlFunctions().empty());
+    hooks::ReloadCurl({});
 }
 
 TEST_F(MediaLibrariesTest, UsersOnOtherThreadsWaitForAHeldLoadAndGetItsTable) {
