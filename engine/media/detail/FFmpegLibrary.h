@@ -3,9 +3,8 @@
 // are opened by their SONAMEs (the major versions of the headers built
 // against, so headers and libraries always match) on a background thread
 // that the run loop starts after its first frame (StartLoadingFFmpeg); a
-// build that links
-// FFmpeg (ENGINE_LINKED_MEDIA, phones) fills the same table from the linked
-// functions. Game code never includes this.
+// build that links FFmpeg (ENGINE_LINKED_MEDIA, phones) fills the same table
+// from the linked functions. Game code never includes this.
 //
 //     const FFmpegApi* av = FFmpeg();   // waits for the load
 //     if (!av) return false;            // no FFmpeg: one error line was written
