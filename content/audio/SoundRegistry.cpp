@@ -10,6 +10,8 @@ engine::GameObject& BuildSoundRegistry(std::shared_ptr<const AudioLibrary> libra
     engine::GameObject& go = engine::GameObject::Create(SoundRegistryObjectName);
     SoundLoader& registry = go.AddComponent<SoundLoader>();
     engine::DontDestroyOnLoad(go);
+    // A library given, or the shared one set or loaded already, fills it now.
+    if (!library && AudioLibrary::sharedReady()) library = AudioLibrary::Shared();
     if (library) {
         library->RegisterAssets();
         library->Fill(registry);
