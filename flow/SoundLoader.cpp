@@ -13,7 +13,9 @@ SoundLoader::SoundLoader(const SoundLoader& other)
       alphabetClips(other.alphabetClips),
       objectClips(other.objectClips),
       boatObjectClips(other.boatObjectClips),
-      allSounds(other.allSounds) {}
+      allSounds(other.allSounds),
+      _fillReady(other._fillReady),
+      _fill(other._fill) {}
 
 SoundLoader* SoundLoader::Instance() {
     SoundLoader* s = _instance.get();
@@ -28,6 +30,29 @@ void SoundLoader::Start() {
     BuildDictionary();
     engine::SceneManager::activeSceneChanged().Subscribe(
         this, [this](engine::Scene current, engine::Scene next) { ChangeBgm(current, next); });
+}
+
+void SoundLoader::Update() {
+    if (_fill && (!_fillReady || _fillReady())) FillNow();
+}
+
+void SoundLoader::FillLater(std::function<bool()> ready, std::function<void(SoundLoader&)> fill) {
+    _fillReady = std::move(ready);
+    _fill = std::move(fill);
+}
+
+void SoundLoader::FillNow() {
+    if (!_fill) return;
+    std::function<void(SoundLoader&)> fill = std::move(_fill);
+    _fill = nullptr;
+    _fillReady = nullptr;
+    fill(*this);
+    // A dictionary built before the fill missed its sounds.
+    if (_dictionaryBuilt) {
+        _dictionaryBuilt = false;
+        _soundDict.clear();
+        BuildDictionary();
+    }
 }
 
 void SoundLoader::OnDestroy() {
@@ -48,6 +73,7 @@ void SoundLoader::BuildDictionary() {
 
 std::shared_ptr<engine::AudioClip> SoundLoader::GetAudioClip(const std::string& clipName) {
     // A game that asks during its own first frame may come before ours.
+    FillNow();
     BuildDictionary();
     auto it = _soundDict.find(clipName);
     if (it == _soundDict.end()) {
@@ -77,11 +103,13 @@ std::shared_ptr<engine::AudioClip> LetterEntry(
 
 }  // namespace
 
-std::shared_ptr<engine::AudioClip> SoundLoader::GetAlphabetClip(char alphabet) const {
+std::shared_ptr<engine::AudioClip> SoundLoader::GetAlphabetClip(char alphabet) {
+    FillNow();
     return LetterEntry(alphabetClips, alphabet, "letter");
 }
 
-std::shared_ptr<engine::AudioClip> SoundLoader::GetObjectClip(char alphabet, int variant) const {
+std::shared_ptr<engine::AudioClip> SoundLoader::GetObjectClip(char alphabet, int variant) {
+    FillNow();
     if (variant == 1) return LetterEntry(objectClips, alphabet, "object");
     if (variant == 2) return LetterEntry(boatObjectClips, alphabet, "object");
     engine::Debug::LogError("No object clip found");
@@ -96,6 +124,7 @@ int SoundLoader::GameScreenTrack(std::string_view letter) {
 
 void SoundLoader::ChangeBgm(const engine::Scene& current, const engine::Scene& next) {
     if (next.name.empty()) return;
+    FillNow();
     if (next.name == SceneNames::MainScreen) {
         if (current.name != SceneNames::SelectionScreen) ChangeMusic(MenuTrack);
     } else if (next.name == SceneNames::SelectionScreen) {

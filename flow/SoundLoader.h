@@ -9,8 +9,12 @@
 //
 // One registry lives for the whole run beside the services object; it must
 // exist before the first scene switch, since that switch starts the menu music.
+// Its lists may be filled later, from clips still loading (FillLater): at the
+// first frame they are ready, or at once (waiting for them) when a clip is
+// asked for before.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,7 +39,8 @@ public:
     static constexpr int MenuTrack = 4;
 
     SoundLoader() = default;
-    /// Copies the lists; the copy builds its own dictionary on its first frame.
+    /// Copies the lists (and a fill still to come); the copy builds its own
+    /// dictionary on its first frame.
     SoundLoader(const SoundLoader& other);
 
     /// The first registry created while none lived (null when none lives).
@@ -52,16 +57,25 @@ public:
     /// The named effect clips, in set-up order (the first of a name wins).
     std::vector<SoundInfo> allSounds;
 
+    /// Fills the lists later: `fill` runs at the first frame on which `ready`
+    /// says it would not wait, or when a clip or a track is asked for first.
+    void FillLater(std::function<bool()> ready, std::function<void(SoundLoader&)> fill);
+    /// Runs a fill still to come now (waiting for its clips); the lists are
+    /// complete afterwards. Nothing when they are.
+    void FillNow();
+    /// True while a fill is still to come.
+    bool fillPending() const { return static_cast<bool>(_fill); }
+
     /// The clip registered under the name; logs "Clip does not exists" at
     /// error level and returns null for an unknown name.
     std::shared_ptr<engine::AudioClip> GetAudioClip(const std::string& clipName) override;
     /// The spoken name of a letter, capital or small (the same clip for both);
     /// null with an error line for anything but A-Z / a-z or a short list.
-    std::shared_ptr<engine::AudioClip> GetAlphabetClip(char alphabet) const;
+    std::shared_ptr<engine::AudioClip> GetAlphabetClip(char alphabet);
     /// The spoken object name of a letter: variant 1 reads objectClips,
     /// variant 2 boatObjectClips; any other variant logs "No object clip
     /// found" at error level and returns null.
-    std::shared_ptr<engine::AudioClip> GetObjectClip(char alphabet, int variant) const;
+    std::shared_ptr<engine::AudioClip> GetObjectClip(char alphabet, int variant);
 
     /// 0 for "A" or "a" up to 25 for "Z" or "z"; other characters give the
     /// distance from "a" (outside 0-25).
@@ -73,6 +87,8 @@ public:
     void Awake() override;
     /// Builds the dictionary and starts following scene changes.
     void Start() override;
+    /// Fills the lists once their clips are ready (see FillLater).
+    void Update() override;
     /// Clears the instance when it is this registry.
     void OnDestroy() override;
 
@@ -86,5 +102,7 @@ private:
 
     std::unordered_map<std::string, std::shared_ptr<engine::AudioClip>> _soundDict;
     bool _dictionaryBuilt = false;
+    std::function<bool()> _fillReady;
+    std::function<void(SoundLoader&)> _fill;
     static inline engine::Ref<SoundLoader> _instance;
 };

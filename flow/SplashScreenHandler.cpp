@@ -32,8 +32,17 @@ void SplashScreenHandler::Start() {
     player->playOnAwake = false;
     player->SetUrl(engine::Application::streamingAssetsPath() + "/" + std::string(VideoFile));
     player->isLooping = false;
+    player->openInBackground = true;
     player->loopPointReached.Subscribe(this, [this](engine::VideoPlayer& vp) { EndReached(vp); });
     player->Play();
+}
+
+void SplashScreenHandler::LateUpdate() {
+    engine::GameObject* shown = backdrop.get();
+    if (!shown || !shown->activeSelf()) return;
+    engine::GameObject* camera = mainCamera.get();
+    engine::VideoPlayer* player = camera ? camera->GetComponent<engine::VideoPlayer>() : nullptr;
+    if (player && player->framesShown() > 0) shown->SetActive(false);
 }
 
 void SplashScreenHandler::EndReached(engine::VideoPlayer& /*videoPlayer*/) {

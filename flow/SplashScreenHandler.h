@@ -3,6 +3,12 @@
 // play reports its end at once (one error line from the player), so the
 // splash never stays for ever. When the run was asked to start on a letter
 // or a mini-game, the splash goes straight to the game screen instead.
+//
+// The video opens in the background, so the splash's first frames are drawn
+// before it is open: until the video shows its first frame, the camera's
+// background and the backdrop pictures stand in for it (the scene makes them
+// look like that frame); then the backdrop is hidden. The video's time still
+// counts from the splash's start, so the splash ends when it always did.
 #pragma once
 
 #include <string_view>
@@ -25,10 +31,12 @@ public:
     SplashScreenHandler() = default;
     /// A copy has not switched yet.
     SplashScreenHandler(const SplashScreenHandler& other)
-        : ComponentOf(other), mainCamera(other.mainCamera) {}
+        : ComponentOf(other), mainCamera(other.mainCamera), backdrop(other.backdrop) {}
 
     /// The scene's camera object, which carries the video player (set up by the scene).
     engine::Ref<engine::GameObject> mainCamera;
+    /// Pictures shown until the video's first frame is (set up by the scene; may be absent).
+    engine::Ref<engine::GameObject> backdrop;
 
     /// Called by the video player at the end of the video: switches to the
     /// main screen (once).
@@ -38,6 +46,8 @@ public:
 
     /// Preloads the template and starts the video (or skips to the game screen).
     void Start() override;
+    /// Hides the backdrop once the video shows a frame.
+    void LateUpdate() override;
 
 private:
     bool _switched = false;

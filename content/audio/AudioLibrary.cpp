@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <thread>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Debug.h"
+#include "engine/media/MediaLibraries.h"
 #include "engine/platform/Application.h"
 #include "flow/SoundLoader.h"
 
@@ -16,6 +19,16 @@ namespace {
 std::shared_ptr<const AudioLibrary>& SharedSlot() {
     static std::shared_ptr<const AudioLibrary> library;
     return library;
+}
+
+// The shared library loading in the background (not valid when none is).
+std::future<std::shared_ptr<const AudioLibrary>>& PendingShared() {
+    static std::future<std::shared_ptr<const AudioLibrary>> pending;
+    return pending;
+}
+
+std::string SharedFolder() {
+    return engine::Application::assetsPath() + "/audio";
 }
 
 // Decodes every file, a few at a time; results keep the input order.
@@ -65,17 +78,62 @@ std::shared_ptr<const AudioLibrary> AudioLibrary::Load(const std::string& folder
 
 std::shared_ptr<const AudioLibrary> AudioLibrary::Shared() {
     std::shared_ptr<const AudioLibrary>& slot = SharedSlot();
-    if (!slot) slot = Load(engine::Application::assetsPath() + "/audio");
+    if (!slot && PendingShared().valid()) {
+        // Its clips are probed once the decoders load: not after this frame.
+        engine::MediaLibraries::StartLoading();
+        slot = PendingShared().get();
+    }
+    if (!slot) slot = Load(SharedFolder());
     return slot;
 }
 
+void AudioLibrary::LoadSharedInBackground() {
+    if (SharedSlot() || PendingShared().valid()) return;
+    PendingShared() = std::async(std::launch::async, [folder = SharedFolder()] {
+        return std::shared_ptr<const AudioLibrary>(Load(folder));
+    });
+}
+
+bool AudioLibrary::sharedReady() {
+    if (SharedSlot()) return true;
+    auto& pending = PendingShared();
+    return pending.valid() &&
+           pending.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
 void AudioLibrary::SetShared(std::shared_ptr<const AudioLibrary> library) {
+    if (PendingShared().valid()) {
+        engine::MediaLibraries::StartLoading();
+        PendingShared().get();
+    }
     SharedSlot() = std::move(library);
+}
+
+void AudioLibrary::RegisterSharedAssets() {
+    std::string error;
+    auto manifest = AudioManifest::ReadFile(SharedFolder() + "/manifest.json", error);
+    if (!manifest) {
+        engine::Debug::LogError("Audio manifest: " + error + "; no sounds in the catalogue");
+        return;
+    }
+    for (const AudioManifestEntry& e : manifest->entries) {
+        std::string id = std::string(IdentifierPrefix) + e.file;
+        if (engine::Assets::Contains(id)) continue;
+        engine::Assets::Register<engine::AudioClip>(
+            std::move(id), {std::string(Label)},
+            [file = e.file] { return Shared()->FindFile(file); });
+    }
 }
 
 std::shared_ptr<engine::AudioClip> AudioLibrary::Find(std::string_view name) const {
     for (const Clip& c : _clips)
         if (c.entry.name == name) return c.clip;
+    return nullptr;
+}
+
+std::shared_ptr<engine::AudioClip> AudioLibrary::FindFile(std::string_view file) const {
+    for (const Clip& c : _clips)
+        if (c.entry.file == file) return c.clip;
     return nullptr;
 }
 

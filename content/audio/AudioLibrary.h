@@ -2,7 +2,8 @@
 // per run (in parallel) and offered two ways: as "Audios" assets of the
 // catalogue under "Assets/Audio/<file>", and as the lists of the sound
 // registry (letters, the two object sets, named effects and instructions,
-// music tracks).
+// music tracks). The game's own library loads on a background thread
+// (LoadSharedInBackground), so that the first frames need none of it.
 #pragma once
 
 #include <memory>
@@ -37,16 +38,31 @@ public:
     /// error line each.
     static std::shared_ptr<const AudioLibrary> Load(const std::string& folder);
     /// The library of the game's audio folder (<assets>/audio), loaded on
-    /// first use and kept for the run.
+    /// first use (or waited for, when loading in the background) and kept
+    /// for the run. Main thread only, like the operations below.
     static std::shared_ptr<const AudioLibrary> Shared();
+    /// Starts loading the shared library on a background thread; nothing
+    /// when it is loaded or loading.
+    static void LoadSharedInBackground();
+    /// True when Shared() would return without loading or waiting.
+    static bool sharedReady();
     /// Replaces the shared library (tests with clips of their own; null:
-    /// the game's folder is loaded again on next use).
+    /// the game's folder is loaded again on next use). A background load
+    /// still running is waited for and dropped.
     static void SetShared(std::shared_ptr<const AudioLibrary> library);
+    /// Registers every clip that the manifest of the game's audio folder
+    /// lists in the catalogue as RegisterAssets does, without waiting for
+    /// the shared library: each asset takes its clip from it when loaded
+    /// (a clip that could not be decoded loads as nothing). Reads only the
+    /// manifest; one error line when it cannot.
+    static void RegisterSharedAssets();
 
     /// The clips, in manifest order.
     const std::vector<Clip>& clips() const { return _clips; }
     /// The clip of that name (the first one), or null.
     std::shared_ptr<engine::AudioClip> Find(std::string_view name) const;
+    /// The clip of that file (relative to the folder, as in the manifest), or null.
+    std::shared_ptr<engine::AudioClip> FindFile(std::string_view file) const;
 
     /// Registers every clip in the catalogue as an audio-clip asset labelled
     /// "Audios" (identifiers already registered are left as they are).

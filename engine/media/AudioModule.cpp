@@ -7,6 +7,7 @@
 #include "engine/media/AudioSource.h"
 #include "engine/media/detail/AudioDecodeAhead.h"
 #include "engine/media/detail/AudioMixer.h"
+#include "engine/media/detail/MixerLibrary.h"
 
 namespace engine {
 
@@ -47,12 +48,12 @@ int AudioModule::channelsInUse() const {
 void AudioModule::EndFrame() {
     if (_openPending) {
         // The device opens after the first frame has been shown (a sound
-        // server can take tens of milliseconds to answer), or at once when
-        // something already sounds.
+        // server can take tens of milliseconds to answer) and once SDL_mixer
+        // is loaded, or at once when something already sounds.
         bool sounding = false;
         for (AudioSource* source : detail::AudioSources())
             sounding = sounding || !source->voices().empty();
-        if (sounding || _endedFrames > 0) OpenPendingDevice();
+        if (sounding || (_endedFrames > 0 && !detail::MixerLoading())) OpenPendingDevice();
         ++_endedFrames;
     }
     if (!_mixer) return;

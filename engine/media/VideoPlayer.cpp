@@ -5,6 +5,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
+#include "engine/media/detail/FFmpegLibrary.h"
 #include "engine/media/detail/VideoDecoder.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderTexture.h"
@@ -29,6 +30,7 @@ VideoPlayer::VideoPlayer(const VideoPlayer& other)
     : ComponentOf<VideoPlayer>(other),
       isLooping(other.isLooping),
       playOnAwake(other.playOnAwake),
+      openInBackground(other.openInBackground),
       renderMode(other.renderMode),
       targetTexture(other.targetTexture),
       _url(other._url) {}
@@ -60,16 +62,6 @@ void VideoPlayer::Play() {
         Fail("only local files are played");
         return;
     }
-    std::string error;
-    _decoder = detail::VideoDecoder::Open(path, error);
-    if (!_decoder) {
-        Fail(error);
-        return;
-    }
-    _width = _decoder->width();
-    _height = _decoder->height();
-    _length = _decoder->duration();
-    _frameRate = _decoder->frameRate();
     _playing = true;
     _paused = false;
     _hasNext = false;
@@ -78,7 +70,45 @@ void VideoPlayer::Play() {
     _frame = -1;
     _framesShown = 0;
     _startTime = Now();
+    if (openInBackground) {
+        _length = 0;
+        _frameRate = 0;
+        _opening = std::make_unique<detail::VideoOpening>(std::move(path));
+        return;
+    }
+    std::string error;
+    _decoder = detail::VideoDecoder::Open(path, error);
+    if (!_decoder) {
+        Fail(error);
+        return;
+    }
+    TakeFacts();
     Advance(0);  // the first frame is there at once
+}
+
+void VideoPlayer::TakeFacts() {
+    _width = _decoder->width();
+    _height = _decoder->height();
+    _length = _decoder->duration();
+    _frameRate = _decoder->frameRate();
+}
+
+bool VideoPlayer::AdoptOpened(bool wait) {
+    if (!_opening) return true;
+    if (!wait && !_opening->ready()) return false;
+    if (!_opening->ready()) detail::StartLoadingFFmpeg();  // the open may wait for that start
+    detail::VideoOpening::Result opened = _opening->Take();
+    _opening.reset();
+    if (!opened.decoder) {
+        Fail(opened.error);
+        return false;
+    }
+    _decoder = std::move(opened.decoder);
+    TakeFacts();
+    _hasNext = opened.hasFirstFrame;
+    _nextPts = opened.firstFramePts;
+    _streamEnded = !opened.hasFirstFrame;
+    return true;
 }
 
 void VideoPlayer::Pause() {
@@ -88,6 +118,7 @@ void VideoPlayer::Pause() {
 }
 
 void VideoPlayer::Stop() {
+    _opening.reset();
     _decoder.reset();
     _playing = false;
     _paused = false;
@@ -112,6 +143,7 @@ std::span<const uint8_t> VideoPlayer::frameRGBA() const {
 
 void VideoPlayer::Fail(const std::string& reason) {
     Debug::LogError("VideoPlayer: cannot play '" + _url + "': " + reason);
+    _opening.reset();
     _decoder.reset();
     _playing = false;
     _paused = false;
@@ -206,6 +238,7 @@ void VideoPlayer::LateUpdate() {
     if (!_playing || _paused) return;
 
     const double t = Now() - _startTime;
+    if (!AdoptOpened(/*wait=*/t >= BackgroundOpenGrace)) return;
     Advance(t);
     if (_streamEnded && !_hasNext && _framesShown == 0 && _frame < 0) {
         Fail("no video frame could be decoded");

@@ -15,6 +15,15 @@
 // be played writes one error line naming it and reports its end on the next
 // frame, so nothing waits for ever on a video that cannot play.
 //
+// With openInBackground set, Play opens the file (and decodes its first
+// frame) on a background thread: the player plays from Play on (its time and
+// its end are those it would have had), shows nothing until that first frame
+// is there, then shows the frame due, skipping those whose time has passed.
+// An open still running BackgroundOpenGrace seconds into playback is waited
+// for, so a run on the virtual clock shows the same frames as one on the
+// real clock. A file that cannot be played is reported as above, on the
+// frame after the open ends.
+//
 //     auto& video = camera.AddComponent<VideoPlayer>();
 //     video.playOnAwake = false;
 //     video.SetUrl(Application::streamingAssetsPath() + "/Intro.mp4");
@@ -37,7 +46,8 @@ class Texture2D;
 
 namespace detail {
 class VideoDecoder;
-}
+class VideoOpening;
+}  // namespace detail
 
 /// Where a video player's frames are shown.
 enum class VideoRenderMode {
@@ -50,9 +60,13 @@ class VideoPlayer final : public ComponentOf<VideoPlayer> {
 public:
     /// Most frames decoded in one engine frame (the rest are caught up later).
     static constexpr int MaxDecodesPerFrame = 4;
+    /// Playback seconds after which a player opening in the background waits
+    /// for the open to end.
+    static constexpr double BackgroundOpenGrace = 0.25;
 
     VideoPlayer();
-    /// Copies the settings (url, looping, playOnAwake, render mode and target);
+    /// Copies the settings (url, looping, playOnAwake, openInBackground,
+    /// render mode and target);
     /// the copy is stopped and has no subscribers.
     VideoPlayer(const VideoPlayer& other);
     ~VideoPlayer() override;
@@ -62,6 +76,10 @@ public:
     /// Whether the video plays when the component is enabled (from the end
     /// of that frame, so a Start on the same frame may still change it).
     bool playOnAwake = true;
+    /// Whether Play opens the file on a background thread (see the top of
+    /// this file); otherwise the file is open and the first frame shown
+    /// when Play returns.
+    bool openInBackground = false;
     /// Where the frames are shown.
     VideoRenderMode renderMode = VideoRenderMode::CameraFarPlane;
     /// The target of RenderTexture mode.
@@ -84,14 +102,18 @@ public:
     /// Freezes playback on the frame shown.
     void Pause();
     /// Stops playback and closes the file; the last frame stays in texture().
+    /// An open running in the background is waited for, then dropped.
     void Stop();
 
-    /// True while playing (not paused, not stopped, not ended, not failed).
+    /// True while playing (not paused, not stopped, not ended, not failed),
+    /// opening in the background included.
     bool isPlaying() const { return _playing && !_paused; }
     /// True while paused.
     bool isPaused() const { return _playing && _paused; }
     /// Seconds into the video (within the current loop).
     double time() const;
+    /// True while the file is being opened in the background.
+    bool isOpening() const { return _opening != nullptr; }
     /// Length of the video, seconds (0 before it is opened or when unknown).
     double length() const { return _length; }
     /// Nominal frames per second (0 before it is opened or when unknown).
@@ -119,9 +141,15 @@ private:
     void Advance(double t);
     void ReachEnd();
     void Fail(const std::string& reason);
+    /// Takes over the decoder of a background open, waiting for it when
+    /// `wait` is set; false while it runs on and when it failed.
+    bool AdoptOpened(bool wait);
+    /// Reads the size, length and frame rate of the open decoder.
+    void TakeFacts();
 
     std::string _url;
     std::unique_ptr<detail::VideoDecoder> _decoder;
+    std::unique_ptr<detail::VideoOpening> _opening;  // a background open not taken over yet
     std::shared_ptr<Texture2D> _texture;
     bool _playing = false;
     bool _paused = false;

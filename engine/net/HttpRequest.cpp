@@ -1,12 +1,11 @@
 #include "engine/net/HttpRequest.h"
 
-#include <curl/curl.h>
-
 #include <cctype>
 #include <memory>
 
 #include "engine/core/Debug.h"
 #include "engine/net/Http.h"
+#include "engine/net/detail/CurlLibrary.h"
 #include "engine/net/detail/HttpTransfer.h"
 
 namespace engine {
@@ -17,26 +16,31 @@ const std::string NoText;
 
 // The URL's scheme in lower case, or "" with `error` set when it is not a URL.
 std::string SchemeOf(const std::string& url, std::string& error) {
-    CURLU* parsed = curl_url();
+    const detail::CurlApi* c = detail::Curl();
+    if (!c) {
+        error = "libcurl is not available";
+        return {};
+    }
+    CURLU* parsed = c->curl_url();
     if (!parsed) {
         error = "out of memory";
         return {};
     }
     std::string scheme;
     // Accept any scheme here so that the refusal below names it.
-    CURLUcode rc = curl_url_set(parsed, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME);
+    CURLUcode rc = c->curl_url_set(parsed, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME);
     if (rc != CURLUE_OK) {
-        error = std::string("not a valid URL (") + curl_url_strerror(rc) + ")";
+        error = std::string("not a valid URL (") + c->curl_url_strerror(rc) + ")";
     } else {
         char* part = nullptr;
-        if (curl_url_get(parsed, CURLUPART_SCHEME, &part, 0) == CURLUE_OK && part) {
+        if (c->curl_url_get(parsed, CURLUPART_SCHEME, &part, 0) == CURLUE_OK && part) {
             scheme = part;
-            curl_free(part);
+            c->curl_free(part);
         } else {
             error = "not a valid URL (no scheme)";
         }
     }
-    curl_url_cleanup(parsed);
+    c->curl_url_cleanup(parsed);
     for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return scheme;
 }

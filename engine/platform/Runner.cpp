@@ -11,6 +11,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputModule.h"
+#include "engine/media/detail/FFmpegLibrary.h"
+#include "engine/media/detail/MixerLibrary.h"
+#include "engine/net/detail/CurlLibrary.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/RunStatistics.h"
 #include "engine/platform/Screen.h"
@@ -55,6 +58,13 @@ int RunGame(const RunOptions& o) {
         Debug::LogError("No window or graphics device; cannot run the game");
         return 1;
     }
+    // The media and network libraries load once the first frame is made,
+    // while the next ones are: opening them holds the dynamic loader's locks,
+    // which would hold up every thread the first frame starts (the video's
+    // opening, the clips' probing, the render worker) and every library SDL
+    // opens. Until then FFmpeg's users on other threads wait for that start.
+    detail::HoldFFmpegUntilStarted();
+    bool mediaStarted = false;
     int code = 0;
     bool shot = o.screenshotPath.empty();
     const double start = Time::timeAsDouble();
@@ -76,6 +86,14 @@ int RunGame(const RunOptions& o) {
             if (dt > LongestFrame) dt = LongestFrame;
         }
         Engine::Tick(static_cast<float>(dt));
+        if (!mediaStarted) {
+            // In the order they are needed: the sound device opens now, the
+            // splash video shows soon, the first download comes later.
+            mediaStarted = true;
+            detail::StartLoadingMixer();
+            detail::StartLoadingFFmpeg();
+            detail::StartLoadingCurl();
+        }
         const double elapsed = Time::timeAsDouble() - start;
         if (!shot && elapsed + 1e-9 >= o.screenshotAt) {
             shot = true;

@@ -44,5 +44,7 @@ add_test(NAME content.splash_video
          COMMAND "${Python3_EXECUTABLE}" "${content_tests_dir}/test_splash.py"
                  --video "${CMAKE_BINARY_DIR}/assets/StreamingAssets/SplashScreenVideo.mp4"
                  --ffmpeg "${CONTENT_FFMPEG}" --ffprobe "${CONTENT_FFPROBE}"
+                 --game "$<TARGET_FILE:alphabet-game>"
          WORKING_DIRECTORY "${content_tests_dir}")
-set_tests_properties(content.splash_video PROPERTIES LABELS content)
+set_tests_properties(content.splash_video PROPERTIES LABELS content
+                     ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")

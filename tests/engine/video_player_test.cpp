@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <cmath>
 
 #include <cstdlib>
@@ -326,6 +327,100 @@ TEST_F(VideoPlayerTest, FarPlaneVideoFillsTheCameraViewBehindTheWorld) {
     EXPECT_GT(bottom.b, 0.8f);
     EXPECT_LT(bottom.r, 0.2f);
     EXPECT_GT(middle.r + middle.g + middle.b, 2.8f) << "the sprite is drawn over the video";
+}
+
+}  // namespace
+
+namespace {
+
+// A player opening its file in the background, recording its ends.
+struct BackgroundPlayer {
+    VideoPlayer* player = nullptr;
+    std::vector<double> ends;
+};
+
+class BackgroundOpenTest : public VideoPlayerTest {
+protected:
+    BackgroundPlayer& MakeBackgroundPlayer(const std::string& url) {
+        auto& player = GameObject::Create("Background").AddComponent<VideoPlayer>();
+        player.playOnAwake = false;
+        player.openInBackground = true;
+        player.SetUrl(url);
+        background.player = &player;
+        player.loopPointReached.Subscribe(
+            [this](VideoPlayer&) { background.ends.push_back(Time::timeAsDouble() - started); });
+        return background;
+    }
+    BackgroundPlayer background;
+};
+
+TEST_F(BackgroundOpenTest, ShowsTheFramesAndTheEndOfAPlayerOpenedAtPlay) {
+    auto& atPlay = MakePlayer(MadeVideos().moving);
+    VideoPlayer& opening = *MakeBackgroundPlayer(MadeVideos().moving).player;
+    Start(atPlay);
+    opening.Play();
+    EXPECT_TRUE(opening.isPlaying());
+    EXPECT_TRUE(opening.isOpening());
+    EXPECT_EQ(opening.texture(), nullptr) << "nothing is shown before the open ends";
+    EXPECT_EQ(opening.frame(), -1);
+
+    RunFor(static_cast<float>(VideoPlayer::BackgroundOpenGrace) + 2 * Frame);
+    EXPECT_FALSE(opening.isOpening()) << "waited for once the grace is over";
+    ASSERT_NE(opening.texture(), nullptr);
+    EXPECT_EQ(opening.width(), 64);
+    EXPECT_NEAR(opening.length(), 1.0, 1e-3);
+    RunFor(0.2f);  // frames skipped while opening are caught up
+    EXPECT_EQ(opening.frame(), atPlay.frame()) << "the time counts from Play";
+    const auto shown = opening.frameRGBA();
+    const auto reference = atPlay.frameRGBA();
+    EXPECT_TRUE(std::equal(shown.begin(), shown.end(), reference.begin(), reference.end()));
+
+    ASSERT_TRUE(RunUntil([&] { return ends == 1 && background.ends.size() == 1; }, 2.0f));
+    EXPECT_DOUBLE_EQ(background.ends[0], endTimes[0]) << "the end comes when it would have";
+    EXPECT_FALSE(opening.isPlaying());
+    EXPECT_EQ(log().Count(LogLevel::Error), 0);
+}
+
+TEST_F(BackgroundOpenTest, AFileThatCannotPlayIsReportedOnceAfterTheOpen) {
+    const std::string dir = harness().dataDir();
+    testing_harness::WriteBytes(dir + "/empty.mp4", {});
+    for (const std::string& url : {dir + "/missing.mp4", dir + "/empty.mp4"}) {
+        SCOPED_TRACE(url);
+        log().Clear();
+        background.ends.clear();
+        VideoPlayer& opening = *MakeBackgroundPlayer(url).player;
+        started = Time::timeAsDouble();
+        opening.Play();
+        EXPECT_EQ(log().Count(LogLevel::Error), 0) << "not known before the open ends";
+        ASSERT_TRUE(RunUntil([&] { return !background.ends.empty(); }, 1.0f));
+        EXPECT_FALSE(opening.isPlaying());
+        EXPECT_EQ(log().Count(LogLevel::Error, "'" + url + "'"), 1);
+        RunFor(0.5f);
+        EXPECT_EQ(background.ends.size(), 1u);
+        EXPECT_EQ(log().Count(LogLevel::Error), 1);
+        Destroy(opening.gameObject());
+        Step();
+    }
+}
+
+TEST_F(BackgroundOpenTest, StoppingOrDestroyingWhileOpeningDropsTheOpen) {
+    VideoPlayer& stopped = *MakeBackgroundPlayer(MadeVideos().moving).player;
+    stopped.Play();
+    stopped.Stop();
+    EXPECT_FALSE(stopped.isPlaying());
+    EXPECT_FALSE(stopped.isOpening());
+    RunFor(0.5f);
+    EXPECT_TRUE(background.ends.empty());
+    EXPECT_EQ(stopped.texture(), nullptr) << "the dropped open shows nothing";
+
+    auto& destroyed = GameObject::Create("Gone").AddComponent<VideoPlayer>();
+    destroyed.playOnAwake = false;
+    destroyed.openInBackground = true;
+    destroyed.SetUrl(MadeVideos().moving);
+    destroyed.Play();
+    Destroy(destroyed.gameObject());
+    RunFor(0.5f);
+    EXPECT_EQ(log().Count(LogLevel::Error), 0);
 }
 
 }  // namespace

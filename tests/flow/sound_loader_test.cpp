@@ -67,6 +67,46 @@ TEST_F(SoundLoaderTest, ANameAskedForBeforeTheFirstFrameIsFound) {
     EXPECT_EQ(log().Count(LogLevel::Error), 0);
 }
 
+// The lists filled later, from clips still loading: at the first frame they
+// are ready, or at once when a clip is asked for before.
+TEST_F(SoundLoaderTest, AFillStillToComeRunsWhenReadyOrWhenAClipIsAskedFor) {
+    auto click = flow_test::MakeClip("click");
+    auto letterA = flow_test::MakeClip("A");
+    struct Case {
+        const char* label;
+        bool askFirst;  // ask for a clip before the fill is ready
+    };
+    for (Case c : {Case{"ready on a later frame", false}, Case{"asked for first", true}}) {
+        SCOPED_TRACE(c.label);
+        auto& registry = GameObject::Create("Registry").AddComponent<SoundLoader>();
+        bool ready = false;
+        int fills = 0;
+        registry.FillLater([&ready] { return ready; },
+                           [&](SoundLoader& r) {
+                               ++fills;
+                               r.alphabetClips.assign(SoundLoader::LetterCount, nullptr);
+                               r.alphabetClips[0] = letterA;
+                               r.allSounds = {{"click", click}};
+                           });
+        RunFor(0.1f);
+        EXPECT_EQ(fills, 0) << "not before it is ready";
+        EXPECT_TRUE(registry.fillPending());
+        if (c.askFirst) {
+            EXPECT_EQ(registry.GetAudioClip("click"), click) << "the dictionary has the fill";
+            EXPECT_EQ(fills, 1);
+        }
+        ready = true;
+        Step();
+        EXPECT_EQ(fills, 1) << "filled once";
+        EXPECT_FALSE(registry.fillPending());
+        EXPECT_EQ(registry.GetAudioClip("click"), click);
+        EXPECT_EQ(registry.GetAlphabetClip('a'), letterA);
+        EXPECT_EQ(log().Count(LogLevel::Error), 0);
+        Destroy(registry.gameObject());
+        Step();
+    }
+}
+
 TEST_F(SoundLoaderTest, LetterIndexOfBothCases) {
     struct Case {
         char c;

@@ -107,10 +107,48 @@ TEST_F(SplashTest, ThePlayedVideoLeadsToTheMainScreenOnceAtItsEnd) {
     ASSERT_TRUE(RunUntil([&] { return TimesEntered("Scene1_MainScreen") == 1; }, 3.0f));
     RunFor(3.0f);
     EXPECT_EQ(TimesEntered("Scene1_MainScreen"), 1);
-    // 0.5 s of video, then the 0.5 s of the closing transition.
+    // 0.5 s of video from the first frame on (the open in the background
+    // takes none of it), then the 0.5 s of the closing transition.
     EXPECT_GE(entered.back().second, 0.5f + 0.5f);
+    EXPECT_LE(entered.back().second, 0.5f + 0.5f + 3 * testing_harness::Harness::FrameSeconds);
     EXPECT_FALSE(PluginManager::Instance()->IsTouchEnabled()) << "the switch revealed the screen";
     EXPECT_EQ(log().Count(LogLevel::Error), 0);
+}
+
+TEST_F(SplashTest, TheBackdropStandsInUntilTheVideoShowsItsFirstFrame) {
+    std::string whyNot;
+    const std::string& video = MadeVideo(whyNot);
+    if (!whyNot.empty()) GTEST_SKIP() << whyNot;
+    std::filesystem::copy_file(video, VideoPath());
+    Ref<GameObject> backdrop;
+    SceneManager::RegisterScene(0, "Scene0_Splash", [&backdrop] {
+        flow_test::BuildServices();
+        GameObject& camera = GameObject::Create("Main Camera");
+        camera.AddComponent<VideoPlayer>();
+        auto& handler = GameObject::Create("Splash").AddComponent<SplashScreenHandler>();
+        handler.mainCamera = &camera;
+        backdrop = &GameObject::Create("Backdrop");
+        handler.backdrop = backdrop;
+    });
+
+    SceneManager::LoadScene(0);
+    Step();
+    VideoPlayer* player = GameObject::Find("Main Camera")->GetComponent<VideoPlayer>();
+    ASSERT_TRUE(player->openInBackground) << "the first frames do not wait for the video";
+    ASSERT_TRUE(backdrop);
+    bool hidden = false;
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(player->isPlaying());
+        if (!backdrop->activeSelf()) hidden = true;
+        EXPECT_EQ(backdrop->activeSelf(), !hidden) << "shown again";
+        if (hidden) {
+            EXPECT_GT(player->framesShown(), 0) << "hidden before the video showed";
+        }
+        Step();
+    }
+    EXPECT_TRUE(hidden) << "still shown once the video plays";
+    EXPECT_EQ(TimesEntered("Scene1_MainScreen"), 0);
 }
 
 class UnplayableSplashTest : public SplashTest, public testing::WithParamInterface<bool> {};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/media/AudioClip.h"
+#include "engine/media/detail/FFmpegLibrary.h"
 
 namespace engine::detail {
 
@@ -23,6 +24,8 @@ DecodeResult DecodeTicket::Take() {
         lock.unlock();
         return work();
     }
+    // The worker may be waiting for the decoders' libraries to start loading.
+    if (_stage == Stage::Running) StartLoadingFFmpeg();
     _finished.wait(lock, [this] { return _stage != Stage::Running; });
     _stage = Stage::Claimed;
     return std::move(_result);

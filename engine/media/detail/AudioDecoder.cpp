@@ -6,10 +6,9 @@
 #include <limits>
 #include <memory>
 
+#include "engine/media/detail/FFmpegLibrary.h"
+
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/avutil.h>
 #include <libavutil/channel_layout.h>
 }
 
@@ -18,9 +17,9 @@ namespace {
 
 constexpr int IoBufferSize = 16 * 1024;
 
-std::string AvError(int code) {
+std::string AvError(const FFmpegApi* av, int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
+    av->av_strerror(code, text, sizeof text);
     return text;
 }
 
@@ -66,24 +65,30 @@ struct MemoryReader {
     }
 };
 
+// The deleters carry the table whose functions free what it made.
 struct IoContextDeleter {
+    const FFmpegApi* av = nullptr;
     void operator()(AVIOContext* io) const {
         if (!io) return;
-        av_freep(&io->buffer);
-        avio_context_free(&io);
+        av->av_freep(&io->buffer);
+        av->avio_context_free(&io);
     }
 };
 struct FormatDeleter {
-    void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
+    const FFmpegApi* av = nullptr;
+    void operator()(AVFormatContext* f) const { av->avformat_close_input(&f); }
 };
 struct CodecDeleter {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+    const FFmpegApi* av = nullptr;
+    void operator()(AVCodecContext* c) const { av->avcodec_free_context(&c); }
 };
 struct PacketDeleter {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
+    const FFmpegApi* av = nullptr;
+    void operator()(AVPacket* p) const { av->av_packet_free(&p); }
 };
 struct FrameDeleter {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
+    const FFmpegApi* av = nullptr;
+    void operator()(AVFrame* f) const { av->av_frame_free(&f); }
 };
 
 int16_t FromFloat(double v) {
@@ -92,11 +97,12 @@ int16_t FromFloat(double v) {
 }
 
 // One sample of channel c, frame i, as a 16-bit value.
-int16_t SampleAt(const AVFrame& frame, AVSampleFormat format, int channels, int c, int i) {
-    const bool planar = av_sample_fmt_is_planar(format);
+int16_t SampleAt(const FFmpegApi* av, const AVFrame& frame, AVSampleFormat format, int channels,
+                 int c, int i) {
+    const bool planar = av->av_sample_fmt_is_planar(format);
     const uint8_t* base = planar ? frame.extended_data[c] : frame.extended_data[0];
     const size_t index = planar ? static_cast<size_t>(i) : static_cast<size_t>(i) * channels + c;
-    switch (av_get_packed_sample_fmt(format)) {
+    switch (av->av_get_packed_sample_fmt(format)) {
         case AV_SAMPLE_FMT_U8:
             return static_cast<int16_t>((static_cast<int>(base[index]) - 128) * 256);
         case AV_SAMPLE_FMT_S16:
@@ -114,8 +120,8 @@ int16_t SampleAt(const AVFrame& frame, AVSampleFormat format, int channels, int 
     }
 }
 
-bool Supported(AVSampleFormat format) {
-    switch (av_get_packed_sample_fmt(format)) {
+bool Supported(const FFmpegApi* av, AVSampleFormat format) {
+    switch (av->av_get_packed_sample_fmt(format)) {
         case AV_SAMPLE_FMT_U8:
         case AV_SAMPLE_FMT_S16:
         case AV_SAMPLE_FMT_S32:
@@ -131,6 +137,9 @@ bool Supported(AVSampleFormat format) {
 // An opened sound: the reader over the bytes, the demuxer and the decoder
 // of its first audio stream.
 struct OpenedAudio {
+    explicit OpenedAudio(const FFmpegApi* api)
+        : av(api), io(nullptr, {api}), format(nullptr, {api}), decoder(nullptr, {api}) {}
+    const FFmpegApi* av;
     MemoryReader reader;
     std::unique_ptr<AVIOContext, IoContextDeleter> io;
     std::unique_ptr<AVFormatContext, FormatDeleter> format;
@@ -143,27 +152,28 @@ struct OpenedAudio {
 // in their header); without it only the header is read.
 bool OpenContainer(std::span<const uint8_t> bytes, OpenedAudio& a, bool findStreamInfo,
                    std::string& error) {
+    const FFmpegApi* av = a.av;
     if (bytes.empty()) {
         error = "the data is empty";
         return false;
     }
-    av_log_set_level(AV_LOG_FATAL);  // failures are reported by the engine, once
+    av->av_log_set_level(AV_LOG_FATAL);  // failures are reported by the engine, once
 
     a.reader = MemoryReader{bytes};
-    auto* ioBuffer = static_cast<uint8_t*>(av_malloc(IoBufferSize));
+    auto* ioBuffer = static_cast<uint8_t*>(av->av_malloc(IoBufferSize));
     if (!ioBuffer) {
         error = "out of memory";
         return false;
     }
-    a.io.reset(avio_alloc_context(ioBuffer, IoBufferSize, 0, &a.reader, &MemoryReader::Read,
-                                  nullptr, &MemoryReader::Seek));
+    a.io.reset(av->avio_alloc_context(ioBuffer, IoBufferSize, 0, &a.reader, &MemoryReader::Read,
+                                      nullptr, &MemoryReader::Seek));
     if (!a.io) {
-        av_free(ioBuffer);
+        av->av_free(ioBuffer);
         error = "out of memory";
         return false;
     }
 
-    AVFormatContext* rawFormat = avformat_alloc_context();
+    AVFormatContext* rawFormat = av->avformat_alloc_context();
     if (!rawFormat) {
         error = "out of memory";
         return false;
@@ -171,14 +181,14 @@ bool OpenContainer(std::span<const uint8_t> bytes, OpenedAudio& a, bool findStre
     rawFormat->pb = a.io.get();
     rawFormat->flags |= AVFMT_FLAG_CUSTOM_IO;
     // avformat_open_input frees the context itself when it fails.
-    if (int rc = avformat_open_input(&rawFormat, nullptr, nullptr, nullptr); rc < 0) {
-        error = "not a sound file (" + AvError(rc) + ")";
+    if (int rc = av->avformat_open_input(&rawFormat, nullptr, nullptr, nullptr); rc < 0) {
+        error = "not a sound file (" + AvError(av, rc) + ")";
         return false;
     }
     a.format.reset(rawFormat);
     if (findStreamInfo) {
-        if (int rc = avformat_find_stream_info(a.format.get(), nullptr); rc < 0) {
-            error = "unreadable stream (" + AvError(rc) + ")";
+        if (int rc = av->avformat_find_stream_info(a.format.get(), nullptr); rc < 0) {
+            error = "unreadable stream (" + AvError(av, rc) + ")";
             return false;
         }
     }
@@ -187,20 +197,22 @@ bool OpenContainer(std::span<const uint8_t> bytes, OpenedAudio& a, bool findStre
 
 bool OpenAudio(std::span<const uint8_t> bytes, OpenedAudio& a, std::string& error) {
     if (!OpenContainer(bytes, a, /*findStreamInfo=*/true, error)) return false;
+    const FFmpegApi* av = a.av;
     const AVCodec* codec = nullptr;
-    a.stream = av_find_best_stream(a.format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    a.stream = av->av_find_best_stream(a.format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
     if (a.stream < 0 || !codec) {
         error = "no audio stream";
         return false;
     }
-    a.decoder.reset(avcodec_alloc_context3(codec));
-    if (!a.decoder ||
-        avcodec_parameters_to_context(a.decoder.get(), a.format->streams[a.stream]->codecpar) < 0) {
+    a.decoder.reset(av->avcodec_alloc_context3(codec));
+    if (!a.decoder || av->avcodec_parameters_to_context(
+                          a.decoder.get(), a.format->streams[a.stream]->codecpar) < 0) {
         error = "cannot set up the decoder";
         return false;
     }
-    if (int rc = avcodec_open2(a.decoder.get(), codec, nullptr); rc < 0) {
-        error = "cannot open the " + std::string(codec->name) + " decoder (" + AvError(rc) + ")";
+    if (int rc = av->avcodec_open2(a.decoder.get(), codec, nullptr); rc < 0) {
+        error =
+            "cannot open the " + std::string(codec->name) + " decoder (" + AvError(av, rc) + ")";
         return false;
     }
     return true;
@@ -228,14 +240,15 @@ StreamLength LengthOf(const AVStream& s, double maxSeconds, AudioInfo& out) {
 // The format and length of the first audio stream as its container's header
 // gives them (an OGG file says all of it), without reading on or opening a
 // decoder; Missing when the header leaves any of it out.
-StreamLength HeaderInfo(std::span<const uint8_t> bytes, double maxSeconds, AudioInfo& out) {
-    OpenedAudio opened;
+StreamLength HeaderInfo(const FFmpegApi* av, std::span<const uint8_t> bytes, double maxSeconds,
+                        AudioInfo& out) {
+    OpenedAudio opened(av);
     std::string ignored;
     if (!OpenContainer(bytes, opened, /*findStreamInfo=*/false, ignored))
         return StreamLength::Missing;
     const AVCodec* codec = nullptr;
     const int index =
-        av_find_best_stream(opened.format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+        av->av_find_best_stream(opened.format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
     if (index < 0 || !codec) return StreamLength::Missing;
     return LengthOf(*opened.format->streams[index], maxSeconds, out);
 }
@@ -245,14 +258,19 @@ StreamLength HeaderInfo(std::span<const uint8_t> bytes, double maxSeconds, Audio
 bool DecodeAudio(std::span<const uint8_t> bytes, double maxSeconds, DecodedAudio& out,
                  std::string& error) {
     out = {};
-    OpenedAudio opened;
+    const FFmpegApi* av = FFmpeg();
+    if (!av) {
+        error = "FFmpeg is not available";
+        return false;
+    }
+    OpenedAudio opened(av);
     if (!OpenAudio(bytes, opened, error)) return false;
     auto& format = opened.format;
     auto& decoder = opened.decoder;
     const int stream = opened.stream;
 
-    std::unique_ptr<AVPacket, PacketDeleter> packet(av_packet_alloc());
-    std::unique_ptr<AVFrame, FrameDeleter> frame(av_frame_alloc());
+    std::unique_ptr<AVPacket, PacketDeleter> packet(av->av_packet_alloc(), {av});
+    std::unique_ptr<AVFrame, FrameDeleter> frame(av->av_frame_alloc(), {av});
     if (!packet || !frame) {
         error = "out of memory";
         return false;
@@ -261,15 +279,15 @@ bool DecodeAudio(std::span<const uint8_t> bytes, double maxSeconds, DecodedAudio
     // Takes every frame the decoder has ready; false on a decoding error.
     auto drain = [&]() -> bool {
         for (;;) {
-            int rc = avcodec_receive_frame(decoder.get(), frame.get());
+            int rc = av->avcodec_receive_frame(decoder.get(), frame.get());
             if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return true;
             if (rc < 0) {
-                error = "decoding failed (" + AvError(rc) + ")";
+                error = "decoding failed (" + AvError(av, rc) + ")";
                 return false;
             }
             const auto fmt = static_cast<AVSampleFormat>(frame->format);
             const int channels = frame->ch_layout.nb_channels;
-            if (!Supported(fmt) || channels <= 0 || frame->sample_rate <= 0) {
+            if (!Supported(av, fmt) || channels <= 0 || frame->sample_rate <= 0) {
                 error = "unsupported sample format";
                 return false;
             }
@@ -288,31 +306,31 @@ bool DecodeAudio(std::span<const uint8_t> bytes, double maxSeconds, DecodedAudio
             }
             for (int i = 0; i < frame->nb_samples; ++i)
                 for (int c = 0; c < channels; ++c)
-                    out.pcm.push_back(SampleAt(*frame, fmt, channels, c, i));
-            av_frame_unref(frame.get());
+                    out.pcm.push_back(SampleAt(av, *frame, fmt, channels, c, i));
+            av->av_frame_unref(frame.get());
         }
     };
 
     for (;;) {
-        int rc = av_read_frame(format.get(), packet.get());
+        int rc = av->av_read_frame(format.get(), packet.get());
         if (rc == AVERROR_EOF) break;
         if (rc < 0) {
             // A damaged tail: keep what decoded cleanly before it.
             break;
         }
         if (packet->stream_index == stream) {
-            int sent = avcodec_send_packet(decoder.get(), packet.get());
-            av_packet_unref(packet.get());
+            int sent = av->avcodec_send_packet(decoder.get(), packet.get());
+            av->av_packet_unref(packet.get());
             if (sent < 0 && sent != AVERROR(EAGAIN) && sent != AVERROR_INVALIDDATA) {
-                error = "decoding failed (" + AvError(sent) + ")";
+                error = "decoding failed (" + AvError(av, sent) + ")";
                 return false;
             }
             if (!drain()) return false;
         } else {
-            av_packet_unref(packet.get());
+            av->av_packet_unref(packet.get());
         }
     }
-    avcodec_send_packet(decoder.get(), nullptr);
+    av->avcodec_send_packet(decoder.get(), nullptr);
     if (!drain()) return false;
 
     if (out.channels == 0 || out.pcm.empty()) {
@@ -328,12 +346,17 @@ bool DecodeAudio(std::span<const uint8_t> bytes, double maxSeconds, DecodedAudio
 bool ProbeAudio(std::span<const uint8_t> bytes, double maxSeconds, AudioInfo& out,
                 std::string& error) {
     out = {};
+    const FFmpegApi* av = FFmpeg();
+    if (!av) {
+        error = "FFmpeg is not available";
+        return false;
+    }
     // Most files say everything in their header: loading a clip then costs
     // no decoder set-up (many clips are probed while the game starts).
-    StreamLength length = HeaderInfo(bytes, maxSeconds, out);
+    StreamLength length = HeaderInfo(av, bytes, maxSeconds, out);
     if (length == StreamLength::Missing) {
         out = {};
-        OpenedAudio opened;
+        OpenedAudio opened(av);
         if (!OpenAudio(bytes, opened, error)) return false;
         length = LengthOf(*opened.format->streams[opened.stream], maxSeconds, out);
     }

@@ -1,7 +1,6 @@
 #include "engine/media/detail/AudioMixer.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +8,7 @@
 #include "engine/media/AudioClip.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/detail/AudioCache.h"
+#include "engine/media/detail/MixerLibrary.h"
 
 namespace engine::detail {
 namespace {
@@ -20,6 +20,8 @@ constexpr int InitialMixerChannels = 32;
 constexpr int MaxMixerChannels = 256;
 
 bool g_open = false;
+// SDL_mixer's functions, set by the Open that made the mixer (main thread only).
+const MixerApi* g_mix = nullptr;
 
 }  // namespace
 
@@ -45,11 +47,16 @@ std::unique_ptr<AudioMixer> AudioMixer::Open(std::string& error) {
         error = "another audio module already holds the device";
         return nullptr;
     }
+    g_mix = Mixer();
+    if (!g_mix) {
+        error = "SDL_mixer is not available";
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
         error = SDL_GetError();
         return nullptr;
     }
-    if (Mix_OpenAudioDevice(
+    if (g_mix->Mix_OpenAudioDevice(
             RequestedFrequency, AUDIO_S16SYS, RequestedChannels, BufferFrames, nullptr,
             SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) < 0) {
         error = Mix_GetError();
@@ -59,9 +66,10 @@ std::unique_ptr<AudioMixer> AudioMixer::Open(std::string& error) {
     int frequency = 0;
     int channels = 0;
     Uint16 format = 0;
-    if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || frequency <= 0 || channels <= 0) {
+    if (g_mix->Mix_QuerySpec(&frequency, &format, &channels) == 0 || frequency <= 0 ||
+        channels <= 0) {
         error = Mix_GetError();
-        Mix_CloseAudio();
+        g_mix->Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
@@ -80,16 +88,16 @@ AudioMixer::AudioMixer(int frequency, uint16_t format, int channels)
       _frameBytes(static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * channels),
       _formatKey((static_cast<uint64_t>(frequency) << 24) | (static_cast<uint64_t>(format) << 8) |
                  static_cast<uint64_t>(channels)) {
-    int allocated = Mix_AllocateChannels(InitialMixerChannels);
+    int allocated = g_mix->Mix_AllocateChannels(InitialMixerChannels);
     _channelOwner.assign(static_cast<size_t>(std::max(allocated, 0)), 0);
 }
 
 AudioMixer::~AudioMixer() {
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
+    g_mix->Mix_HaltChannel(-1);
+    g_mix->Mix_HaltMusic();
     for (auto& [id, record] : _records)
-        if (record->music) Mix_FreeMusic(record->music);
-    Mix_CloseAudio();
+        if (record->music) g_mix->Mix_FreeMusic(record->music);
+    g_mix->Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     _records.clear();  // only now: the mixer thread no longer reads the chunks
     g_open = false;
@@ -129,20 +137,20 @@ std::shared_ptr<const std::vector<uint8_t>> AudioMixer::DevicePcm(const AudioCli
 
 bool AudioMixer::Owns(const Record& record) const {
     if (record.channel == MusicChannel)
-        return record.music && _musicVoice == record.voice && Mix_PlayingMusic() != 0;
+        return record.music && _musicVoice == record.voice && g_mix->Mix_PlayingMusic() != 0;
     return record.channel >= 0 && static_cast<size_t>(record.channel) < _channelOwner.size() &&
            _channelOwner[static_cast<size_t>(record.channel)] == record.voice &&
-           Mix_Playing(record.channel) != 0;
+           g_mix->Mix_Playing(record.channel) != 0;
 }
 
 bool AudioMixer::StartOnChannel(Record& record, int loops) {
-    int channel = Mix_PlayChannel(-1, &record.chunk, loops);
+    int channel = g_mix->Mix_PlayChannel(-1, &record.chunk, loops);
     while (channel < 0 && static_cast<int>(_channelOwner.size()) < MaxMixerChannels) {
         int wanted = std::min(MaxMixerChannels, static_cast<int>(_channelOwner.size()) * 2);
-        int allocated = Mix_AllocateChannels(std::max(wanted, 1));
+        int allocated = g_mix->Mix_AllocateChannels(std::max(wanted, 1));
         _channelOwner.resize(static_cast<size_t>(std::max(allocated, 0)), 0);
         if (allocated < wanted) break;
-        channel = Mix_PlayChannel(-1, &record.chunk, loops);
+        channel = g_mix->Mix_PlayChannel(-1, &record.chunk, loops);
     }
     if (channel < 0 || static_cast<size_t>(channel) >= _channelOwner.size()) return false;
     _channelOwner[static_cast<size_t>(channel)] = record.voice;
@@ -162,18 +170,18 @@ bool AudioMixer::StartMusic(Record& record, const AudioClip& clip, double positi
     } else {
         rw = SDL_RWFromFile(clip.path().c_str(), "rb");
     }
-    record.music = rw ? Mix_LoadMUS_RW(rw, /*freesrc=*/1) : nullptr;
+    record.music = rw ? g_mix->Mix_LoadMUS_RW(rw, /*freesrc=*/1) : nullptr;
     if (!record.music) {
         record.encoded.reset();
         return false;  // not a format the music stream reads: played as a chunk
     }
-    if (Mix_PlayMusic(record.music, loop ? -1 : 0) < 0) {
-        Mix_FreeMusic(record.music);
+    if (g_mix->Mix_PlayMusic(record.music, loop ? -1 : 0) < 0) {
+        g_mix->Mix_FreeMusic(record.music);
         record.music = nullptr;
         record.encoded.reset();
         return false;
     }
-    if (position > 0) Mix_SetMusicPosition(position);
+    if (position > 0) g_mix->Mix_SetMusicPosition(position);
     _musicVoice = record.voice;
     record.channel = MusicChannel;
     record.pausedOnMixer = false;
@@ -184,16 +192,16 @@ bool AudioMixer::StartMusic(Record& record, const AudioClip& clip, double positi
 void AudioMixer::Halt(Record& record) {
     if (record.channel == MusicChannel) {
         if (_musicVoice == record.voice) {
-            Mix_HaltMusic();
+            g_mix->Mix_HaltMusic();
             _musicVoice = 0;
         }
-        if (record.music) Mix_FreeMusic(record.music);
+        if (record.music) g_mix->Mix_FreeMusic(record.music);
         record.music = nullptr;
         record.encoded.reset();
         record.channel = -1;
         return;
     }
-    if (Owns(record)) Mix_HaltChannel(record.channel);
+    if (Owns(record)) g_mix->Mix_HaltChannel(record.channel);
     if (record.channel >= 0 && static_cast<size_t>(record.channel) < _channelOwner.size() &&
         _channelOwner[static_cast<size_t>(record.channel)] == record.voice)
         _channelOwner[static_cast<size_t>(record.channel)] = 0;
@@ -269,18 +277,18 @@ void AudioMixer::Sync(const std::vector<AudioSource*>& sources, float master, bo
             const bool music = r.channel == MusicChannel;
             if (wantPaused != r.pausedOnMixer) {
                 if (wantPaused)
-                    music ? Mix_PauseMusic() : Mix_Pause(r.channel);
+                    music ? g_mix->Mix_PauseMusic() : g_mix->Mix_Pause(r.channel);
                 else
-                    music ? Mix_ResumeMusic() : Mix_Resume(r.channel);
+                    music ? g_mix->Mix_ResumeMusic() : g_mix->Mix_Resume(r.channel);
                 r.pausedOnMixer = wantPaused;
             }
             const int volume = static_cast<int>(std::lround(
                 MIX_MAX_VOLUME * std::clamp(master * gain * v.volumeScale, 0.0f, 1.0f)));
             if (volume != r.volume) {
                 if (music)
-                    Mix_VolumeMusic(volume);
+                    g_mix->Mix_VolumeMusic(volume);
                 else
-                    Mix_Volume(r.channel, volume);
+                    g_mix->Mix_Volume(r.channel, volume);
                 r.volume = volume;
             }
         }

@@ -1,25 +1,20 @@
 #include "engine/media/detail/VideoDecoder.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/avutil.h>
-#include <libavutil/dict.h>
-#include <libswscale/swscale.h>
-}
+#include "engine/media/detail/FFmpegLibrary.h"
 
 namespace engine::detail {
 namespace {
 
-std::string AvError(int code) {
+std::string AvError(const FFmpegApi* av, int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
+    av->av_strerror(code, text, sizeof text);
     return text;
 }
 
 }  // namespace
 
 struct VideoDecoder::State {
+    const FFmpegApi* av = nullptr;
     AVFormatContext* format = nullptr;
     AVCodecContext* codec = nullptr;
     AVPacket* packet = nullptr;
@@ -32,51 +27,57 @@ struct VideoDecoder::State {
     bool flushing = false;  // the demuxer ended; draining the decoder
     bool ended = false;
 
+    explicit State(const FFmpegApi* api) : av(api) {}
     ~State() {
-        sws_freeContext(scaler);
-        av_frame_free(&next);
-        av_frame_free(&shown);
-        av_packet_free(&packet);
-        avcodec_free_context(&codec);
-        avformat_close_input(&format);
+        av->sws_freeContext(scaler);
+        av->av_frame_free(&next);
+        av->av_frame_free(&shown);
+        av->av_packet_free(&packet);
+        av->avcodec_free_context(&codec);
+        av->avformat_close_input(&format);
     }
 };
 
 std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::string& path, std::string& error) {
-    av_log_set_level(AV_LOG_FATAL);  // failures are reported by the engine, once
-    auto s = std::make_unique<State>();
+    const FFmpegApi* av = FFmpeg();
+    if (!av) {
+        error = "FFmpeg is not available";
+        return nullptr;
+    }
+    av->av_log_set_level(AV_LOG_FATAL);  // failures are reported by the engine, once
+    auto s = std::make_unique<State>(av);
     // The "file:" prefix and the whitelist keep FFmpeg to the local file, so
     // that no part of the name can make it open a network or device resource.
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    av->av_dict_set(&options, "protocol_whitelist", "file", 0);
     const std::string source = "file:" + path;
-    int rc = avformat_open_input(&s->format, source.c_str(), nullptr, &options);
-    av_dict_free(&options);
+    int rc = av->avformat_open_input(&s->format, source.c_str(), nullptr, &options);
+    av->av_dict_free(&options);
     if (rc < 0) {
-        error = AvError(rc);
+        error = AvError(av, rc);
         return nullptr;
     }
     // An MP4 header gives the video's codec and size: reading on to learn
     // them (which decodes the first pictures once more) is left to files
     // whose header does not.
     const AVCodec* codec = nullptr;
-    s->stream = av_find_best_stream(s->format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    s->stream = av->av_find_best_stream(s->format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
     if (s->stream < 0 || !codec || s->format->streams[s->stream]->codecpar->width <= 0 ||
         s->format->streams[s->stream]->codecpar->height <= 0) {
-        if ((rc = avformat_find_stream_info(s->format, nullptr)) < 0) {
-            error = "unreadable stream (" + AvError(rc) + ")";
+        if ((rc = av->avformat_find_stream_info(s->format, nullptr)) < 0) {
+            error = "unreadable stream (" + AvError(av, rc) + ")";
             return nullptr;
         }
         codec = nullptr;
-        s->stream = av_find_best_stream(s->format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+        s->stream = av->av_find_best_stream(s->format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
     }
     if (s->stream < 0 || !codec) {
         error = "no video stream";
         return nullptr;
     }
     AVStream* stream = s->format->streams[s->stream];
-    s->codec = avcodec_alloc_context3(codec);
-    if (!s->codec || avcodec_parameters_to_context(s->codec, stream->codecpar) < 0) {
+    s->codec = av->avcodec_alloc_context3(codec);
+    if (!s->codec || av->avcodec_parameters_to_context(s->codec, stream->codecpar) < 0) {
         error = "cannot set up the decoder";
         return nullptr;
     }
@@ -84,8 +85,9 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::string& path, std::s
     // frame, and every extra frame thread holds its own copy of the decoder
     // and of the pictures in flight (megabytes each at 720p).
     s->codec->thread_count = 1;
-    if ((rc = avcodec_open2(s->codec, codec, nullptr)) < 0) {
-        error = "cannot open the " + std::string(codec->name) + " decoder (" + AvError(rc) + ")";
+    if ((rc = av->avcodec_open2(s->codec, codec, nullptr)) < 0) {
+        error =
+            "cannot open the " + std::string(codec->name) + " decoder (" + AvError(av, rc) + ")";
         return nullptr;
     }
     if (s->codec->width <= 0 || s->codec->height <= 0 || s->codec->width > 8192 ||
@@ -93,9 +95,9 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::string& path, std::s
         error = "unsupported frame size";
         return nullptr;
     }
-    s->packet = av_packet_alloc();
-    s->next = av_frame_alloc();
-    s->shown = av_frame_alloc();
+    s->packet = av->av_packet_alloc();
+    s->next = av->av_frame_alloc();
+    s->shown = av->av_frame_alloc();
     if (!s->packet || !s->next || !s->shown) {
         error = "out of memory";
         return nullptr;
@@ -108,7 +110,7 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::string& path, std::s
         duration = stream->duration * s->timeBase;
     else if (s->format->duration != AV_NOPTS_VALUE && s->format->duration > 0)
         duration = static_cast<double>(s->format->duration) / AV_TIME_BASE;
-    AVRational rate = av_guess_frame_rate(s->format, stream, nullptr);
+    AVRational rate = av->av_guess_frame_rate(s->format, stream, nullptr);
 
     std::unique_ptr<VideoDecoder> decoder(new VideoDecoder(std::move(s)));
     decoder->_width = decoder->_s->codec->width;
@@ -124,9 +126,10 @@ VideoDecoder::~VideoDecoder() = default;
 
 bool VideoDecoder::DecodeNext(double& pts) {
     State& s = *_s;
+    const FFmpegApi* av = s.av;
     if (s.ended) return false;
     for (;;) {
-        int rc = avcodec_receive_frame(s.codec, s.next);
+        int rc = av->avcodec_receive_frame(s.codec, s.next);
         if (rc == 0) {
             int64_t stamp = s.next->best_effort_timestamp;
             if (stamp == AV_NOPTS_VALUE) stamp = s.next->pts;
@@ -143,22 +146,22 @@ bool VideoDecoder::DecodeNext(double& pts) {
         }
         // The decoder wants more data.
         for (;;) {
-            rc = av_read_frame(s.format, s.packet);
+            rc = av->av_read_frame(s.format, s.packet);
             if (rc < 0) {
                 // End of file, or a damaged rest of the file: drain what is decoded.
                 s.flushing = true;
-                avcodec_send_packet(s.codec, nullptr);
+                av->avcodec_send_packet(s.codec, nullptr);
                 break;
             }
             if (s.packet->stream_index != s.stream) {
-                av_packet_unref(s.packet);
+                av->av_packet_unref(s.packet);
                 continue;
             }
-            rc = avcodec_send_packet(s.codec, s.packet);
-            av_packet_unref(s.packet);
+            rc = av->avcodec_send_packet(s.codec, s.packet);
+            av->av_packet_unref(s.packet);
             if (rc < 0 && rc != AVERROR(EAGAIN) && rc != AVERROR_INVALIDDATA) {
                 s.flushing = true;
-                avcodec_send_packet(s.codec, nullptr);
+                av->avcodec_send_packet(s.codec, nullptr);
             }
             break;
         }
@@ -166,33 +169,57 @@ bool VideoDecoder::DecodeNext(double& pts) {
 }
 
 void VideoDecoder::PromoteNext() {
-    av_frame_unref(_s->shown);
-    av_frame_move_ref(_s->shown, _s->next);
+    const FFmpegApi* av = _s->av;
+    av->av_frame_unref(_s->shown);
+    av->av_frame_move_ref(_s->shown, _s->next);
 }
 
 bool VideoDecoder::ConvertShown(uint8_t* rgba) {
     State& s = *_s;
+    const FFmpegApi* av = s.av;
     AVFrame* f = s.shown;
     if (!f->data[0] || f->width != _width || f->height != _height) return false;
-    s.scaler = sws_getCachedContext(s.scaler, f->width, f->height,
-                                    static_cast<AVPixelFormat>(f->format), _width, _height,
-                                    AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    s.scaler = av->sws_getCachedContext(s.scaler, f->width, f->height,
+                                        static_cast<AVPixelFormat>(f->format), _width, _height,
+                                        AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!s.scaler) return false;
     // A negative stride from the last row writes the picture bottom row first.
     uint8_t* dst[4] = {rgba + static_cast<size_t>(_height - 1) * _width * 4, nullptr, nullptr,
                        nullptr};
     int dstStride[4] = {-_width * 4, 0, 0, 0};
-    return sws_scale(s.scaler, f->data, f->linesize, 0, f->height, dst, dstStride) == _height;
+    return av->sws_scale(s.scaler, f->data, f->linesize, 0, f->height, dst, dstStride) == _height;
 }
 
 bool VideoDecoder::Rewind() {
     State& s = *_s;
-    int rc = av_seek_frame(s.format, s.stream, s.startPts, AVSEEK_FLAG_BACKWARD);
-    if (rc < 0) rc = avformat_seek_file(s.format, -1, INT64_MIN, 0, 0, 0);
-    avcodec_flush_buffers(s.codec);
+    const FFmpegApi* av = s.av;
+    int rc = av->av_seek_frame(s.format, s.stream, s.startPts, AVSEEK_FLAG_BACKWARD);
+    if (rc < 0) rc = av->avformat_seek_file(s.format, -1, INT64_MIN, 0, 0, 0);
+    av->avcodec_flush_buffers(s.codec);
     s.flushing = false;
     s.ended = false;
     return rc >= 0;
+}
+
+VideoOpening::VideoOpening(std::string path)
+    : _result(std::async(std::launch::async, [path = std::move(path)] {
+          Result r;
+          r.decoder = VideoDecoder::Open(path, r.error);
+          if (r.decoder) r.hasFirstFrame = r.decoder->DecodeNext(r.firstFramePts);
+          return r;
+      })) {}
+
+VideoOpening::~VideoOpening() {
+    if (_result.valid()) _result.wait();
+}
+
+bool VideoOpening::ready() const {
+    return !_result.valid() ||
+           _result.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+VideoOpening::Result VideoOpening::Take() {
+    return _result.valid() ? _result.get() : Result{nullptr, "already taken", false, 0};
 }
 
 }  // namespace engine::detail

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,36 @@ private:
     int _height = 0;
     double _duration = 0;
     double _frameRate = 0;
+};
+
+/// A video file opened on a background thread, its first frame decoded
+/// there too, so that opening a file (and waiting for FFmpeg to load) costs
+/// the main thread nothing.
+class VideoOpening {
+public:
+    /// What the open gave: the decoder with its first frame in the
+    /// look-ahead slot (when it has one), or null and the error.
+    struct Result {
+        std::unique_ptr<VideoDecoder> decoder;
+        std::string error;
+        bool hasFirstFrame = false;
+        double firstFramePts = 0;  ///< seconds
+    };
+
+    /// Starts opening the local file (as VideoDecoder::Open).
+    explicit VideoOpening(std::string path);
+    /// Waits for an open still running (its result is dropped).
+    ~VideoOpening();
+    VideoOpening(const VideoOpening&) = delete;
+    VideoOpening& operator=(const VideoOpening&) = delete;
+
+    /// True once Take would not wait.
+    bool ready() const;
+    /// The result, waiting for it if need be; once.
+    Result Take();
+
+private:
+    std::future<Result> _result;
 };
 
 }  // namespace engine::detail

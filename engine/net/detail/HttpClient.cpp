@@ -1,6 +1,6 @@
 #include "engine/net/detail/HttpClient.h"
 
-#include <curl/curl.h>
+#include "engine/net/detail/CurlLibrary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,9 +9,9 @@
 namespace engine::detail {
 namespace {
 
-void GlobalInit() {
+void GlobalInit(const CurlApi& curl) {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [&curl] { curl.curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 // Curl's milliseconds; 0 (no limit of our own) for a time of 0 or less.
@@ -45,43 +45,49 @@ HttpClient::HttpClient() = default;
 HttpClient::~HttpClient() {
     auto transfers = _transfers;
     for (auto& t : transfers) Cancel(*t, "cancelled: the HTTP module was shut down");
-    if (_multi) curl_multi_cleanup(static_cast<CURLM*>(_multi));
+    if (_multi) _curl->curl_multi_cleanup(static_cast<CURLM*>(_multi));
 }
 
 void HttpClient::Start(const std::shared_ptr<HttpTransfer>& transfer, Http* owner) {
     if (!_multi) {
-        GlobalInit();
-        _multi = curl_multi_init();
+        _curl = Curl();
+        if (!_curl) {
+            transfer->Fail("libcurl is not available");
+            return;
+        }
+        GlobalInit(*_curl);
+        _multi = _curl->curl_multi_init();
     }
-    CURL* easy = _multi ? curl_easy_init() : nullptr;
+    CURL* easy = _multi ? _curl->curl_easy_init() : nullptr;
     if (!easy) {
         transfer->Fail("cannot start an HTTP transfer");
         return;
     }
     HttpTransfer& t = *transfer;
     t.curlError.assign(CURL_ERROR_SIZE, '\0');
-    curl_easy_setopt(easy, CURLOPT_URL, t.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
-                     Milliseconds(t.options.connectTimeoutSeconds));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(t.options.timeoutSeconds));
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
-                     static_cast<curl_off_t>(std::min<size_t>(t.options.maxBytes, INT64_MAX)));
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "alphabet-game");
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.curlError.data());
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
-    if (curl_multi_add_handle(static_cast<CURLM*>(_multi), easy) != CURLM_OK) {
-        curl_easy_cleanup(easy);
+    _curl->curl_easy_setopt(easy, CURLOPT_URL, t.url.c_str());
+    _curl->curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    _curl->curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    _curl->curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    _curl->curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    _curl->curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+    _curl->curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    _curl->curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    _curl->curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    _curl->curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                            Milliseconds(t.options.connectTimeoutSeconds));
+    _curl->curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(t.options.timeoutSeconds));
+    _curl->curl_easy_setopt(
+        easy, CURLOPT_MAXFILESIZE_LARGE,
+        static_cast<curl_off_t>(std::min<size_t>(t.options.maxBytes, INT64_MAX)));
+    _curl->curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    _curl->curl_easy_setopt(easy, CURLOPT_USERAGENT, "alphabet-game");
+    _curl->curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
+    _curl->curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
+    _curl->curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.curlError.data());
+    _curl->curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
+    if (_curl->curl_multi_add_handle(static_cast<CURLM*>(_multi), easy) != CURLM_OK) {
+        _curl->curl_easy_cleanup(easy);
         transfer->Fail("cannot start an HTTP transfer");
         return;
     }
@@ -92,8 +98,8 @@ void HttpClient::Start(const std::shared_ptr<HttpTransfer>& transfer, Http* owne
 
 void HttpClient::Remove(HttpTransfer& t) {
     if (t.easy) {
-        curl_multi_remove_handle(static_cast<CURLM*>(_multi), static_cast<CURL*>(t.easy));
-        curl_easy_cleanup(static_cast<CURL*>(t.easy));
+        _curl->curl_multi_remove_handle(static_cast<CURLM*>(_multi), static_cast<CURL*>(t.easy));
+        _curl->curl_easy_cleanup(static_cast<CURL*>(t.easy));
         t.easy = nullptr;
     }
     t.owner = nullptr;
@@ -110,13 +116,13 @@ void HttpClient::Cancel(HttpTransfer& t, const std::string& error) {
 
 void HttpClient::Finish(HttpTransfer& t, int curlCode) {
     long status = 0;
-    curl_easy_getinfo(static_cast<CURL*>(t.easy), CURLINFO_RESPONSE_CODE, &status);
+    _curl->curl_easy_getinfo(static_cast<CURL*>(t.easy), CURLINFO_RESPONSE_CODE, &status);
     t.status = status;
     const auto code = static_cast<CURLcode>(curlCode);
     if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         t.Fail(TooLargeText(t));
     } else if (code != CURLE_OK) {
-        std::string text = curl_easy_strerror(code);
+        std::string text = _curl->curl_easy_strerror(code);
         std::string detail(t.curlError.data());
         while (!detail.empty() && (detail.back() == '\n' || detail.back() == '\r'))
             detail.pop_back();
@@ -140,12 +146,12 @@ void HttpClient::Poll() {
 
     auto* multi = static_cast<CURLM*>(_multi);
     int running = 0;
-    curl_multi_perform(multi, &running);
+    _curl->curl_multi_perform(multi, &running);
     int queued = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+    while (CURLMsg* msg = _curl->curl_multi_info_read(multi, &queued)) {
         if (msg->msg != CURLMSG_DONE) continue;
         HttpTransfer* t = nullptr;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+        _curl->curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
         if (!t) continue;
         const int code = msg->data.result;
         auto hold = std::find_if(_transfers.begin(), _transfers.end(),

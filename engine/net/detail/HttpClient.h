@@ -10,6 +10,8 @@
 
 namespace engine::detail {
 
+struct CurlApi;
+
 /// The transfers in flight on one curl multi handle.
 class HttpClient {
 public:
@@ -33,6 +35,7 @@ private:
     void Finish(HttpTransfer& transfer, int curlCode);
     void Remove(HttpTransfer& transfer);
 
+    const CurlApi* _curl = nullptr;  // set with the multi handle
     void* _multi = nullptr;
     std::vector<std::shared_ptr<HttpTransfer>> _transfers;
 };
