@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
@@ -102,7 +103,7 @@ public:
         } else {
             for (const auto& c : _components)
                 if (c && !c->_destroyRequested)
-                    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                    if (auto* t = ComponentCast<T>(c.get())) return t;
             return nullptr;
         }
     }
@@ -121,7 +122,7 @@ public:
         if (_destroyRequested) return out;
         for (const auto& c : _components)
             if (c && !c->_destroyRequested)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         return out;
     }
     /// The first T on this object or its descendants (pre-order).
@@ -203,7 +204,7 @@ private:
         if (_destroyRequested) return;
         for (const auto& c : _components)
             if (c && !c->_destroyRequested)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         for (Transform* ch : _transform._children)
             ch->gameObject().CollectInChildren<T>(out, includeInactive);
     }

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/WakeStamp.h"
 #include "engine/input/detail/InputState.h"
 #include "engine/platform/Application.h"
 
@@ -257,12 +258,17 @@ void ApplyQueuedInput() {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};
     }
+    bool applied = false;
     while (!s.queue.empty()) {
         if (MustWait(s, s.queue.front())) break;
         RawInputEvent e = s.queue.front();
         s.queue.pop_front();
         Apply(s, e);
+        applied = true;
     }
+    // What the input changes may show before anything moves (a pressed look):
+    // an idle screen's frame is looked at on this tick.
+    if (applied) WakeStamp::Advance();
 }
 
 const std::vector<PointerAction>& FramePointerActions() {

@@ -1,11 +1,11 @@
 #include "engine/platform/Runner.h"
 
-#include <SDL.h>
+#include <time.h>
 
-#include <chrono>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
-#include <thread>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -25,16 +25,37 @@ namespace engine {
 namespace {
 constexpr double HeadlessFrame = 1.0 / 60.0;
 constexpr double LongestFrame = 0.1;  // a stall never advances the game more than this
-constexpr double WindowFrame = 1.0 / 60.0;
+constexpr int64_t WindowFrameNs = 1'000'000'000 / 60;
 
-// Sleeps until the deadline of the next frame; a late frame moves the
-// deadlines on rather than hurrying to catch up.
-void PaceFrame(double& deadline) {
-    deadline += WindowFrame;
-    const double now = SteadyClockSeconds();
-    if (deadline < now - WindowFrame) deadline = now;
-    if (deadline > now) std::this_thread::sleep_for(std::chrono::duration<double>(deadline - now));
+// The monotonic clock, nanoseconds.
+int64_t MonotonicNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
 }
+
+// Paces a window's frames to 60 a second. The deadlines lie on the
+// monotonic clock, so each frame costs one absolute sleep and no clock read
+// of its own (the frame's start, read once for its delta, settles whether
+// it is late). A frame more than one frame late moves the deadlines on
+// rather than hurrying to catch up.
+class FramePacer {
+public:
+    explicit FramePacer(int64_t now) : _deadline(now) {}
+    /// Sleeps until the next deadline; frameStart is when the frame just run began.
+    void Wait(int64_t frameStart) {
+        _deadline += WindowFrameNs;
+        if (_deadline < frameStart - WindowFrameNs) _deadline = frameStart;
+        const timespec until{static_cast<time_t>(_deadline / 1'000'000'000),
+                             static_cast<long>(_deadline % 1'000'000'000)};
+        // A deadline already past returns at once; a signal resumes the same sleep.
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+        }
+    }
+
+private:
+    int64_t _deadline;  // monotonic clock, nanoseconds
+};
 }  // namespace
 
 int RunGame(const RunOptions& o) {
@@ -68,10 +89,9 @@ int RunGame(const RunOptions& o) {
     int code = 0;
     bool shot = o.screenshotPath.empty();
     const double start = Time::timeAsDouble();
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    int64_t last = MonotonicNs();
     RunStatistics stats;
-    double deadline = SteadyClockSeconds();
+    FramePacer pacer(last);
     while (!Application::quitRequested()) {
         // Window events reach the renderer's watch when SDL is pumped; the
         // input module does that at the start of the tick (pumping twice
@@ -79,10 +99,11 @@ int RunGame(const RunOptions& o) {
         const InputModule* input = Engine::GetModule<InputModule>();
         if (!input || !input->pumpsSdlEvents()) Window::PumpEvents();
         double dt = HeadlessFrame;
+        int64_t frameStart = 0;
         if (!o.headless) {
-            const Uint64 now = SDL_GetPerformanceCounter();
-            dt = static_cast<double>(now - last) / frequency;
-            last = now;
+            frameStart = MonotonicNs();
+            dt = static_cast<double>(frameStart - last) * 1e-9;
+            last = frameStart;
             if (dt > LongestFrame) dt = LongestFrame;
         }
         Engine::Tick(static_cast<float>(dt));
@@ -101,7 +122,7 @@ int RunGame(const RunOptions& o) {
         }
         if (o.printStats) stats.FrameDone();
         if (o.seconds >= 0 && elapsed + 1e-9 >= o.seconds) break;
-        if (!o.headless) PaceFrame(deadline);
+        if (!o.headless) pacer.Wait(frameStart);
     }
     if (!shot) {
         // The run ended before the requested time: save what is on screen.

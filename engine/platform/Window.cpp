@@ -1,6 +1,11 @@
 #include "engine/platform/Window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>  // with SDL's X11 driver: the display connection (Xlib's header)
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <poll.h>
+#define ENGINE_X11_PUMP_GATE 1
+#endif
 
 #include <atomic>
 #include <cstdlib>
@@ -9,6 +14,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/EventPumpGate.h"
 #include "engine/platform/RunStatistics.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/detail/RenderDevice.h"
@@ -27,6 +33,10 @@ RendererKind g_kind = RendererKind::OpenGL;
 std::atomic<bool> g_quit{false};
 std::atomic<bool> g_resized{false};
 std::atomic<bool> g_exposed{false};
+EventPumpGate g_pumpGate;
+#if ENGINE_X11_PUMP_GATE
+Display* g_x11 = nullptr;  // the window's display connection, when SDL runs on X11
+#endif
 
 int SDLCALL WatchEvents(void*, SDL_Event* e) {
     if (e->type == SDL_QUIT) g_quit = true;
@@ -137,6 +147,14 @@ bool Window::Open(const WindowOptions& o) {
     g_resized = false;
     SDL_AddEventWatch(WatchEvents, nullptr);
     detail::SetDevice(g_renderer);
+    g_pumpGate.Touch();
+#if ENGINE_X11_PUMP_GATE
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    g_x11 = !g_headless && SDL_GetWindowWMInfo(g_window, &info) && info.subsystem == SDL_SYSWM_X11
+                ? info.info.x11.display
+                : nullptr;
+#endif
     if (g_headless) {
         Screen::ReportSize(w, h);
     } else {
@@ -163,6 +181,10 @@ void Window::Close() {
     g_renderer = nullptr;
     g_window = nullptr;
     g_fullscreen = false;
+    g_pumpGate.Touch();
+#if ENGINE_X11_PUMP_GATE
+    g_x11 = nullptr;
+#endif
 }
 
 bool Window::ConsumeExposed() {
@@ -197,6 +219,7 @@ RendererKind Window::PreferredRenderer() {
 void Window::SetFullScreen(bool on) {
     if (!g_window || g_headless) return;
     detail::WaitForDevice();
+    g_pumpGate.Touch();
     if (SDL_SetWindowFullscreen(g_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Debug::LogWarning(std::string("Full screen switch failed: ") + SDL_GetError());
         return;
@@ -212,6 +235,7 @@ bool Window::fullScreen() {
 void Window::SetSize(int width, int height) {
     if (!g_window) return;
     detail::WaitForDevice();  // the software renderer draws into the window's surface
+    g_pumpGate.Touch();
     SDL_SetWindowSize(g_window, width < 1 ? 1 : width, height < 1 ? 1 : height);
     if (g_headless)
         Screen::ReportSize(width, height);
@@ -222,13 +246,28 @@ void Window::SetSize(int width, int height) {
 void Window::SetTitle(const std::string& title) {
     if (!g_window) return;
     detail::WaitForDevice();
+    g_pumpGate.Touch();
     SDL_SetWindowTitle(g_window, title.c_str());
 }
 
 void Window::PumpEvents() {
     // A resize seen here replaces the window surface the software renderer
-    // draws into, so the render worker finishes its frame first.
+    // draws into, so the render worker finishes its frame first (and then
+    // no other thread uses the display connection).
     detail::WaitForDevice();
+#if ENGINE_X11_PUMP_GATE
+    // A frame with nothing to read from the display server skips the pump
+    // (EventPumpGate.h).
+    const uint64_t frames = detail::DeviceFrames();
+    if (g_x11 && !g_pumpGate.MustPump(frames) && QLength(g_x11) == 0) {
+        pollfd connection{ConnectionNumber(g_x11), POLLIN, 0};
+        if (poll(&connection, 1, 0) == 0) {
+            g_pumpGate.Skipped();
+            return;
+        }
+    }
+    g_pumpGate.Pumped(frames);
+#endif
     SDL_PumpEvents();
 }
 

@@ -4,7 +4,9 @@
 
 #include <vector>
 
+#include "engine/core/ChangeStamp.h"
 #include "engine/core/Debug.h"
+#include "engine/core/WakeStamp.h"
 #include "engine/platform/RunStatistics.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
@@ -17,7 +19,10 @@
 namespace engine {
 
 namespace {
-constexpr int IdleTicks = 30;  // unchanged frames in a row before the screen counts as idle
+IdleFrameCheck::Signs CurrentSigns(bool exposed) {
+    return {ChangeStamp::Current(), detail::ContentSerial(), detail::DeviceGeneration(),
+            WakeStamp::Current(), exposed};
+}
 }  // namespace
 
 Renderer::Renderer(RendererOptions options) : _options(std::move(options)) {
@@ -153,17 +158,17 @@ void Renderer::EndFrame() {
         return;
     }
     const bool exposed = Window::ConsumeExposed();
-    // After half a second without change the frame is looked at every other
-    // tick only: an idle screen then costs half as much, and the first frame
-    // of a change shows at most one tick late.
-    if (!_options.drawEveryFrame && _unchanged >= IdleTicks && (++_idleTick & 1) && !exposed) {
+    // An idle screen's frame is built on one tick in four, and at once on a
+    // tick with a sign of change (IdleFrameCheck.h).
+    if (!_options.drawEveryFrame && !_idle.ShouldBuild(CurrentSigns(exposed))) {
         detail::LayoutCanvases();
         detail::RunPostRenderHooks(Camera::allCameras());
         ++_totals.skipped;
+        _idle.Skipped(CurrentSigns(false));
         return;
     }
     const bool drew = RenderFrame();
-    _unchanged = drew ? 0 : _unchanged + 1;
+    _idle.Built(drew, CurrentSigns(false));
     if (!drew) ++_totals.skipped;
     if (drew || exposed || !_shownOnce) {
         Present();

@@ -12,8 +12,13 @@
 // the last one (it is shown again when the platform says the window was
 // uncovered). Game logic, physics, audio and input run every tick anyway.
 //
-// After half a second without change an idle window's frame is built every
-// other tick only (the first frame of a change then shows one tick late).
+// After half a second without change an idle window's frame is built on
+// every fourth tick only, and at once on a tick that applied input, changed
+// the scene's shape (a transform, an object or component switched on or
+// off), changed pixels on the device (an upload, a video frame) or
+// uncovered the window; the first frame of any other change (a colour, a
+// sprite or a text on an object that stays put) shows at most three ticks
+// late (IdleFrameCheck.h).
 //
 // A frame in which cameras draw into render targets is drawn once more, so
 // that what shows those targets catches up with them.
@@ -43,6 +48,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Window.h"
+#include "engine/render/IdleFrameCheck.h"
 
 namespace engine {
 
@@ -149,8 +155,7 @@ private:
     bool _haveLast = false;
     bool _settle = false;  // draw the next frame too: cameras' targets changed in this one
     bool _shownOnce = false;
-    int _unchanged = 0;  // frames in a row that changed nothing
-    unsigned _idleTick = 0;
+    IdleFrameCheck _idle;  // when a window's frame is built
     double _firstFrame = -1;
 };
 

@@ -881,6 +881,7 @@ void PhysicsWorld::RefilterAll() {
     // allows again are looked for anew.
     for (auto& c : _colliders)
         for (b2Fixture* f : c->fixtures) f->Refilter();
+    _queued = true;
 }
 
 void PhysicsWorld::SayGoodbye(b2Joint* joint) {
@@ -907,6 +908,7 @@ void PhysicsWorld::Sync() {
         float angle = t.rotationZ() * Mathf::Deg2Rad;
         if (b->GetPosition() == p && b->GetAngle() == angle) continue;
         b->SetTransform(p, angle);
+        _queued = true;
         PullJoints(b);
         if (b->GetType() != b2_staticBody) {
             b->SetAwake(true);
@@ -928,19 +930,34 @@ void PhysicsWorld::Sync() {
         const Transform& t = c.collider->transform();
         if (!c.body || c.dirty || t.parent() != c.parent) {
             Attach(c);
+            _queued = true;
             continue;
         }
         if (int layer = Layer(c.collider->gameObject().layer()); layer != c.layer) {
             c.layer = layer;  // the object moved to another layer: filter its pairs again
             for (b2Fixture* f : c.fixtures) f->Refilter();
+            _queued = true;
         }
         if (t.version() == c.version) continue;
         c.version = t.version();
         Affine2D rel = BodyFrame(*c.body->object).Inverse() * t.localToWorld();
-        if (!Close(rel, c.relative)) BuildFixtures(c);
+        if (!Close(rel, c.relative)) {
+            BuildFixtures(c);
+            _queued = true;
+        }
     }
     for (auto& j : _joints)
-        if ((j->dirty || !j->b2joint) && !j->joint->_broken) BuildJoint(*j);
+        if ((j->dirty || !j->b2joint) && !j->joint->_broken) {
+            BuildJoint(*j);
+            _queued = true;
+        }
+}
+
+bool PhysicsWorld::Resting() const {
+    if (_queued) return false;
+    for (const b2Body* b = _world.GetBodyList(); b; b = b->GetNext())
+        if (b->IsAwake() && b->GetType() != b2_staticBody) return false;
+    return true;
 }
 
 void PhysicsWorld::PullJoints(b2Body* moved) {
@@ -1003,7 +1020,12 @@ void PhysicsWorld::Step(float dt) {
         held.push_back(h);
     }
 
-    _world.Step(dt, VelocityIterations, PositionIterations);
+    // With every body asleep (or none at all) and nothing waiting, the
+    // library's step would only read its timers and walk empty lists:
+    // nothing moves, no contact begins or ends. Contacts already touching
+    // are still delivered below.
+    if (!held.empty() || !Resting()) _world.Step(dt, VelocityIterations, PositionIterations);
+    _queued = false;
 
     for (const Held& h : held) {
         b2Body* b = h.rec->body;

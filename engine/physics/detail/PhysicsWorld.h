@@ -199,6 +199,9 @@ private:
     void PullJoints(b2Body* moved);
     bool Accepts(const ColliderRecord& rec, uint32_t layerMask) const;
     b2Body* Ground();
+    /// True when the library's step would change nothing: no awake body that
+    /// moves and no refiltered pair or moved proxy waiting for it.
+    bool Resting() const;
 
     b2World _world;
     b2Body* _ground = nullptr;
@@ -213,6 +216,11 @@ private:
     std::vector<Ref<HingeJoint2D>> _broken;
     float _stepDt = 0.02f;
     unsigned _deliveries = 0;  // DeliverContacts calls so far
+    // Sync placed, attached or rebuilt something, or pairs were refiltered:
+    // the next step runs the library's even with every body asleep (a
+    // refiltered pair of sleeping bodies ends there, a moved proxy finds its
+    // pairs there).
+    bool _queued = true;
 };
 
 /// Box2D vector of an engine vector and back.

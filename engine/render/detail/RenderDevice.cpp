@@ -66,6 +66,7 @@ std::unique_ptr<RenderWorker> g_worker;
 double g_workerDelay = 0;
 RenderWorkerStats g_pastWorkerStats;  // of workers that were ended
 std::atomic<double> g_firstShown{-1};
+std::atomic<uint64_t> g_deviceFrames{0};
 // True on the thread that is drawing a queued frame (the worker, or the
 // main thread drawing one itself): it has the device already.
 thread_local bool t_drawing = false;
@@ -111,6 +112,7 @@ void DrawFrame(QueuedFrame& f, bool onWorker) {
     // draws them itself rather than leave them to the main thread's next call.
     if (onWorker) SDL_RenderFlush(g_device);
     f.work.clear();  // what the work holds is let go where it ran
+    g_deviceFrames.fetch_add(1, std::memory_order_relaxed);
     t_drawing = false;
 }
 
@@ -289,6 +291,9 @@ double FirstShownTime() {
 }
 uint64_t DeviceGeneration() {
     return g_generation;
+}
+uint64_t DeviceFrames() {
+    return g_deviceFrames.load(std::memory_order_relaxed);
 }
 
 void ReleaseAllGpuTextures() {

@@ -74,6 +74,9 @@ void WaitForDevice();
 void DestroyTexture(SDL_Texture* texture);
 /// Generation of the current device (changes whenever a device is set).
 uint64_t DeviceGeneration();
+/// Frames the device drew or showed so far (queued ones count once drawn;
+/// read it after WaitForDevice).
+uint64_t DeviceFrames();
 /// Installs the renderer of a newly opened window (null: the window closed;
 /// every GPU texture is released first).
 void SetDevice(SDL_Renderer* renderer);
