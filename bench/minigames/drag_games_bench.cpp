@@ -87,7 +87,8 @@ struct GameScope {
         GameScreenHandler* h = GameScreenHandler::Instance();
         GameObject* slot = h ? h->currentGamePrefab() : nullptr;
         if (!slot) return;
-        const auto without = [](const Ref<GameObject>& v) {
+        const auto without = [](const minigames::GameBuilder& build) {
+            GameObject* v = build ? build() : nullptr;
             return !v || !v->GetComponentInChildren<T>(true);
         };
         if (auto* sorting = slot->GetComponent<SortingGameLoader>())

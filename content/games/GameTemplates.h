@@ -46,7 +46,8 @@ const std::vector<GameTemplate>& GameTemplates();
 /// The row whose name is exactly name, or null.
 const GameTemplate* FindGameTemplate(std::string_view name);
 
-/// The games the object slots pick among (one line each).
+/// The games the object slots pick among (one line each). The slot's loader
+/// builds only the game it picks.
 std::vector<TemplateBuilder> ObjectGames();
 /// The spoken instruction the sorting slots hold (a clip of the audio library).
 inline constexpr const char* SortingInstruction = "seesaw_instruction";

@@ -6,15 +6,18 @@
 namespace minigames {
 
 void VariantLoader::Start() {
-    std::vector<engine::GameObject*> live;
-    for (const auto& v : variants)
-        if (v) live.push_back(v.get());
-    if (live.empty()) {
+    if (variants.empty()) {
         engine::Debug::LogError("Mini-game loader has no game to load: " + gameObject().name());
         return;
     }
-    engine::GameObject* picked =
-        live[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(live.size())))];
+    const GameBuilder& build =
+        variants[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(variants.size())))];
+    engine::GameObject* picked = build ? build() : nullptr;
+    if (!picked) {
+        engine::Debug::LogError("Mini-game loader could not build its pick: " +
+                                gameObject().name());
+        return;
+    }
     _current = engine::Ref<engine::GameObject>(engine::Instantiate(*picked, &transform()));
 }
 

@@ -9,7 +9,8 @@ void SortingGameLoader::Start() {
         return;
     }
     const int r = engine::Random::Range(0, static_cast<int>(gamePrefabs.size()));
-    const engine::GameObject* prefab = gamePrefabs[static_cast<size_t>(r)].get();
+    const minigames::GameBuilder& build = gamePrefabs[static_cast<size_t>(r)];
+    const engine::GameObject* prefab = build ? build() : nullptr;
     if (!prefab) {
         engine::Debug::LogError("SortingGameLoader: sorting game " + std::to_string(r) + " of " +
                                 name() + " is missing");

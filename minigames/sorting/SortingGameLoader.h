@@ -1,5 +1,6 @@
 // The loader of the sorting slot's template: on its first frame it picks one
-// of its sorting games at random and instantiates it as its own child. It
+// of its sorting games at random, builds that game's template (the others are
+// never built) and instantiates it as its own child. It
 // also holds the slot's spoken instruction, which the picked game plays once
 // its entry is over.
 #pragma once
@@ -11,12 +12,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/media/AudioClip.h"
+#include "minigames/shared/VariantLoader.h"
 
 /// Picks and instantiates one sorting game of the slot.
 class SortingGameLoader final : public engine::ComponentOf<SortingGameLoader> {
 public:
-    /// The sorting games of this slot template (set in content).
-    std::vector<engine::Ref<engine::GameObject>> gamePrefabs;
+    /// The builders of this slot's sorting games (set in content).
+    std::vector<minigames::GameBuilder> gamePrefabs;
     /// The slot's spoken instruction (set in content).
     std::shared_ptr<engine::AudioClip> instructionClip;
 
@@ -25,7 +27,8 @@ public:
     /// The game picked on the first frame (absent before, or when the list is empty).
     engine::GameObject* currentGame() const { return _game.get(); }
 
-    /// Instantiates gamePrefabs[r], r uniform in [0, count), as a child of this object.
+    /// Builds gamePrefabs[r], r uniform in [0, count), and instantiates it as
+    /// a child of this object.
     void Start() override;
     std::string TypeName() const override { return "SortingGameLoader"; }
 

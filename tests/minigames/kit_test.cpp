@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
 #include <set>
 
 #include "GameWorld.h"
@@ -20,7 +21,9 @@
 #include "minigames/shared/IndexBag.h"
 #include "minigames/shared/Mascot.h"
 #include "minigames/shared/StarBurst.h"
+#include "minigames/shared/VariantLoader.h"
 #include "minigames/shared/VictoryAnim.h"
+#include "minigames/sorting/SortingGameLoader.h"
 
 using namespace engine;
 
@@ -153,6 +156,58 @@ TEST_F(KitTest, MascotReactsAndReturnsToIdle) {
     EXPECT_EQ(animator.currentStateName(), "Idle");
     EXPECT_EQ(mascot.rightCount(), 2);
     EXPECT_EQ(mascot.wrongCount(), 1);
+}
+
+// The loaders of the slots that pick among games build only the game they
+// pick: one builder call per load, and the child is that game's instance.
+TEST_F(KitTest, SlotLoadersBuildOnlyTheGameTheyPick) {
+    struct Kind {
+        const char* name;
+        void (*attach)(GameObject& slot, std::vector<minigames::GameBuilder> builders);
+        GameObject* (*picked)(GameObject& slot);
+    };
+    const Kind kinds[] = {
+        {"object slot",
+         [](GameObject& slot, std::vector<minigames::GameBuilder> builders) {
+             slot.AddComponent<minigames::VariantLoader>().variants = std::move(builders);
+         },
+         [](GameObject& slot) { return slot.GetComponent<minigames::VariantLoader>()->current(); }},
+        {"sorting slot",
+         [](GameObject& slot, std::vector<minigames::GameBuilder> builders) {
+             slot.AddComponent<SortingGameLoader>().gamePrefabs = std::move(builders);
+         },
+         [](GameObject& slot) { return slot.GetComponent<SortingGameLoader>()->currentGame(); }},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        std::vector<int> calls(3, 0);
+        std::vector<minigames::GameBuilder> builders;
+        for (int k = 0; k < 3; ++k)
+            builders.push_back([&calls, k, name = "Game" + std::to_string(k)] {
+                ++calls[static_cast<size_t>(k)];
+                return &GameObject::CreateTemplate(name);
+            });
+        GameObject& slot = GameObject::CreateTemplate(std::string("Slot ") + kind.name);
+        kind.attach(slot, builders);
+        std::set<int> picked;
+        for (int load = 1; load <= 12; ++load) {
+            GameObject& made = Instantiate(slot);
+            const std::vector<int> before = calls;
+            EXPECT_EQ(std::accumulate(calls.begin(), calls.end(), 0), load - 1)
+                << "nothing is built before the pick";
+            Step();
+            ASSERT_EQ(std::accumulate(calls.begin(), calls.end(), 0), load) << "one build per load";
+            const GameObject* game = kind.picked(made);
+            ASSERT_NE(game, nullptr);
+            const int k = game->name()[4] - '0';
+            EXPECT_EQ(calls[static_cast<size_t>(k)], before[static_cast<size_t>(k)] + 1)
+                << "the child is the game whose builder ran";
+            picked.insert(k);
+            Destroy(made);
+            Step();
+        }
+        EXPECT_EQ(picked.size(), 3u) << "every game turns up over the loads";
+    }
 }
 
 TEST(GameTemplateTable, NamesMatchExactlyAndNoneHidesAnother) {
