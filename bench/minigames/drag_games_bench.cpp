@@ -88,7 +88,7 @@ struct GameScope {
         GameObject* slot = h ? h->currentGamePrefab() : nullptr;
         if (!slot) return;
         const auto without = [](const minigames::GameBuilder& build) {
-            GameObject* v = build ? build() : nullptr;
+            GameObject* v = build ? build().RunToEnd() : nullptr;
             return !v || !v->GetComponentInChildren<T>(true);
         };
         if (auto* sorting = slot->GetComponent<SortingGameLoader>())
@@ -199,7 +199,7 @@ void TemplateBuild(benchmark::State& state, Build build) {
             Debug::SetEchoToStderr(false);
             Engine::Boot();
             state.ResumeTiming();
-            benchmark::DoNotOptimize(build());
+            benchmark::DoNotOptimize(build().RunToEnd());
             state.PauseTiming();
             Engine::Shutdown();
         }

@@ -22,7 +22,7 @@ void BM_ChargeTheRobotFrame(benchmark::State& state) {
     engine::GameObject* slot = GameScreenHandler::Instance()->currentGamePrefab();
     if (auto* loader = slot->GetComponent<minigames::VariantLoader>())
         std::erase_if(loader->variants, [](const minigames::GameBuilder& build) {
-            engine::GameObject* v = build ? build() : nullptr;
+            engine::GameObject* v = build ? build().RunToEnd() : nullptr;
             return !v || !v->GetComponent<robot::ChargeRobotLoader>();
         });
     robot::ChargeTheRobotScript* game = nullptr;

@@ -23,16 +23,18 @@ TemplateBuilder Slot(std::string name, std::vector<TemplateBuilder> (*games)(),
                      AttachLoader attach) {
     if (games().empty()) return {};
     auto cache = std::make_shared<engine::Ref<engine::GameObject>>();
-    return [name = std::move(name), games, attach, cache]() -> engine::GameObject* {
-        if (*cache) return cache->get();
-        std::vector<minigames::GameBuilder> builders;
-        for (TemplateBuilder& build : games())
-            if (build) builders.push_back(std::move(build));
-        if (builders.empty()) return nullptr;
-        engine::GameObject& root = engine::GameObject::CreateTemplate(name);
-        attach(root, std::move(builders));
-        *cache = engine::Ref<engine::GameObject>(root);
-        return &root;
+    return [name = std::move(name), games, attach, cache]() {
+        if (!*cache) {
+            std::vector<minigames::GameBuilder> builders;
+            for (TemplateBuilder& build : games())
+                if (build) builders.push_back(std::move(build));
+            if (!builders.empty()) {
+                engine::GameObject& root = engine::GameObject::CreateTemplate(name);
+                attach(root, std::move(builders));
+                *cache = engine::Ref<engine::GameObject>(root);
+            }
+        }
+        return engine::TemplateBuild::Ready(cache->get());
     };
 }
 
@@ -116,13 +118,7 @@ void RegisterGameTemplates() {
             engine::Debug::Log("Mini-game template not available yet: " + row.name);
             continue;
         }
-        TemplateBuilder build = row.build;
-        engine::Assets::Register<engine::GameObject>(
-            GameTemplateId(row.name), row.labels, [build]() -> std::shared_ptr<engine::GameObject> {
-                engine::GameObject* t = build();
-                if (!t) return nullptr;
-                return std::shared_ptr<engine::GameObject>(t, [](engine::GameObject*) {});
-            });
+        engine::Assets::RegisterBuild(GameTemplateId(row.name), row.labels, row.build);
     }
     engine::Assets::Register<engine::GameObject>(
         StarTemplateId, GamePrefabLabels, []() -> std::shared_ptr<engine::GameObject> {

@@ -7,15 +7,22 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/TemplateBuild.h"
 
 namespace minigames {
 
-/// Builds a game's template on its first call and returns it on every call
-/// (null when the game cannot be built).
-using GameBuilder = std::function<engine::GameObject*()>;
+/// Starts the piecewise build of a game's template (made the first time,
+/// returned every later time; null when the game cannot be built).
+using GameBuilder = std::function<engine::TemplateBuild()>;
+
+/// Starts a game's build through the asset loader's build budget (null
+/// builder: a build with no template).
+engine::AssetHandle<engine::GameObject> StartBuild(const GameBuilder& build);
 
 /// Variant pick of a slot's template.
 class VariantLoader final : public engine::ComponentOf<VariantLoader> {
@@ -23,13 +30,16 @@ public:
     /// The builders of the games to pick from (set in content).
     std::vector<GameBuilder> variants;
 
-    /// Picks a variant, builds its template and instantiates it; logs an
-    /// error when there is none or it cannot be built.
+    /// Picks a variant and starts its build; the instance follows when the
+    /// build ends (this frame when the build budget allows). Logs an error
+    /// when there is none or it cannot be built.
     void Start() override;
-    /// The variant instantiated (null before the first frame or when none).
+    /// The variant instantiated (null before its build has ended or when none).
     engine::GameObject* current() const { return _current.get(); }
 
 private:
+    engine::Routine InstantiateWhenBuilt(engine::AssetHandle<engine::GameObject> build);
+    void InstantiatePick(const engine::AssetHandle<engine::GameObject>& build);
     engine::Ref<engine::GameObject> _current;
 };
 

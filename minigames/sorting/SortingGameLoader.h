@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "engine/media/AudioClip.h"
 #include "minigames/shared/VariantLoader.h"
 
@@ -24,14 +25,18 @@ public:
 
     /// The spoken instruction of the slot (null when none was set).
     std::shared_ptr<engine::AudioClip> GetInstructionClip() const { return instructionClip; }
-    /// The game picked on the first frame (absent before, or when the list is empty).
+    /// The game picked on the first frame (absent before its build has ended,
+    /// or when the list is empty).
     engine::GameObject* currentGame() const { return _game.get(); }
 
-    /// Builds gamePrefabs[r], r uniform in [0, count), and instantiates it as
-    /// a child of this object.
+    /// Starts the build of gamePrefabs[r], r uniform in [0, count); the
+    /// template is instantiated as a child of this object once built (this
+    /// frame when the build budget allows).
     void Start() override;
     std::string TypeName() const override { return "SortingGameLoader"; }
 
 private:
+    engine::Routine InstantiateWhenBuilt(engine::AssetHandle<engine::GameObject> build, int pick);
+    void InstantiatePick(const engine::AssetHandle<engine::GameObject>& build, int pick);
     engine::Ref<engine::GameObject> _game;
 };

@@ -109,7 +109,7 @@ protected:
         // Builds each variant's template to look inside it (the loader
         // itself builds only its pick).
         const auto without = [](const minigames::GameBuilder& build) {
-            engine::GameObject* game = build ? build() : nullptr;
+            engine::GameObject* game = build ? build().RunToEnd() : nullptr;
             return !game || !game->GetComponentInChildren<T>(true);
         };
         if (auto* sorting = slot ? slot->GetComponent<SortingGameLoader>() : nullptr) {
