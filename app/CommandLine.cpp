@@ -50,6 +50,8 @@ std::string UsageText() {
     return "Usage: alphabet-game [options]\n"
            "  --headless          no window and no audio device; virtual clock, 1/60 s frames\n"
            "  --seconds S         run S game seconds, then exit\n"
+           "  --build-budget MS   build templates piece by piece, MS milliseconds a frame\n"
+           "                      (default: each template in the frame it is asked for)\n"
            "  --data-dir DIR      folder for preferences and caches\n"
            "  --seed N            seed of the random generator\n"
            "  --scene demo        open the showcase scene\n"
@@ -100,6 +102,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v) || !ParseSeconds(v, s))
                 return fail("--seconds needs a number of seconds from 0 to 86400 (like 5 or 2.5)");
             o.seconds = s;
+        } else if (a == "--build-budget") {
+            double ms = 0;
+            if (!value(v) || !ParseSeconds(v, ms))
+                return fail("--build-budget needs a number of milliseconds (like 0.5 or 2)");
+            o.buildBudget = ms;
         } else if (a == "--data-dir") {
             if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
             o.dataDir = v;

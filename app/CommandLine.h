@@ -16,16 +16,17 @@ struct MonkeyRun {
 
 /// Options the game was started with.
 struct CommandLine {
-    bool headless = false;          ///< no window, no audio device, virtual clock
-    std::optional<double> seconds;  ///< game seconds to run, then exit 0
-    std::string dataDir;            ///< persistent data folder ("" = default)
-    std::optional<unsigned> seed;   ///< seed of the shared random generator
-    std::string scene;              ///< "demo" opens the showcase scene
-    std::string screenshot;         ///< PNG to save at screenshotAt
-    double screenshotAt = 0;        ///< game seconds
-    std::string startLetter;        ///< open the game screen on this letter
-    std::string game;               ///< load only this template on the game screen
-    bool debugGrid = false;         ///< show the debug grid of templates
+    bool headless = false;              ///< no window, no audio device, virtual clock
+    std::optional<double> seconds;      ///< game seconds to run, then exit 0
+    std::optional<double> buildBudget;  ///< milliseconds of template building per frame
+    std::string dataDir;                ///< persistent data folder ("" = default)
+    std::optional<unsigned> seed;       ///< seed of the shared random generator
+    std::string scene;                  ///< "demo" opens the showcase scene
+    std::string screenshot;             ///< PNG to save at screenshotAt
+    double screenshotAt = 0;            ///< game seconds
+    std::string startLetter;            ///< open the game screen on this letter
+    std::string game;                   ///< load only this template on the game screen
+    bool debugGrid = false;             ///< show the debug grid of templates
     bool fullscreen = false;
     std::string renderer;             ///< "software" or "opengl" ("" = the machine's choice)
     bool stats = false;               ///< print frame and CPU figures at exit

@@ -14,6 +14,7 @@
 #include "content/Content.h"
 #include "content/colouring/ColouringScene.h"
 #include "content/demo/DemoScene.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Preferences.h"
@@ -104,6 +105,7 @@ int main(int argc, char** argv) {
     }
 
     Engine::Boot();
+    if (opt.buildBudget) Assets::SetBuildBudget(*opt.buildBudget * 1e-3);
     Engine::AddModule(std::make_unique<InputModule>());
     Engine::AddModule(std::make_unique<EventSystem>());
     Engine::AddModule(std::make_unique<Physics2D>());

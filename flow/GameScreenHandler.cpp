@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -66,9 +67,12 @@ GameScreenHandler* GameScreenHandler::Instance() {
 
 void GameScreenHandler::Awake() {
     _instance = this;
+    // Builds that span frames: the screen opens once its first game is built.
+    if (std::isfinite(engine::Assets::BuildBudget())) HoldReveal(true);
 }
 
 void GameScreenHandler::OnDestroy() {
+    HoldReveal(false);
     if (_instance.get() == this) _instance.Reset();
     if (_sceneChangeSubscription)
         engine::SceneManager::activeSceneChanged().Unsubscribe(_sceneChangeSubscription);
@@ -149,6 +153,8 @@ engine::Routine GameScreenHandler::LoadGame(std::string gameType) {
     // The screen's first load (slot 1, or the game asked for on the command
     // line) happens behind the scene transition that still covers the
     // screen; every later one behind the transition panel.
+    // A template's first load builds it piece by piece (within the asset
+    // loader's budget) while the panel stays closed over an empty screen.
     const bool usePanel = _hasLoaded;
     _hasLoaded = true;
     if (usePanel) {
@@ -185,6 +191,14 @@ engine::Routine GameScreenHandler::LoadGame(std::string gameType) {
         gameType = std::move(*next);
     }
     _currentGamePrefab = &engine::Instantiate(*gameTemplate);
+    if (std::isfinite(engine::Assets::BuildBudget())) {
+        // A slot that picks its game builds it from its first frame on, over
+        // several frames when the build budget is limited: the panel (or the
+        // scene's reveal) waits until that build has ended.
+        co_await engine::NextFrame();
+        co_await engine::WaitWhile([] { return engine::Assets::IsBuilding(); });
+    }
+    HoldReveal(false);
     if (usePanel) {
         if (PluginManager* f = PluginManager::Instance()) f->HideTransitionPanel();
     }
@@ -215,4 +229,11 @@ void GameScreenHandler::OnBackButtonClicked() {
 void GameScreenHandler::Leave() {
     _leaving = true;
     StopRoutine(_loadRoutine);
+    HoldReveal(false);
+}
+
+void GameScreenHandler::HoldReveal(bool value) {
+    if (_holdsReveal == value) return;
+    _holdsReveal = value;
+    if (PluginManager* facade = PluginManager::Instance()) facade->HoldReveal(RevealHolder, value);
 }

@@ -15,9 +15,13 @@
 // 0 up to (not including) the slot's variant count. The mini-game of a slot
 // is loaded through the facade, instantiated, and reports its end by
 // starting OnGameComplete on one of its own components; 3.5 s later the
-// next slot loads behind the transition panel. The screen's first load
-// (slot 1, or the game asked for on the command line) needs no panel: the
-// scene transition still covers the screen. A template that cannot be
+// next slot loads behind the transition panel. A template's first load
+// builds it piece by piece within the asset loader's budget, behind the
+// closed panel; the panel opens once the slot's game is built. The screen's
+// first load (slot 1, or the game asked for on the command line) needs no
+// panel: the scene transition still covers the screen, and when builds span
+// frames the screen holds the scene's reveal until that first game is built.
+// A template that cannot be
 // loaded is logged and its slot skipped behind the same cover; when no slot
 // is left the letter ends as usual.
 //
@@ -143,6 +147,9 @@ private:
     void StartLoad(std::string gameType);
     void DestroyCurrentGamePrefab();
     void Leave();
+    // Holds or releases the scene's reveal (once each way).
+    void HoldReveal(bool value);
+    static constexpr std::string_view RevealHolder = "GameScreen";
 
     int _currentGame = 0;
     engine::Ref<engine::GameObject> _currentGamePrefab;
@@ -151,5 +158,6 @@ private:
     engine::SubscriptionId _sceneChangeSubscription = 0;
     bool _leaving = false;
     bool _hasLoaded = false;  // a template load has started on this screen
+    bool _holdsReveal = false;
     static inline engine::Ref<GameScreenHandler> _instance;
 };

@@ -177,6 +177,10 @@ void PluginManager::HideTransitionPanel() {
     if (SceneHandler* scenes = _sceneHandler.get()) scenes->HideTransitionPanel();
 }
 
+void PluginManager::HoldReveal(std::string_view holder, bool value) {
+    if (SceneHandler* scenes = _sceneHandler.get()) scenes->HoldReveal(holder, value);
+}
+
 void PluginManager::BlockTouch(bool value) {
     if (TouchBlockHandler* blocker = _touchBlockHandler.get()) blocker->BlockTouch(value);
 }

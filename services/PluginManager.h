@@ -120,6 +120,8 @@ public:
     void ShowTransitionPanel();
     /// Opens the transition panel now (no wait, touch untouched).
     void HideTransitionPanel();
+    /// Holds (true) or releases (false) the reveal of scenes for one holder.
+    void HoldReveal(std::string_view holder, bool value);
     /// Blocks (true) or releases (false) touch for the shared holder.
     void BlockTouch(bool value);
     /// Blocks (true) or releases (false) touch for one holder; touch stays

@@ -90,9 +90,17 @@ engine::Routine SceneHandler::LoadScene(int sceneNo, bool autoReveal) {
     if (autoReveal) RevealScene();
 }
 
+void SceneHandler::HoldReveal(std::string_view holder, bool value) {
+    if (value)
+        _revealHolders.emplace(holder);
+    else if (auto it = _revealHolders.find(holder); it != _revealHolders.end())
+        _revealHolders.erase(it);
+}
+
 engine::Routine SceneHandler::OpenScene(std::shared_ptr<SceneEvent> sceneEvent) {
-    co_await engine::WaitUntil(
-        [] { return SceneTransitionEventHandler::IsLoadAnimationComplete(); });
+    co_await engine::WaitUntil([this] {
+        return SceneTransitionEventHandler::IsLoadAnimationComplete() && _revealHolders.empty();
+    });
     PlayState(revealAnimLabel);
     if (sceneEvent->OnStart) sceneEvent->OnStart();
     co_await engine::WaitForSeconds(TransitionDelay);

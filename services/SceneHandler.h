@@ -4,11 +4,14 @@
 // -> "Scene Loaded." -> (automatic reveal, or the new scene's own
 // RevealScene) -> wait for the closing animation to have covered the screen
 // -> reveal animation and OnStart -> 0.5 s -> touch released and OnEnd.
+// A reveal also waits, behind the closed panel, while something holds it
+// (HoldReveal: the game screen while its first mini-game is still being built).
 // Every routine runs on this component, so it survives the load it performs.
 // Switches are not queued: a second one started during a first runs beside it.
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -53,6 +56,9 @@ public:
     /// Plays the reveal state now, with no wait; touch blocked by
     /// ShowTransitionPanel comes back once the reveal has played to its end.
     void HideTransitionPanel();
+    /// Holds (true) or releases (false) the reveal of scenes for one holder:
+    /// a reveal waits while any holder holds it.
+    void HoldReveal(std::string_view holder, bool value);
 
     /// Activates the transition panel.
     void Start() override;
@@ -66,4 +72,5 @@ private:
     bool IsClosed() const;
 
     engine::RoutineHandle _releasePanelTouch;
+    std::set<std::string, std::less<>> _revealHolders;
 };

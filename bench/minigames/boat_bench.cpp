@@ -22,7 +22,8 @@ void BM_BoatGameFrame(benchmark::State& state) {
     // The object slot picks among several games: keep the boat's.
     engine::GameObject* slot = GameScreenHandler::Instance()->currentGamePrefab();
     if (auto* loader = slot->GetComponent<minigames::VariantLoader>())
-        std::erase_if(loader->variants, [](const engine::Ref<engine::GameObject>& v) {
+        std::erase_if(loader->variants, [](const minigames::GameBuilder& build) {
+            engine::GameObject* v = build ? build().RunToEnd() : nullptr;
             return !v || !v->GetComponent<boat::BoatGame_Loader>();
         });
     boat::BoatGame_GameManager* game = nullptr;

@@ -87,7 +87,8 @@ struct GameScope {
         GameScreenHandler* h = GameScreenHandler::Instance();
         GameObject* slot = h ? h->currentGamePrefab() : nullptr;
         if (!slot) return;
-        const auto without = [](const Ref<GameObject>& v) {
+        const auto without = [](const minigames::GameBuilder& build) {
+            GameObject* v = build ? build().RunToEnd() : nullptr;
             return !v || !v->GetComponentInChildren<T>(true);
         };
         if (auto* sorting = slot->GetComponent<SortingGameLoader>())
@@ -198,7 +199,7 @@ void TemplateBuild(benchmark::State& state, Build build) {
             Debug::SetEchoToStderr(false);
             Engine::Boot();
             state.ResumeTiming();
-            benchmark::DoNotOptimize(build());
+            benchmark::DoNotOptimize(build().RunToEnd());
             state.PauseTiming();
             Engine::Shutdown();
         }

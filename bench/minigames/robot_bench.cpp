@@ -21,7 +21,8 @@ void BM_ChargeTheRobotFrame(benchmark::State& state) {
     // The object slot picks among several games: keep the robot's.
     engine::GameObject* slot = GameScreenHandler::Instance()->currentGamePrefab();
     if (auto* loader = slot->GetComponent<minigames::VariantLoader>())
-        std::erase_if(loader->variants, [](const engine::Ref<engine::GameObject>& v) {
+        std::erase_if(loader->variants, [](const minigames::GameBuilder& build) {
+            engine::GameObject* v = build ? build().RunToEnd() : nullptr;
             return !v || !v->GetComponent<robot::ChargeRobotLoader>();
         });
     robot::ChargeTheRobotScript* game = nullptr;

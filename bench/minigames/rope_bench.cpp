@@ -22,7 +22,8 @@ rope::RopeABC_GameManager* OpenRopeGame(game_bench::GameBench& bench) {
     if (!bench.ready()) return nullptr;
     engine::GameObject* slot = GameScreenHandler::Instance()->currentGamePrefab();
     if (auto* loader = slot->GetComponent<SortingGameLoader>())
-        std::erase_if(loader->gamePrefabs, [](const engine::Ref<engine::GameObject>& v) {
+        std::erase_if(loader->gamePrefabs, [](const minigames::GameBuilder& build) {
+            engine::GameObject* v = build ? build().RunToEnd() : nullptr;
             return !v || !v->GetComponent<rope::RopeABC_Loader>();
         });
     rope::RopeABC_GameManager* game = nullptr;

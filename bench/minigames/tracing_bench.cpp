@@ -41,7 +41,7 @@ void TracingFrame(benchmark::State& state) {
     Engine::AddModule(std::make_unique<Physics2D>());
     Engine::AddModule(std::make_unique<AudioModule>(false));
     content::CreateMainCamera().AddComponent<Physics2DRaycaster>();
-    GameObject* game = content::TracingGameTemplate();
+    GameObject* game = content::TracingGameTemplate().RunToEnd();
     if (!game) {
         state.SkipWithError("the stroke table did not load");
         Engine::Shutdown();
@@ -94,8 +94,10 @@ void TracingTemplateBuild(benchmark::State& state) {
         state.PauseTiming();
         Engine::Boot();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(
-            content::TracingGameTemplate()->GetComponent<AlphabetLoader>()->letterTemplate('G'));
+        benchmark::DoNotOptimize(content::TracingGameTemplate()
+                                     .RunToEnd()
+                                     ->GetComponent<AlphabetLoader>()
+                                     ->letterTemplate('G'));
         state.PauseTiming();
         Engine::Shutdown();
         state.ResumeTiming();

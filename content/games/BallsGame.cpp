@@ -129,18 +129,22 @@ engine::GameObject& GameVariant(const std::string& name, bool party,
 
 }  // namespace
 
-engine::GameObject* BallsGameTemplate() {
-    if (g_ballsGame) return g_ballsGame.get();
+engine::TemplateBuild BallsGameTemplate() {
+    if (g_ballsGame) co_return g_ballsGame.get();
     std::vector<engine::Ref<engine::GameObject>> looks;
-    for (int i = 0; i < 3; ++i) looks.emplace_back(BallTemplate(i));
+    for (int i = 0; i < 3; ++i) {
+        looks.emplace_back(BallTemplate(i));
+        co_await engine::BuildPiece{};
+    }
     engine::GameObject& root = engine::GameObject::CreateTemplate("PopTheBalls");
     DecodeClipsAhead(root, {"poptheball_instruction", "poptheball_pop", "poptheball_popall",
                             "try_again", "victory_1"});
     auto& loader = root.AddComponent<balls::PopTheballs_Loader>();
     loader.allPrefabs.emplace_back(GameVariant("PopTheBallsPark", false, looks));
+    co_await engine::BuildPiece{};
     loader.allPrefabs.emplace_back(GameVariant("PopTheBallsParty", true, looks));
     g_ballsGame = engine::Ref<engine::GameObject>(root);
-    return &root;
+    co_return &root;
 }
 
 }  // namespace content

@@ -200,7 +200,7 @@ void Scenery(GameObject& root) {
             21);
 }
 
-GameObject* Build() {
+engine::TemplateBuild Build() {
     std::vector<SetWords> sets;
     try {
         const DataTable words = DataTable::Load("letters.json").Section("letters");
@@ -208,13 +208,14 @@ GameObject* Build() {
         for (char c : DataTable::AllLetters) sets.push_back(ReadSet(words, c));
     } catch (const DataTableError& e) {
         engine::Debug::LogError(std::string("Boat game left out: ") + e.what());
-        return nullptr;
+        co_return nullptr;
     }
     GameObject& root = GameObject::CreateTemplate("BoatGame");
     DecodeClipsAhead(root, {"boat_instruction1", "boat_instruction2", "boat_drop", "boat_wave",
                             "try_again", "victory_2"});
     root.AddComponent<boat::BoatGame_Loader>();
     Scenery(root);
+    co_await engine::BuildPiece{};
     GameObject& game = Child(root, "Game");
     auto& manager = game.AddComponent<boat::BoatGame_GameManager>();
     g_sets = std::move(sets);
@@ -222,7 +223,9 @@ GameObject* Build() {
     manager.imageTemplate = SetTemplate;
     for (float x : PictureXs) manager.imageSpawnPosition.push_back({x, PictureRowY - RiseTo, 0});
     manager.spawnStar = StarTemplate();
+    co_await engine::BuildPiece{};
     manager.boatPrefab = BoatTemplate();
+    co_await engine::BuildPiece{};
     manager.boatPosition = {-22.0f, HullY, 2.0f};
     for (int k = 0; k < 2; ++k)
         manager.boatBoxPositions.emplace_back(
@@ -237,14 +240,14 @@ GameObject* Build() {
     Picture(rig, engine::Sprite::FromEmoji("\xF0\x9F\xA6\x96", 260), "Default", 22).SetFlipX(true);
     rig.AddComponent<engine::Animator>(DinoController());
     g_boatGame = engine::Ref<GameObject>(root);
-    return &root;
+    co_return &root;
 }
 
 }  // namespace
 
-GameObject* BoatGameTemplate() {
-    if (g_boatGame) return g_boatGame.get();
-    return Build();
+engine::TemplateBuild BoatGameTemplate() {
+    if (g_boatGame) co_return g_boatGame.get();
+    co_return co_await Build();
 }
 
 }  // namespace content

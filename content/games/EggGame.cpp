@@ -151,19 +151,22 @@ engine::GameObject& BirdTemplate(int i) {
     return root;
 }
 
-void BuildBackground(engine::GameObject& parent) {
+engine::TemplateBuild BuildBackground(engine::GameObject& parent) {
     // Top edge at y -4.2; wide and deep enough for the view of a 20:9 phone
     // (x ±16) and of a 4:3 tablet (y down to -9.6).
     AddFlatTiles(parent, "Meadow", {0, -7.4f, 0}, {36, 6.4f},
                  engine::Color::FromBytes(120, 205, 95), "Background", 0);
+    co_await engine::BuildPiece{};
     engine::GameObject& sun = Child(parent, "Sun", {-7.6f, 5.3f, 0});
     Picture(sun, engine::Sprite::FromEmoji("\xE2\x98\x80\xEF\xB8\x8F", 220), "Background", 1);
+    co_await engine::BuildPiece{};
     const std::array<engine::Vector3, 3> clouds{
         {{-2.5f, 5.6f, 0}, {3.5f, 4.9f, 0}, {10.5f, 5.9f, 0}}};
     for (size_t c = 0; c < clouds.size(); ++c) {
         engine::GameObject& cloud = Child(parent, "Cloud", clouds[c]);
         Picture(cloud, engine::Sprite::FromEmoji("\xE2\x98\x81\xEF\xB8\x8F", c == 1 ? 160 : 200),
                 "Background", 1);
+        co_await engine::BuildPiece{};
     }
     const std::array<engine::Vector3, 4> flowers{
         {{-12.2f, -6.5f, 0}, {-6.8f, -6.7f, 0}, {-1.2f, -6.5f, 0}, {11.8f, -6.4f, 0}}};
@@ -171,9 +174,10 @@ void BuildBackground(engine::GameObject& parent) {
         engine::GameObject& flower = Child(parent, "Flower", at);
         Picture(flower, engine::Sprite::FromEmoji("\xF0\x9F\x8C\xBC", 90), "Background", 2);
     }
+    co_return &parent;
 }
 
-void BuildScroll(engine::GameObject& game, egg::Manager& manager) {
+engine::TemplateBuild BuildScroll(engine::GameObject& game, egg::Manager& manager) {
     engine::GameObject& scroll = Child(game, "Scroll", ScrollStart);
     scroll.SetLayer(ScrollLayer);
     auto& collider = scroll.AddComponent<engine::BoxCollider2D>();
@@ -185,10 +189,12 @@ void BuildScroll(engine::GameObject& game, egg::Manager& manager) {
     engine::GameObject& roll = Child(scroll, "Roll");
     Picture(roll, engine::Sprite::RoundedRect(780, 64, 32, engine::Color::FromBytes(200, 140, 80)),
             "Default", 5);
+    co_await engine::BuildPiece{};
     engine::GameObject& sheet = Child(scroll, "Sheet", {0, -3.0f, 0});
     Picture(sheet,
             engine::Sprite::RoundedRect(700, 600, 24, engine::Color::FromBytes(255, 244, 214)),
             "Default", 4);
+    co_await engine::BuildPiece{};
     engine::GameObject& letter = Child(scroll, "Letter", {0, -2.1f, 0});
     Picture(letter, nullptr, "Default", 6);
     manager.scroll = scroll;
@@ -198,15 +204,17 @@ void BuildScroll(engine::GameObject& game, egg::Manager& manager) {
     engine::GameObject& box = Child(game, "Scroll Down", {ScrollStart.x, -7.3f, 0});
     Picture(box, engine::Sprite::RoundedRect(820, 630, 36, engine::Color::FromBytes(160, 100, 60)),
             "Default", 7);
+    co_await engine::BuildPiece{};
     engine::GameObject& band = Child(box, "Band", {0, 2.75f, 0});
     Picture(band, engine::Sprite::RoundedRect(840, 60, 30, engine::Color::FromBytes(120, 70, 40)),
             "Default", 8);
+    co_return &game;
 }
 
 }  // namespace
 
-engine::GameObject* EggGameTemplate() {
-    if (g_eggGame) return g_eggGame.get();
+engine::TemplateBuild EggGameTemplate() {
+    if (g_eggGame) co_return g_eggGame.get();
 
     engine::LayerMask::SetLayerName(EggLayer, "Egg");
     engine::LayerMask::SetLayerName(BirdLayer, "Bird");
@@ -216,31 +224,38 @@ engine::GameObject* EggGameTemplate() {
     DecodeClipsAhead(root,
                      {"taptheeggs_instruction", "taptheeggs_eggcracking", "taptheeggs_birdchirping",
                       "taptheeggs_scroll", "try_again", "victory_2"});
+    co_await engine::BuildPiece{};
     auto& loader = root.AddComponent<egg::BirdGameLoader>();
     loader.birdLayer = BirdLayer;
     loader.scrollLayer = ScrollLayer;
-    BuildBackground(root);
+    co_await BuildBackground(root);
 
     engine::GameObject& game = Child(root, "Game");
     auto& manager = game.AddComponent<egg::Manager>();
     manager.spawnStar = StarTemplate();
+    co_await engine::BuildPiece{};
 
     const std::shared_ptr<engine::Sprite> eggPicture = EggPicture(false);
+    co_await engine::BuildPiece{};
     const std::shared_ptr<engine::Sprite> shellPicture = EggPicture(true);
+    co_await engine::BuildPiece{};
     for (int i = 0; i < egg::Manager::EggCount; ++i) {
         manager.eggs.emplace_back(EggTemplate(i, eggPicture));
         manager.brokenEggs.emplace_back(ShellTemplate(i, shellPicture));
         manager.birds.emplace_back(BirdTemplate(i));
         manager.positions.push_back({RowLeft + RowStep * static_cast<float>(i), RowY, 0});
+        co_await engine::BuildPiece{};
     }
     manager.eggPosOutside = {{-15.0f, RowY, 0}, {-6.0f, -9.5f, 0}, {15.0f, RowY, 0}};
-    for (char c = 'A'; c <= 'Z'; ++c)
+    for (char c = 'A'; c <= 'Z'; ++c) {
         manager.alphabets.push_back(engine::Sprite::FromText(
             std::string(1, c), 280, engine::Color::FromBytes(200, 40, 90)));
-    BuildScroll(game, manager);
+        co_await engine::BuildPiece{};
+    }
+    co_await BuildScroll(game, manager);
 
     g_eggGame = engine::Ref<engine::GameObject>(root);
-    return &root;
+    co_return &root;
 }
 
 }  // namespace content

@@ -15,41 +15,42 @@
 namespace content {
 namespace {
 
-// A slot template built once per slot name on its first load from the
-// games of its list (no builder while the list is empty); `attach` puts the
-// slot's loader with the built games on the template's root.
-using AttachLoader = void (*)(engine::GameObject& root,
-                              std::vector<engine::Ref<engine::GameObject>> games);
+// A slot template made once per slot name on its first load: a root whose
+// loader holds the builders of the slot's games (no builder while the list
+// is empty). No game is built here: the loader builds the one it picks.
+using AttachLoader = void (*)(engine::GameObject& root, std::vector<minigames::GameBuilder> games);
 TemplateBuilder Slot(std::string name, std::vector<TemplateBuilder> (*games)(),
                      AttachLoader attach) {
     if (games().empty()) return {};
     auto cache = std::make_shared<engine::Ref<engine::GameObject>>();
-    return [name = std::move(name), games, attach, cache]() -> engine::GameObject* {
-        if (*cache) return cache->get();
-        std::vector<engine::Ref<engine::GameObject>> variants;
-        for (const TemplateBuilder& build : games())
-            if (engine::GameObject* game = build ? build() : nullptr) variants.emplace_back(*game);
-        if (variants.empty()) return nullptr;
-        engine::GameObject& root = engine::GameObject::CreateTemplate(name);
-        attach(root, std::move(variants));
-        *cache = engine::Ref<engine::GameObject>(root);
-        return &root;
+    return [name = std::move(name), games, attach, cache]() {
+        if (!*cache) {
+            std::vector<minigames::GameBuilder> builders;
+            for (TemplateBuilder& build : games())
+                if (build) builders.push_back(std::move(build));
+            if (!builders.empty()) {
+                engine::GameObject& root = engine::GameObject::CreateTemplate(name);
+                attach(root, std::move(builders));
+                *cache = engine::Ref<engine::GameObject>(root);
+            }
+        }
+        return engine::TemplateBuild::Ready(cache->get());
     };
 }
 
 // An object slot: its VariantLoader picks one of the games.
 TemplateBuilder VariantSlot(std::string name, std::vector<TemplateBuilder> (*games)()) {
-    return Slot(std::move(name), games, [](engine::GameObject& root, auto variants) {
-        root.AddComponent<minigames::VariantLoader>().variants = std::move(variants);
+    return Slot(std::move(name), games, [](engine::GameObject& root, auto builders) {
+        root.AddComponent<minigames::VariantLoader>().variants = std::move(builders);
     });
 }
 
 // A sorting slot: its SortingGameLoader picks one of the sorting games and
 // holds the slot's spoken instruction.
 TemplateBuilder SortingSlot(std::string name, std::vector<TemplateBuilder> (*games)()) {
-    return Slot(std::move(name), games, [](engine::GameObject& root, auto variants) {
+    return Slot(std::move(name), games, [](engine::GameObject& root, auto builders) {
         auto& loader = root.AddComponent<SortingGameLoader>();
-        loader.gamePrefabs = std::move(variants);
+        loader.gamePrefabs = std::move(builders);
         if (auto library = AudioLibrary::Shared())
             loader.instructionClip = library->Find(SortingInstruction);
     });
@@ -117,13 +118,7 @@ void RegisterGameTemplates() {
             engine::Debug::Log("Mini-game template not available yet: " + row.name);
             continue;
         }
-        TemplateBuilder build = row.build;
-        engine::Assets::Register<engine::GameObject>(
-            GameTemplateId(row.name), row.labels, [build]() -> std::shared_ptr<engine::GameObject> {
-                engine::GameObject* t = build();
-                if (!t) return nullptr;
-                return std::shared_ptr<engine::GameObject>(t, [](engine::GameObject*) {});
-            });
+        engine::Assets::RegisterBuild(GameTemplateId(row.name), row.labels, row.build);
     }
     engine::Assets::Register<engine::GameObject>(
         StarTemplateId, GamePrefabLabels, []() -> std::shared_ptr<engine::GameObject> {

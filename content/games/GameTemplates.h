@@ -2,8 +2,8 @@
 //
 // How to add a game:
 //   1. write its components in minigames/<game>/ and its template builder in
-//      content/games/<Game>.cpp (a function returning the template, built
-//      once: see EggGame.cpp);
+//      content/games/<Game>.cpp (a piecewise build returning the template,
+//      built once: see EggGame.cpp);
 //   2. add one row per slot name it fills to the table in GameTemplates.cpp
 //      ({"TracingGame_0", GamePrefabLabels, TracingGameTemplate}), or, for
 //      an object or sorting game, one line to ObjectGames() / SortingGames();
@@ -18,14 +18,17 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/TemplateBuild.h"
+
 namespace engine {
 class GameObject;
 }
 
 namespace content {
 
-/// Builds the template on its first call and returns it on every call.
-using TemplateBuilder = std::function<engine::GameObject*()>;
+/// Starts the template's piecewise build; the build makes the template the
+/// first time and returns it every later time.
+using TemplateBuilder = std::function<engine::TemplateBuild()>;
 
 /// One row of the table.
 struct GameTemplate {
@@ -46,7 +49,8 @@ const std::vector<GameTemplate>& GameTemplates();
 /// The row whose name is exactly name, or null.
 const GameTemplate* FindGameTemplate(std::string_view name);
 
-/// The games the object slots pick among (one line each).
+/// The games the object slots pick among (one line each). The slot's loader
+/// builds only the game it picks.
 std::vector<TemplateBuilder> ObjectGames();
 /// The spoken instruction the sorting slots hold (a clip of the audio library).
 inline constexpr const char* SortingInstruction = "seesaw_instruction";
@@ -56,7 +60,8 @@ inline constexpr const char* SortingInstruction = "seesaw_instruction";
 std::vector<TemplateBuilder> SortingGames();
 
 /// Registers every row that has a builder, plus the star template.
-/// Templates are built on their first load.
+/// Templates are built on their first load, piece by piece within the
+/// asset loader's build budget.
 void RegisterGameTemplates();
 
 }  // namespace content

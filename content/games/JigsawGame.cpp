@@ -236,20 +236,21 @@ GameObject& BuildCar(GameObject& parent, engine::Ref<engine::Animator>& animator
 
 }  // namespace
 
-GameObject* JigsawGameTemplate() {
-    if (g_game) return g_game.get();
+engine::TemplateBuild JigsawGameTemplate() {
+    if (g_game) co_return g_game.get();
     std::vector<JigsawEntry> table;
     try {
         table = LoadJigsawTable();
     } catch (const DataTableError& e) {
         engine::Debug::LogError(std::string("Jigsaw car: ") + e.what());
-        return nullptr;
+        co_return nullptr;
     }
     GameObject& root = GameObject::CreateTemplate("JigsawCar");
     DecodeClipsAhead(root,
                      {"car_enter", "car_exit", "jigsaw_clickanddrop", "try_again", "victory_1"});
     auto& script = root.AddComponent<JigsawPuzzleScript>();
     BuildRoad(root);
+    co_await engine::BuildPiece{};
     script.car = &BuildCar(root, script.carAnim);
     script.spawnStar = &StarTemplate();
     // One letter's jigsaw exists at a time: made when the letter is played,
@@ -267,7 +268,7 @@ GameObject* JigsawGameTemplate() {
         return g_jigsaw.get();
     };
     g_game = &root;
-    return &root;
+    co_return &root;
 }
 
 }  // namespace content

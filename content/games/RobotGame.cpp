@@ -209,16 +209,17 @@ engine::GameObject& RobotVariant(const std::string& name, bool space,
 
 }  // namespace
 
-engine::GameObject* ChargeRobotGameTemplate() {
-    if (g_robotGame) return g_robotGame.get();
+engine::TemplateBuild ChargeRobotGameTemplate() {
+    if (g_robotGame) co_return g_robotGame.get();
     const auto states = RobotController();
     engine::GameObject& root = engine::GameObject::CreateTemplate("ChargeTheRobot");
     DecodeClipsAhead(root, {"robot_letterspawn", "robot_dance", "try_again", "victory_1"});
     auto& loader = root.AddComponent<robot::ChargeRobotLoader>();
     loader.chargeRobotPrefabs.emplace_back(RobotVariant("RobotWorkshop", false, states));
+    co_await engine::BuildPiece{};
     loader.chargeRobotPrefabs.emplace_back(RobotVariant("RobotSpace", true, states));
     g_robotGame = engine::Ref<engine::GameObject>(root);
-    return &root;
+    co_return &root;
 }
 
 }  // namespace content

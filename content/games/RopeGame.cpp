@@ -116,15 +116,19 @@ GameObject& Letter(GameObject& game, int k) {
     return letter;
 }
 
-GameObject& GameVariant() {
+engine::TemplateBuild GameVariant() {
     GameObject& game = GameObject::CreateTemplate("RopeLettersGame");
     auto& manager = game.AddComponent<rope::RopeABC_GameManager>();
-    for (int k = 0; k < static_cast<int>(LetterSpots.size()); ++k)
+    for (int k = 0; k < static_cast<int>(LetterSpots.size()); ++k) {
         manager.ropeText.emplace_back(Letter(game, k));
+        co_await engine::BuildPiece{};
+    }
     manager.cloudText.emplace_back(Cloud(game, "CapitalCloud", -8.8f));
     manager.cloudText.emplace_back(Cloud(game, "SmallCloud", 8.8f));
+    co_await engine::BuildPiece{};
     const auto states = DinoController();
     manager.dinoLeft = Dino(game, "DinoLeft", -10.0f, "\xF0\x9F\xA6\x95", false, states);
+    co_await engine::BuildPiece{};
     manager.dinoRight = Dino(game, "DinoRight", 10.0f, "\xF0\x9F\xA6\x96", true, states);
     manager.spawnStar = StarTemplate();
     manager.letterLayer = LetterLayer;
@@ -140,7 +144,7 @@ GameObject& GameVariant() {
     s.angularDrag = 2.0f;
     s.color = Color::FromBytes(150, 100, 60);
     s.sortingOrder = 4;
-    return game;
+    co_return &game;
 }
 
 void Scenery(GameObject& root) {
@@ -158,16 +162,18 @@ void Scenery(GameObject& root) {
 
 }  // namespace
 
-GameObject* RopeLettersGameTemplate() {
-    if (g_ropeGame) return g_ropeGame.get();
+engine::TemplateBuild RopeLettersGameTemplate() {
+    if (g_ropeGame) co_return g_ropeGame.get();
     engine::LayerMask::SetLayerName(RopeLayer, "Rope");
     engine::LayerMask::SetLayerName(LetterLayer, "RopeLetter");
     GameObject& root = GameObject::CreateTemplate("RopeLetters");
     DecodeClipsAhead(root, {"seesaw_instruction", "tangram_drop", "try_again", "cheers"});
     Scenery(root);
-    root.AddComponent<rope::RopeABC_Loader>().allPrefabs.emplace_back(GameVariant());
+    co_await engine::BuildPiece{};
+    GameObject* game = co_await GameVariant();
+    root.AddComponent<rope::RopeABC_Loader>().allPrefabs.emplace_back(*game);
     g_ropeGame = engine::Ref<GameObject>(root);
-    return &root;
+    co_return &root;
 }
 
 }  // namespace content

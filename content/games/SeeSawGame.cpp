@@ -164,7 +164,7 @@ std::shared_ptr<const engine::AnimatorController> DinoController() {
     return c;
 }
 
-GameObject& BuildSeeSaw() {
+engine::TemplateBuild BuildSeeSaw() {
     GameObject& root = GameObject::CreateTemplate("SeeSaw");
     DecodeClipsAhead(root, {"seesaw_instruction", "seesaw_move", "try_again", "victory_4"});
     auto& script = root.AddComponent<SeeSawScript>();
@@ -172,6 +172,7 @@ GameObject& BuildSeeSaw() {
     // Top edge at y -5.5, wide and deep enough for 20:9 and 4:3 views.
     AddFlatTiles(root, "Grass", {0, -7.7f, 0}, {36, 4.4f}, Color::FromBytes(120, 200, 90),
                  "Default", -20);
+    co_await engine::BuildPiece{};
 
     GameObject& fulcrum = GameObject::Create("Fulcrum", &root.transform());
     fulcrum.transform().SetLocalPosition({PivotPosition.x, -5.75f, 0});
@@ -183,13 +184,18 @@ GameObject& BuildSeeSaw() {
             engine::Sprite::RoundedRect(static_cast<int>(BeamLength * 100), 34, 17,
                                         Color::FromBytes(200, 130, 70)),
             -2);
+    co_await engine::BuildPiece{};
     GameObject& cups = GameObject::Create("Cups", &rod.transform());
     const Color left = Color::FromBytes(255, 150, 80), right = Color::FromBytes(70, 190, 200);
-    for (int j = 0; j < CupsPerSide; ++j)
+    for (int j = 0; j < CupsPerSide; ++j) {
         BuildCup(cups, "Cup_L" + std::to_string(j),
                  -(FirstCupX + CupSpacing * (CupsPerSide - 1 - j)), left);
-    for (int j = 0; j < CupsPerSide; ++j)
+        co_await engine::BuildPiece{};
+    }
+    for (int j = 0; j < CupsPerSide; ++j) {
         BuildCup(cups, "Cup_R" + std::to_string(j), FirstCupX + CupSpacing * j, right);
+        co_await engine::BuildPiece{};
+    }
     // The bolt at the pivot: the last child of the cups, not a cup.
     GameObject& bolt = GameObject::Create("Bolt", &cups.transform());
     Picture(bolt, engine::Sprite::Circle(44, Color::FromBytes(120, 70, 40)), 1);
@@ -208,6 +214,7 @@ GameObject& BuildSeeSaw() {
     auto& dinoRenderer = Picture(rig, dinoSprite, 5);
     dinoRenderer.SetFlipX(true);
     rig.transform().SetLocalPosition({0, -1.6f, 0});
+    co_await engine::BuildPiece{};
 
     script.dino = &dino;
     script.rod = &rod;
@@ -216,15 +223,16 @@ GameObject& BuildSeeSaw() {
     script.allAlphabets = &BuildLetters();
     script.spawnStar = &StarTemplate();
     script.dinoAnim = &rig.AddComponent<engine::Animator>(DinoController());
-    return root;
+    co_return &root;
 }
 
 }  // namespace
 
-GameObject* SeeSawGameTemplate() {
-    if (g_game) return g_game.get();
-    g_game = &BuildSeeSaw();
-    return g_game.get();
+engine::TemplateBuild SeeSawGameTemplate() {
+    if (g_game) co_return g_game.get();
+    GameObject* built = co_await BuildSeeSaw();
+    g_game = built;
+    co_return built;
 }
 
 }  // namespace content

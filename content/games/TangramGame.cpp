@@ -302,14 +302,14 @@ GameObject& BuildTangram(const TangramTable& table, const TangramEntry& e) {
 
 }  // namespace
 
-GameObject* TangramGameTemplate() {
-    if (g_slot) return g_slot.get();
+engine::TemplateBuild TangramGameTemplate() {
+    if (g_slot) co_return g_slot.get();
     TangramTable table;
     try {
         table = LoadTangramTable();
     } catch (const DataTableError& e) {
         engine::Debug::LogError(std::string("Tangram: ") + e.what());
-        return nullptr;
+        co_return nullptr;
     }
     GameObject& slot = GameObject::CreateTemplate("TangramLetter");
     DecodeClipsAhead(slot, {"tangram_drop", "try_again", "victory_3"});
@@ -328,7 +328,7 @@ GameObject* TangramGameTemplate() {
         return g_tangram.get();
     };
     g_slot = &slot;
-    return g_slot.get();
+    co_return g_slot.get();
 }
 
 }  // namespace content

@@ -364,15 +364,15 @@ const GameObject* LetterTemplate(char c) {
 
 }  // namespace
 
-GameObject* TracingGameTemplate() {
+engine::TemplateBuild TracingGameTemplate() {
     static engine::Ref<GameObject> cached;
     static bool failed = false;
-    if (cached) return cached.get();
-    if (failed) return nullptr;
+    if (cached) co_return cached.get();
+    if (failed) co_return nullptr;
     const TracingStrokeTable* table = SharedTracingStrokes();
     if (!table) {
         failed = true;
-        return nullptr;
+        co_return nullptr;
     }
     // A fresh engine: the pictures of the last one go with it.
     Cache() = LetterCache{};
@@ -396,7 +396,7 @@ GameObject* TracingGameTemplate() {
     };
     loader.instructionClip = AudioLibrary::Shared()->Find("tracing_instruction");
     cached = engine::Ref<GameObject>(root);
-    return &root;
+    co_return &root;
 }
 
 }  // namespace content

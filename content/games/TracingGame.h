@@ -21,6 +21,7 @@
 #pragma once
 
 #include "content/games/TracingStrokeTable.h"
+#include "engine/core/TemplateBuild.h"
 
 namespace engine {
 class GameObject;
@@ -44,7 +45,7 @@ struct TracingSizes {
 
 /// The tracing game's template (built on the first call; null, with the
 /// table's faults logged, when the stroke table is faulty).
-engine::GameObject* TracingGameTemplate();
+engine::TemplateBuild TracingGameTemplate();
 
 /// The template of one letter built from the table's entry (used by the
 /// game template and by tests that need a letter of their own table).

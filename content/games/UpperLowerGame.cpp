@@ -89,7 +89,7 @@ GameObject& BuildTarget(GameObject& parent, const std::string& name, float x, Co
     return t;
 }
 
-GameObject& BuildGame() {
+engine::TemplateBuild BuildGame() {
     GameObject& root = GameObject::CreateTemplate("SortUpperAndLower");
     DecodeClipsAhead(root, {"seesaw_instruction", "sorting_click", "try_again", "victory_2"});
     auto& script = root.AddComponent<SortUpperAndLowerScript>();
@@ -100,10 +100,13 @@ GameObject& BuildGame() {
         .AddComponent<engine::SpriteRenderer>(
             engine::Sprite::RoundedRect(2700, 200, 30, Color::FromBytes(120, 200, 90)))
         .SetSortingOrder(-20);
+    co_await engine::BuildPiece{};
 
     GameObject& targets = GameObject::Create("Targets", &root.transform());
     BuildTarget(targets, "CapitalTarget", -TargetX, Color::FromBytes(240, 120, 70));
+    co_await engine::BuildPiece{};
     BuildTarget(targets, "SmallTarget", TargetX, Color::FromBytes(60, 160, 210));
+    co_await engine::BuildPiece{};
 
     script.idleAnim = "Dino_Idle";
     script.walkingAnim = "Dino_Walk";
@@ -116,6 +119,7 @@ GameObject& BuildGame() {
                                  {script.idleAnim, script.walkingAnim, script.jumpingAnim,
                                   script.happyAnim, script.wrongAnim1, script.wrongAnim2},
                                  animator);
+    co_await engine::BuildPiece{};
 
     script.dino = &dino;
     script.dinoAnim = animator;
@@ -128,15 +132,16 @@ GameObject& BuildGame() {
     script.objMoveDown = 1.8f;
     script.targetMoveFinal = -14;  // capital basket leaves left, the other right
     script.dinoPos = -10.3f;
-    return root;
+    co_return &root;
 }
 
 }  // namespace
 
-GameObject* UpperLowerGameTemplate() {
-    if (g_game) return g_game.get();
-    g_game = &BuildGame();
-    return g_game.get();
+engine::TemplateBuild UpperLowerGameTemplate() {
+    if (g_game) co_return g_game.get();
+    GameObject* built = co_await BuildGame();
+    g_game = built;
+    co_return built;
 }
 
 }  // namespace content

@@ -3,10 +3,15 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <deque>
+#include <limits>
 #include <map>
 
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
 
 namespace engine {
 namespace {
@@ -14,8 +19,40 @@ namespace {
 struct Entry {
     ResourceLocation location;
     Assets::Loader load;
+    std::function<TemplateBuild()> build;  // instead of load, for piecewise templates
     std::shared_ptr<void> loaded;
 };
+
+// One template build waiting or running, and the loads waiting for it.
+struct PendingBuild {
+    TemplateBuild job;
+    std::string id;  // the catalogue entry it fills (empty for BuildAsync)
+    std::vector<std::shared_ptr<detail::LoadState>> waiting;
+};
+
+std::deque<PendingBuild>& Builds() {
+    static std::deque<PendingBuild> b;
+    return b;
+}
+
+double g_buildBudget = std::numeric_limits<double>::infinity();
+TemplateBuild::Clock::time_point g_frameDeadline = TemplateBuild::Clock::time_point::max();
+
+bool g_steppedThisFrame = false;  // a piece has run since the frame's budget started
+
+void StartFrameBudget() {
+    g_steppedThisFrame = false;
+    g_frameDeadline = std::isinf(g_buildBudget)
+                          ? TemplateBuild::Clock::time_point::max()
+                          : TemplateBuild::Clock::now() +
+                                std::chrono::duration_cast<TemplateBuild::Clock::duration>(
+                                    std::chrono::duration<double>(std::max(0.0, g_buildBudget)));
+}
+
+std::shared_ptr<void> Unowned(GameObject* t) {
+    // Templates belong to no scene and live for the run.
+    return t ? std::shared_ptr<GameObject>(t, [](GameObject*) {}) : nullptr;
+}
 
 std::vector<Entry>& Catalogue() {
     static std::vector<Entry> c;
@@ -32,6 +69,58 @@ Entry* FindEntry(const std::string& id, std::type_index type) {
     return nullptr;
 }
 
+// The entry of the identifier and type, made when new; its loaders and
+// loaded asset cleared.
+Entry& MakeEntry(std::string identifier, std::type_index type, std::vector<std::string> labels) {
+    Entry* e = FindEntry(identifier, type);
+    if (!e) {
+        Catalogue().push_back({{std::move(identifier), type, {}}, {}, {}, {}});
+        e = &Catalogue().back();
+    }
+    e->location.labels = std::move(labels);
+    e->load = nullptr;
+    e->build = nullptr;
+    e->loaded.reset();
+    return *e;
+}
+
+void Finish(PendingBuild& b, GameObject* built) {
+    std::shared_ptr<void> result = Unowned(built);
+    if (!b.id.empty())
+        if (Entry* e = FindEntry(b.id, typeid(GameObject))) e->loaded = result;
+    for (auto& state : b.waiting) {
+        state->result = result;
+        if (!result) {
+            state->failed = true;
+            state->error = "asset '" + b.id + "' could not be loaded";
+        }
+        state->done = true;
+    }
+}
+
+// Steps the builds in order until the frame's budget is spent.
+void StepBuilds() {
+    std::deque<PendingBuild>& builds = Builds();
+    while (!builds.empty()) {
+        // At least one piece a frame; more while the budget lasts.
+        if (g_steppedThisFrame && TemplateBuild::Clock::now() >= g_frameDeadline) return;
+        g_steppedThisFrame = true;
+        PendingBuild& b = builds.front();
+        GameObject* built = nullptr;
+        bool ended = true;
+        try {
+            ended = b.job.Step(g_frameDeadline);
+            if (ended) built = b.job.Result();
+        } catch (const std::exception& ex) {
+            Debug::LogError("Template build '" + b.id + "' failed: " + ex.what());
+        }
+        if (!ended) return;
+        PendingBuild done = std::move(b);
+        builds.pop_front();
+        Finish(done, built);
+    }
+}
+
 }  // namespace
 
 namespace detail {
@@ -45,13 +134,34 @@ std::string DemangledTypeName(const std::type_info& t) {
 
 void Assets::RegisterErased(std::string identifier, std::type_index type,
                             std::vector<std::string> labels, Loader load) {
-    if (Entry* e = FindEntry(identifier, type)) {
-        e->location.labels = std::move(labels);
-        e->load = std::move(load);
-        e->loaded.reset();
-        return;
-    }
-    Catalogue().push_back({{std::move(identifier), type, std::move(labels)}, std::move(load), {}});
+    Entry& e = MakeEntry(std::move(identifier), type, std::move(labels));
+    e.load = std::move(load);
+}
+
+void Assets::RegisterBuild(std::string identifier, std::vector<std::string> labels,
+                           std::function<TemplateBuild()> build) {
+    Entry& e = MakeEntry(std::move(identifier), typeid(GameObject), std::move(labels));
+    e.build = std::move(build);
+}
+
+AssetHandle<GameObject> Assets::BuildAsync(TemplateBuild build) {
+    auto state = std::make_shared<detail::LoadState>();
+    Builds().push_back({std::move(build), {}, {state}});
+    if (Builds().size() == 1) StepBuilds();
+    return AssetHandle<GameObject>(state);
+}
+
+void Assets::SetBuildBudget(double seconds) {
+    g_buildBudget = seconds;
+    StartFrameBudget();
+}
+
+double Assets::BuildBudget() {
+    return g_buildBudget;
+}
+
+bool Assets::IsBuilding() {
+    return !Builds().empty();
 }
 
 AssetHandle<std::vector<ResourceLocation>> Assets::LoadResourceLocationsAsync(
@@ -83,6 +193,22 @@ std::shared_ptr<detail::LoadState> Assets::LoadErased(const ResourceLocation& lo
             state->failed = true;
             state->error = "no asset '" + id + "' of the requested type";
             Debug::LogError("Asset load failed: " + state->error);
+        } else if (e->build && !e->loaded) {
+            // A piecewise template: join its build, or start one.
+            for (PendingBuild& b : Builds())
+                if (b.id == id) {
+                    b.waiting.push_back(state);
+                    return;
+                }
+            TemplateBuild job;
+            try {
+                job = e->build();
+            } catch (const std::exception& ex) {
+                Debug::LogError("Asset '" + id + "' failed to load: " + ex.what());
+            }
+            Builds().push_back({std::move(job), id, {state}});
+            if (Builds().size() == 1) StepBuilds();
+            return;
         } else {
             if (!e->loaded) {
                 try {
@@ -156,21 +282,25 @@ std::vector<std::string> Assets::IdentifiersUnder(std::string_view folder) {
 }
 
 void Assets::ProcessPending() {
+    StartFrameBudget();
     // Jobs queued while these run (a loader asking for another asset) wait
     // for the next frame.
     auto jobs = std::move(Pending());
     Pending().clear();
     for (auto& j : jobs) j();
+    StepBuilds();
 }
 
 void Assets::ReleaseLoaded() {
     for (auto& e : Catalogue()) e.loaded.reset();
     Pending().clear();
+    Builds().clear();
 }
 
 void Assets::ClearCatalogue() {
     Catalogue().clear();
     Pending().clear();
+    Builds().clear();
 }
 
 }  // namespace engine

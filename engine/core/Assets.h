@@ -9,6 +9,13 @@
 // a later frame, on the main thread. A handle is polled (IsDone) or awaited
 // by a routine (co_await handle). An empty handle refers to no load: it is
 // done at once and has no result. Loaded assets stay loaded for the run.
+//
+// Templates (GameObject trees) may be registered as piecewise builds
+// (TemplateBuild): their load runs the build in pieces within a budget of
+// time per frame, one build at a time in the order asked, and completes when
+// the build ends. The default budget is unlimited: every build ends in the
+// frame it starts, as a plain loader would; a budget (the game's
+// --build-budget) spreads a build over frames.
 #pragma once
 
 #include <functional>
@@ -18,7 +25,11 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/TemplateBuild.h"
+
 namespace engine {
+
+class GameObject;
 
 /// Where one asset can be loaded from. Its text form is its identifier.
 struct ResourceLocation {
@@ -77,6 +88,22 @@ public:
         RegisterErased(std::move(identifier), typeid(T), std::move(labels),
                        [load = std::move(load)]() -> std::shared_ptr<void> { return load(); });
     }
+    /// Registers a template (type GameObject) made by a piecewise build on
+    /// its first load; the build returns the same template on later calls.
+    static void RegisterBuild(std::string identifier, std::vector<std::string> labels,
+                              std::function<TemplateBuild()> build);
+    /// Runs a template build within the frames' build budget, after the
+    /// builds asked for before it; it starts at once (in this call) when none
+    /// is waiting. The handle is done when the build has ended.
+    static AssetHandle<GameObject> BuildAsync(TemplateBuild build);
+    /// Seconds of template building per frame (at least one piece of a
+    /// build runs per frame); infinity, the default, ends every build in the
+    /// frame it starts.
+    static void SetBuildBudget(double seconds);
+    /// The build budget, seconds per frame.
+    static double BuildBudget();
+    /// True while a template build is waiting or running.
+    static bool IsBuilding();
     /// Every registered location carrying the label and of the type, in
     /// registration order; completes on a later frame.
     static AssetHandle<std::vector<ResourceLocation>> LoadResourceLocationsAsync(

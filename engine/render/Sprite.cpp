@@ -210,15 +210,21 @@ std::shared_ptr<Sprite> Sprite::RoundedRect(int width, int height, int radius, C
     auto t = Texture2D::Create(width, height);
     std::vector<Color32>& px = t->mutablePixels();
     const float hx = width * 0.5f, hy = height * 0.5f, r = static_cast<float>(radius);
-    for (int y = 0; y < height; ++y)
+    // Signed distance to the rounded box. Away from the corners (both
+    // offsets inside the straight edges) it is the larger offset less the
+    // radius, with no square root: the same value the full formula gives.
+    for (int y = 0; y < height; ++y) {
+        const float qy = std::fabs(y + 0.5f - hy) - (hy - r);
+        Color32* row = &px[static_cast<size_t>(y) * static_cast<size_t>(width)];
         for (int x = 0; x < width; ++x) {
-            float qx = std::fabs(x + 0.5f - hx) - (hx - r),
-                  qy = std::fabs(y + 0.5f - hy) - (hy - r);
-            float d = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) +
-                      std::min(std::max(qx, qy), 0.0f) - r;
-            px[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
-                Color32{c.r, c.g, c.b, static_cast<uint8_t>(Coverage(d) * c.a / 255)};
+            const float qx = std::fabs(x + 0.5f - hx) - (hx - r);
+            const float d = qx <= 0 && qy <= 0
+                                ? std::max(qx, qy) - r
+                                : std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) +
+                                      std::min(std::max(qx, qy), 0.0f) - r;
+            row[x] = Color32{c.r, c.g, c.b, static_cast<uint8_t>(Coverage(d) * c.a / 255)};
         }
+    }
     t->SetName("rounded rect");
     Rect full{0, 0, static_cast<float>(width), static_cast<float>(height)};
     return cache[key] =

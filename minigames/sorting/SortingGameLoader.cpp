@@ -9,9 +9,25 @@ void SortingGameLoader::Start() {
         return;
     }
     const int r = engine::Random::Range(0, static_cast<int>(gamePrefabs.size()));
-    const engine::GameObject* prefab = gamePrefabs[static_cast<size_t>(r)].get();
+    engine::AssetHandle<engine::GameObject> build =
+        minigames::StartBuild(gamePrefabs[static_cast<size_t>(r)]);
+    if (build.IsDone())
+        InstantiatePick(build, r);
+    else
+        StartRoutine(InstantiateWhenBuilt(build, r));
+}
+
+engine::Routine SortingGameLoader::InstantiateWhenBuilt(
+    engine::AssetHandle<engine::GameObject> build, int pick) {
+    co_await build;
+    InstantiatePick(build, pick);
+}
+
+void SortingGameLoader::InstantiatePick(const engine::AssetHandle<engine::GameObject>& build,
+                                        int pick) {
+    std::shared_ptr<engine::GameObject> prefab = build.Result();
     if (!prefab) {
-        engine::Debug::LogError("SortingGameLoader: sorting game " + std::to_string(r) + " of " +
+        engine::Debug::LogError("SortingGameLoader: sorting game " + std::to_string(pick) + " of " +
                                 name() + " is missing");
         return;
     }

@@ -3,10 +3,13 @@
 // fails a run that stops making progress.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "autoplay/AutoplayDriver.h"
 #include "autoplay/BotInput.h"
 #include "common/ClickHandler.h"
 #include "common/DragDropHandler.h"
+#include "engine/core/Assets.h"
 #include "engine/input/Physics2DRaycaster.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/platform/Application.h"
@@ -150,6 +153,44 @@ INSTANTIATE_TEST_SUITE_P(Letters, DriverRun,
                          testing::Values(RunCase{'A', "Scene3_GameScreen", "B"},
                                          RunCase{'Z', "Scene2_SelectionScreen", "Z"}),
                          [](const auto& info) { return std::string(1, info.param.letter); });
+
+// With templates built one piece a frame (the slowest a build can go), every
+// slot still waits for its game: the bots play the whole letter, none is
+// skipped, and neither the scene's reveal (slot 1) nor the transition panel
+// (the later slots) opens while a template is still being built.
+TEST_F(DriverTest, PlaysALetterWithTemplatesBuiltOnePieceAFrame) {
+    Assets::SetBuildBudget(0);
+    autoplay::AutoplayOptions options;
+    options.letters = {'B', 'B'};
+    autoplay::AutoplayDriver& driver = AddDriver(options);
+    OpenLetter("B");
+    int buildingFrames = 0, openWhileBuilding = 0;
+    const bool finished = RunUntil(
+        [&] {
+            if (Assets::IsBuilding()) {
+                ++buildingFrames;
+                GameScreenHandler* screen = GameScreenHandler::Instance();
+                PluginManager* facade = PluginManager::Instance();
+                // IsTouchEnabled: the touch blocker is up (the panel covers).
+                if (screen && facade && !facade->IsTouchEnabled()) ++openWhileBuilding;
+            }
+            return driver.finished();
+        },
+        400.0f);
+    Assets::SetBuildBudget(std::numeric_limits<double>::infinity());
+    ASSERT_TRUE(finished) << driver.Summary();
+    EXPECT_FALSE(driver.failed()) << driver.failure();
+    EXPECT_EQ(driver.skipped(), 0) << driver.Summary();
+    EXPECT_EQ(driver.played(autoplay::AutoplayDriver::Tapping) +
+                  driver.played(autoplay::AutoplayDriver::Tracing) +
+                  driver.played(autoplay::AutoplayDriver::Object) +
+                  driver.played(autoplay::AutoplayDriver::Sorting),
+              7)
+        << driver.Summary();
+    EXPECT_GT(buildingFrames, 20) << "the templates were built over many frames";
+    EXPECT_EQ(openWhileBuilding, 0);
+    EXPECT_EQ(CategoryManager::SelectedCategory, "C");
+}
 
 TEST_F(DriverTest, NoProgressFailsTheRunNamingGameLetterAndLastAction) {
     autoplay::AutoplayOptions options;

@@ -2,6 +2,7 @@
 // the shape factories and sprite atlases. None of this needs a window.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -150,6 +151,32 @@ TEST_F(SpriteTest, ShapesAreFilledAntialiasedAndCached) {
     EXPECT_EQ(rt->GetPixel32(60, 0).a, 255) << "straight edges are solid";
     EXPECT_EQ(rt->GetPixel32(0, 0).a, 0) << "the corner is cut";
     EXPECT_EQ(r->border(), (Vector4{20, 20, 20, 20}));
+}
+
+// The rim of a rounded rectangle: each corner is a quarter of the circle of
+// the same radius, and the straight edges fade across their width exactly as
+// at the middle of the edge, all the way to the corners.
+TEST_F(SpriteTest, RoundedRectCornersAreCircleQuartersAndEdgesUniform) {
+    for (auto [w, h, radius] :
+         {std::array{90, 40, 12}, std::array{41, 77, 20}, std::array{30, 30, 1}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " r" + std::to_string(radius));
+        auto* rect = dynamic_cast<Texture2D*>(Sprite::RoundedRect(w, h, radius)->texture().get());
+        auto* disc = dynamic_cast<Texture2D*>(Sprite::Circle(2 * radius)->texture().get());
+        ASSERT_TRUE(rect && disc);
+        for (int y = 0; y < radius; ++y)
+            for (int x = 0; x < radius; ++x) {
+                const int round = disc->GetPixel32(x, y).a;
+                EXPECT_NEAR(rect->GetPixel32(x, y).a, round, 1) << x << "," << y;
+                EXPECT_NEAR(rect->GetPixel32(w - 1 - x, h - 1 - y).a, round, 1) << x << "," << y;
+            }
+        for (int y = 0; y < radius; ++y)
+            for (int x = radius; x < w - radius; ++x)
+                EXPECT_EQ(rect->GetPixel32(x, y).a, rect->GetPixel32(w / 2, y).a) << x << "," << y;
+        for (int x = 0; x < radius; ++x)
+            for (int y = radius; y < h - radius; ++y)
+                EXPECT_EQ(rect->GetPixel32(x, y).a, rect->GetPixel32(x, h / 2).a) << x << "," << y;
+        EXPECT_EQ(rect->GetPixel32(w / 2, h / 2).a, 255);
+    }
 }
 
 TEST_F(SpriteTest, AtlasFindsSpritesByName) {

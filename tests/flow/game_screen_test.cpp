@@ -285,13 +285,15 @@ TEST_P(LoadGameByNameTest, LoadsTheTemplateOnTheRightCase) {
     ASSERT_TRUE(RunUntilPlayed(1, 10.0f));
     GameScreenHandler* handler = GameScreenHandler::Instance();
     ASSERT_NE(handler, nullptr);
-    GameObject* first = handler->currentGamePrefab();
+    // A ref, not the address: the new instance may take the old one's memory.
+    const Ref<GameObject> first(handler->currentGamePrefab());
     handler->LoadGameByName(c.name);
     ASSERT_TRUE(RunUntilPlayed(2, 5.0f));
     EXPECT_EQ(record().played[1].templateName, c.templateName);
     EXPECT_EQ(record().played[1].letter, c.letter);
     EXPECT_EQ(handler->currentGame(), 1) << "the slot counter is not changed";
-    EXPECT_NE(handler->currentGamePrefab(), first);
+    EXPECT_FALSE(first) << "the first mini-game is gone";
+    EXPECT_NE(handler->currentGamePrefab(), nullptr);
     RunFrames(2);
     EXPECT_EQ(GameObject::FindObjectsOfType<flow_test::FixtureGame>().size(), 1u)
         << "the previous mini-game is destroyed";

@@ -106,8 +106,11 @@ protected:
     static bool KeepVariantsWith() {
         GameScreenHandler* h = GameScreenHandler::Instance();
         engine::GameObject* slot = h ? h->currentGamePrefab() : nullptr;
-        const auto without = [](const engine::Ref<engine::GameObject>& v) {
-            return !v || !v->GetComponentInChildren<T>(true);
+        // Builds each variant's template to look inside it (the loader
+        // itself builds only its pick).
+        const auto without = [](const minigames::GameBuilder& build) {
+            engine::GameObject* game = build ? build().RunToEnd() : nullptr;
+            return !game || !game->GetComponentInChildren<T>(true);
         };
         if (auto* sorting = slot ? slot->GetComponent<SortingGameLoader>() : nullptr) {
             if (sorting->currentGame()) return false;

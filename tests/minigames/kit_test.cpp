@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
 #include <set>
 
 #include "GameWorld.h"
@@ -11,6 +12,7 @@
 #include "content/games/GameTemplates.h"
 #include "content/games/StarTemplate.h"
 #include "engine/animation/Animator.h"
+#include "engine/core/TemplateBuild.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
@@ -20,7 +22,9 @@
 #include "minigames/shared/IndexBag.h"
 #include "minigames/shared/Mascot.h"
 #include "minigames/shared/StarBurst.h"
+#include "minigames/shared/VariantLoader.h"
 #include "minigames/shared/VictoryAnim.h"
+#include "minigames/sorting/SortingGameLoader.h"
 
 using namespace engine;
 
@@ -153,6 +157,111 @@ TEST_F(KitTest, MascotReactsAndReturnsToIdle) {
     EXPECT_EQ(animator.currentStateName(), "Idle");
     EXPECT_EQ(mascot.rightCount(), 2);
     EXPECT_EQ(mascot.wrongCount(), 1);
+}
+
+// The loaders of the slots that pick among games build only the game they
+// pick: one builder call per load, and the child is that game's instance.
+TEST_F(KitTest, SlotLoadersBuildOnlyTheGameTheyPick) {
+    struct Kind {
+        const char* name;
+        void (*attach)(GameObject& slot, std::vector<minigames::GameBuilder> builders);
+        GameObject* (*picked)(GameObject& slot);
+    };
+    const Kind kinds[] = {
+        {"object slot",
+         [](GameObject& slot, std::vector<minigames::GameBuilder> builders) {
+             slot.AddComponent<minigames::VariantLoader>().variants = std::move(builders);
+         },
+         [](GameObject& slot) { return slot.GetComponent<minigames::VariantLoader>()->current(); }},
+        {"sorting slot",
+         [](GameObject& slot, std::vector<minigames::GameBuilder> builders) {
+             slot.AddComponent<SortingGameLoader>().gamePrefabs = std::move(builders);
+         },
+         [](GameObject& slot) { return slot.GetComponent<SortingGameLoader>()->currentGame(); }},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        std::vector<int> calls(3, 0);
+        std::vector<minigames::GameBuilder> builders;
+        for (int k = 0; k < 3; ++k)
+            builders.push_back([&calls, k, name = "Game" + std::to_string(k)] {
+                ++calls[static_cast<size_t>(k)];
+                return TemplateBuild::Ready(&GameObject::CreateTemplate(name));
+            });
+        GameObject& slot = GameObject::CreateTemplate(std::string("Slot ") + kind.name);
+        kind.attach(slot, builders);
+        std::set<int> picked;
+        for (int load = 1; load <= 12; ++load) {
+            GameObject& made = Instantiate(slot);
+            const std::vector<int> before = calls;
+            EXPECT_EQ(std::accumulate(calls.begin(), calls.end(), 0), load - 1)
+                << "nothing is built before the pick";
+            Step();
+            ASSERT_EQ(std::accumulate(calls.begin(), calls.end(), 0), load) << "one build per load";
+            const GameObject* game = kind.picked(made);
+            ASSERT_NE(game, nullptr);
+            const int k = game->name()[4] - '0';
+            EXPECT_EQ(calls[static_cast<size_t>(k)], before[static_cast<size_t>(k)] + 1)
+                << "the child is the game whose builder ran";
+            picked.insert(k);
+            Destroy(made);
+            Step();
+        }
+        EXPECT_EQ(picked.size(), 3u) << "every game turns up over the loads";
+    }
+}
+
+// Every game's template built piece by piece (one piece per step) is the
+// template built in one go: the same objects with the same components in
+// the same order. Each build runs on a fresh engine, as templates are made
+// once per engine.
+class PiecewiseTemplateTest : public game_world::GameWorldTest {
+protected:
+    static std::string Shape(const GameObject& go) {
+        std::string out = go.name() + "[";
+        for (const Component* c : go.components()) out += c->TypeName() + ",";
+        out += "](";
+        for (const Transform* child : go.transform().children()) out += Shape(child->gameObject());
+        return out + ")";
+    }
+    void FreshEngine() {
+        TearDown();
+        SetUp();
+    }
+};
+
+TEST_F(PiecewiseTemplateTest, EveryGameBuiltPieceByPieceEqualsTheOneGoBuild) {
+    const auto slotRow = [](const char* name) { return content::FindGameTemplate(name)->build; };
+    const std::vector<content::TemplateBuilder> objects = content::ObjectGames(),
+                                                sorting = content::SortingGames();
+    std::vector<std::pair<std::string, content::TemplateBuilder>> builders = {
+        {"egg", slotRow("UpperTappingGame_0")},
+        {"balls", slotRow("UpperTappingGame_1")},
+        {"tracing", slotRow("TracingGame_0")}};
+    for (size_t i = 0; i < objects.size(); ++i)
+        builders.push_back({"object game " + std::to_string(i), objects[i]});
+    for (size_t i = 0; i < sorting.size(); ++i)
+        builders.push_back({"sorting game " + std::to_string(i), sorting[i]});
+    for (const auto& [name, build] : builders) {
+        SCOPED_TRACE(name);
+        FreshEngine();
+        GameObject* whole = build().RunToEnd();
+        ASSERT_NE(whole, nullptr);
+        const std::string oneGo = Shape(*whole);
+
+        FreshEngine();
+        TemplateBuild stepped = build();
+        int steps = 0;
+        while (!stepped.Step(TemplateBuild::Clock::now())) ASSERT_LT(++steps, 500);
+        ASSERT_NE(stepped.Result(), nullptr);
+        EXPECT_EQ(Shape(*stepped.Result()), oneGo);
+        EXPECT_EQ(build().RunToEnd(), stepped.Result()) << "built once, then returned";
+        // The tracing and tangram slots make their letters' pictures when a
+        // letter is played: their templates are one piece.
+        if (name != "tracing" && name != "object game 2") {
+            EXPECT_GE(steps, 1) << "the build is cut into pieces";
+        }
+    }
 }
 
 TEST(GameTemplateTable, NamesMatchExactlyAndNoneHidesAnother) {

@@ -288,7 +288,8 @@ TEST_F(SortingLoaderTest, PicksEachOfItsGamesAsItsChild) {
     GameObject& b = GameObject::CreateTemplate("SortB");
     GameObject& slot = GameObject::CreateTemplate("SortingGame_0");
     auto& loader = slot.AddComponent<SortingGameLoader>();
-    loader.gamePrefabs = {&a, &b};
+    loader.gamePrefabs = {[&a] { return TemplateBuild::Ready(&a); },
+                          [&b] { return TemplateBuild::Ready(&b); }};
     std::set<std::string> picked;
     for (int i = 0; i < 30; ++i) {
         GameObject& made = Instantiate(slot);

@@ -375,7 +375,7 @@ TEST_F(TangramLoaderTest, LoadsTheLettersTangramOrSaysWhyNot) {
 // when another letter's tangram replaces its template.
 TEST_F(TangramTest, OneLetterTemplateExistsAtATimeAndItsInstancesOutliveIt) {
     content::CreateMainCamera();
-    GameObject* game = content::TangramGameTemplate();
+    GameObject* game = content::TangramGameTemplate().RunToEnd();
     ASSERT_NE(game, nullptr);
     const auto* loader = game->GetComponent<TangramLoader>();
     EXPECT_TRUE(loader->tangrams.empty());

@@ -399,7 +399,7 @@ TEST_F(TracingTest, TheLoaderShowsTheLetterOfTheSlotInItsCaseOrNothingButTheBack
     const Case cases[] = {
         {"C", "Capital_C(Clone)"}, {"c", "Small_c(Clone)"}, {"?", nullptr}, {"", nullptr}};
     content::CreateMainCamera();
-    GameObject* game = content::TracingGameTemplate();
+    GameObject* game = content::TracingGameTemplate().RunToEnd();
     ASSERT_NE(game, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.letter + "\"");
@@ -439,7 +439,7 @@ TEST_F(TracingTest, TheLoaderShowsTheLetterOfTheSlotInItsCaseOrNothingButTheBack
 
 TEST_F(TracingTest, OneLetterTemplateExistsAtATimeAndItsInstancesOutliveIt) {
     content::CreateMainCamera();
-    GameObject* game = content::TracingGameTemplate();
+    GameObject* game = content::TracingGameTemplate().RunToEnd();
     ASSERT_NE(game, nullptr);
     const auto& letterTemplate = game->GetComponent<AlphabetLoader>()->letterTemplate;
     ASSERT_TRUE(letterTemplate);

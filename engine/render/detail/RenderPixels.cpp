@@ -60,6 +60,42 @@ std::vector<Color32> Resample(const std::vector<Color32>& px, int w, int h, int 
     for (size_t i = 0; i < px.size(); ++i) src[i] = ToPremul(px[i]);
     std::vector<Color32> out(static_cast<size_t>(nw) * static_cast<size_t>(nh));
     const float sx = static_cast<float>(w) / nw, sy = static_cast<float>(h) / nh;
+    if (sx <= 1 && sy <= 1) {
+        // Enlarging: bilinear everywhere. The source columns and weights of
+        // each output column are found once, not once per row.
+        std::vector<int> left(static_cast<size_t>(nw)), right(static_cast<size_t>(nw));
+        std::vector<float> across(static_cast<size_t>(nw));
+        for (int x = 0; x < nw; ++x) {
+            const float fx = (x + 0.5f) * sx - 0.5f;
+            const int ix = static_cast<int>(std::floor(fx));
+            across[static_cast<size_t>(x)] = fx - ix;
+            left[static_cast<size_t>(x)] = std::clamp(ix, 0, w - 1);
+            right[static_cast<size_t>(x)] = std::clamp(ix + 1, 0, w - 1);
+        }
+        for (int y = 0; y < nh; ++y) {
+            const float fy = (y + 0.5f) * sy - 0.5f;
+            const int iy = static_cast<int>(std::floor(fy));
+            const float ty = fy - iy;
+            const Premul* below =
+                &src[static_cast<size_t>(std::clamp(iy, 0, h - 1)) * static_cast<size_t>(w)];
+            const Premul* above =
+                &src[static_cast<size_t>(std::clamp(iy + 1, 0, h - 1)) * static_cast<size_t>(w)];
+            Color32* row = &out[static_cast<size_t>(y) * static_cast<size_t>(nw)];
+            for (int x = 0; x < nw; ++x) {
+                const size_t i = static_cast<size_t>(x);
+                const float tx = across[i];
+                const Premul &p00 = below[left[i]], &p10 = below[right[i]], &p01 = above[left[i]],
+                             &p11 = above[right[i]];
+                auto mix = [&](float a, float b, float c, float d) {
+                    return (a * (1 - tx) + b * tx) * (1 - ty) + (c * (1 - tx) + d * tx) * ty;
+                };
+                row[x] =
+                    FromPremul({mix(p00.r, p10.r, p01.r, p11.r), mix(p00.g, p10.g, p01.g, p11.g),
+                                mix(p00.b, p10.b, p01.b, p11.b), mix(p00.a, p10.a, p01.a, p11.a)});
+            }
+        }
+        return out;
+    }
     auto at = [&](int x, int y) -> const Premul& {
         x = std::clamp(x, 0, w - 1);
         y = std::clamp(y, 0, h - 1);
