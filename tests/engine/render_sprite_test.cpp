@@ -179,6 +179,50 @@ TEST_F(SpriteTest, RoundedRectCornersAreCircleQuartersAndEdgesUniform) {
     }
 }
 
+// Pixels a picture can make again: made on first read, let go after an
+// upload and remade the same when read again; a change to the pixels ends it,
+// as do the generated text pictures' copies of what was drawn.
+TEST_F(SpriteTest, RemakeablePixelsAreMadeOnReadLetGoAndRemadeUntilChanged) {
+    int draws = 0;
+    auto t = Texture2D::Drawn(3, 2, [&draws] {
+        ++draws;
+        std::vector<Color32> px(6, Color32{10, 20, 30, 255});
+        px[5] = Color32{1, 2, 3, 4};
+        return px;
+    });
+    EXPECT_EQ(t->width(), 3);
+    EXPECT_EQ(t->height(), 2);
+    EXPECT_TRUE(t->pixelsReleased()) << "nothing made before it is needed";
+    EXPECT_EQ(draws, 0);
+    EXPECT_EQ(t->GetPixel32(2, 1), (Color32{1, 2, 3, 4}));
+    EXPECT_EQ(t->GetPixels32().size(), 6u);
+    EXPECT_EQ(draws, 1) << "made once, then kept until let go";
+
+    t->ReleaseRemakeablePixels();
+    EXPECT_TRUE(t->pixelsReleased());
+    EXPECT_EQ(t->GetPixel32(0, 0), (Color32{10, 20, 30, 255}));
+    EXPECT_EQ(draws, 2);
+
+    t->SetPixel32(0, 0, Color32{9, 9, 9, 9});
+    t->ReleaseRemakeablePixels();
+    EXPECT_FALSE(t->pixelsReleased()) << "changed pixels cannot be remade, so they stay";
+    EXPECT_EQ(t->GetPixel32(0, 0), (Color32{9, 9, 9, 9}));
+    EXPECT_EQ(draws, 2);
+
+    Texture2D plain(2, 2, Color::white());
+    plain.ReleaseRemakeablePixels();
+    EXPECT_FALSE(plain.pixelsReleased()) << "pixels with no remake are always kept";
+
+    auto text = Sprite::FromText("Ab", 40, Color::white());
+    ASSERT_TRUE(text);
+    auto* tt = dynamic_cast<Texture2D*>(text->texture().get());
+    ASSERT_TRUE(tt);
+    const std::vector<Color32> drawn = tt->GetPixels32();
+    tt->ReleaseRemakeablePixels();
+    EXPECT_TRUE(tt->pixelsReleased());
+    EXPECT_EQ(tt->GetPixels32(), drawn) << "the text renders to the same pixels again";
+}
+
 TEST_F(SpriteTest, AtlasFindsSpritesByName) {
     SpriteAtlas atlas("Letters");
     auto a = Sprite::Circle(8);
