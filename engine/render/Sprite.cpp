@@ -138,6 +138,11 @@ std::shared_ptr<Sprite> Sprite::FromEmoji(const std::string& utf8, int pixelSize
     if (std::shared_ptr<Sprite> s = cache.Find(key)) return s;
     std::shared_ptr<Texture2D> t = Emoji::Render(utf8, pixelSize);
     if (!t) return nullptr;
+    // Rendered again, the same, when read after an upload let the pixels go.
+    t->SetRemake([utf8, pixelSize] {
+        std::shared_ptr<Texture2D> again = Emoji::Render(utf8, pixelSize);
+        return again ? again->GetPixels32() : std::vector<Color32>{};
+    });
     return cache.Keep(key, Named(Create(t), "emoji " + utf8));
 }
 
@@ -205,16 +210,21 @@ std::shared_ptr<Sprite> Sprite::Circle(int diameter, Color colour) {
     diameter = std::max(1, diameter);
     auto key = std::make_pair(diameter, Pack(colour));
     if (auto it = cache.find(key); it != cache.end()) return it->second;
-    const Color32 c = Color32::From(colour);
-    auto t = Texture2D::Create(diameter, diameter);
-    const float r = diameter * 0.5f;
-    std::vector<Color32>& px = t->mutablePixels();
-    for (int y = 0; y < diameter; ++y)
-        for (int x = 0; x < diameter; ++x) {
-            float d = std::hypot(x + 0.5f - r, y + 0.5f - r) - r;
-            px[static_cast<size_t>(y) * static_cast<size_t>(diameter) + static_cast<size_t>(x)] =
-                Color32{c.r, c.g, c.b, static_cast<uint8_t>(Coverage(d) * c.a / 255)};
-        }
+    // Drawn when first needed and again after an upload let the pixels go,
+    // as rounded rectangles are.
+    auto draw = [diameter, c = Color32::From(colour)] {
+        std::vector<Color32> px(static_cast<size_t>(diameter) * static_cast<size_t>(diameter));
+        const float r = diameter * 0.5f;
+        for (int y = 0; y < diameter; ++y)
+            for (int x = 0; x < diameter; ++x) {
+                float d = std::hypot(x + 0.5f - r, y + 0.5f - r) - r;
+                px[static_cast<size_t>(y) * static_cast<size_t>(diameter) +
+                   static_cast<size_t>(x)] =
+                    Color32{c.r, c.g, c.b, static_cast<uint8_t>(Coverage(d) * c.a / 255)};
+            }
+        return px;
+    };
+    auto t = Texture2D::Drawn(diameter, diameter, std::move(draw));
     t->SetName("circle");
     return cache[key] = Named(Create(t), "circle");
 }

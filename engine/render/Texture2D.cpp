@@ -80,6 +80,13 @@ const std::vector<Color32>& Texture2D::Pixels() const {
     if (_released) {
         _pixels = _remake();
         _released = false;
+        const size_t count = static_cast<size_t>(_width) * static_cast<size_t>(_height);
+        if (_pixels.size() != count) {
+            Debug::LogError("Texture '" + name() + "' was remade with " +
+                            std::to_string(_pixels.size()) + " pixels for " +
+                            std::to_string(_width) + "x" + std::to_string(_height));
+            _pixels.resize(count);
+        }
     }
     return _pixels;
 }

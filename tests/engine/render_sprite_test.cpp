@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 
+#include "engine/render/Emoji.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/Texture2D.h"
@@ -181,7 +182,7 @@ TEST_F(SpriteTest, RoundedRectCornersAreCircleQuartersAndEdgesUniform) {
 
 // Pixels a picture can make again: made on first read, let go after an
 // upload and remade the same when read again; a change to the pixels ends it,
-// as do the generated text pictures' copies of what was drawn.
+// and text, emoji and circle pictures are made again the same.
 TEST_F(SpriteTest, RemakeablePixelsAreMadeOnReadLetGoAndRemadeUntilChanged) {
     int draws = 0;
     auto t = Texture2D::Drawn(3, 2, [&draws] {
@@ -213,14 +214,19 @@ TEST_F(SpriteTest, RemakeablePixelsAreMadeOnReadLetGoAndRemadeUntilChanged) {
     plain.ReleaseRemakeablePixels();
     EXPECT_FALSE(plain.pixelsReleased()) << "pixels with no remake are always kept";
 
-    auto text = Sprite::FromText("Ab", 40, Color::white());
-    ASSERT_TRUE(text);
-    auto* tt = dynamic_cast<Texture2D*>(text->texture().get());
-    ASSERT_TRUE(tt);
-    const std::vector<Color32> drawn = tt->GetPixels32();
-    tt->ReleaseRemakeablePixels();
-    EXPECT_TRUE(tt->pixelsReleased());
-    EXPECT_EQ(tt->GetPixels32(), drawn) << "the text renders to the same pixels again";
+    std::vector<std::shared_ptr<Sprite>> made{Sprite::FromText("Ab", 40, Color::white()),
+                                              Sprite::Circle(30, Color::white())};
+    if (Emoji::IsAvailable()) made.push_back(Sprite::FromEmoji("\xF0\x9F\x8D\x8E", 48));
+    for (const auto& sprite : made) {
+        ASSERT_TRUE(sprite);
+        SCOPED_TRACE(sprite->name());
+        auto* pt = dynamic_cast<Texture2D*>(sprite->texture().get());
+        ASSERT_TRUE(pt);
+        const std::vector<Color32> drawn = pt->GetPixels32();
+        pt->ReleaseRemakeablePixels();
+        EXPECT_TRUE(pt->pixelsReleased());
+        EXPECT_EQ(pt->GetPixels32(), drawn) << "made again, the same";
+    }
 }
 
 TEST_F(SpriteTest, AtlasFindsSpritesByName) {
