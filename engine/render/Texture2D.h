@@ -1,6 +1,9 @@
 // A texture whose pixels live in memory: decoded from image files, rendered
 // from text and emoji, drawn by code, or read back from a render target.
 // Changing pixels marks the GPU copy stale; it is uploaded on the next draw.
+// Generated pictures that can be made again (shapes, text, emoji) carry a
+// remake and keep no memory copy once uploaded: a reference from
+// GetPixels32 holds only until the next frame is drawn.
 #pragma once
 
 #include <cstdint>
