@@ -247,9 +247,15 @@ engine::TemplateBuild EggGameTemplate() {
         co_await engine::BuildPiece{};
     }
     manager.eggPosOutside = {{-15.0f, RowY, 0}, {-6.0f, -9.5f, 0}, {15.0f, RowY, 0}};
+    // Every letter is kept, one is shown per game: the others need no pixels
+    // until then (a letter's text renders again the same when first drawn).
     for (char c = 'A'; c <= 'Z'; ++c) {
-        manager.alphabets.push_back(engine::Sprite::FromText(
-            std::string(1, c), 280, engine::Color::FromBytes(200, 40, 90)));
+        std::shared_ptr<engine::Sprite> letter =
+            engine::Sprite::FromText(std::string(1, c), 280, engine::Color::FromBytes(200, 40, 90));
+        if (letter)
+            if (const engine::Texture2D* t = letter->texture()->asTexture2D())
+                t->ReleaseRemakeablePixels();
+        manager.alphabets.push_back(std::move(letter));
         co_await engine::BuildPiece{};
     }
     co_await BuildScroll(game, manager);

@@ -138,18 +138,21 @@ std::shared_ptr<Sprite> Sprite::FromEmoji(const std::string& utf8, int pixelSize
     if (std::shared_ptr<Sprite> s = cache.Find(key)) return s;
     std::shared_ptr<Texture2D> t = Emoji::Render(utf8, pixelSize);
     if (!t) return nullptr;
+    // Rendered again, the same, when read after an upload let the pixels go.
+    t->SetRemake([utf8, pixelSize] {
+        std::shared_ptr<Texture2D> again = Emoji::Render(utf8, pixelSize);
+        return again ? again->GetPixels32() : std::vector<Color32>{};
+    });
     return cache.Keep(key, Named(Create(t), "emoji " + utf8));
 }
 
-std::shared_ptr<Sprite> Sprite::FromText(const std::string& text, int pixelSize, Color colour,
-                                         bool trim) {
-    static SharedSprites<std::tuple<std::string, int, uint32_t, bool>> cache;
-    auto key = std::make_tuple(text, pixelSize, Pack(colour), trim);
-    if (std::shared_ptr<Sprite> s = cache.Find(key)) return s;
-    std::shared_ptr<Font> font = Font::Default();
-    if (!font) return nullptr;
-    std::shared_ptr<Texture2D> t = font->Render(text, std::max(1, pixelSize));
-    if (!t) return nullptr;
+namespace {
+// A text's pixels in one colour, cut to its ink with a small margin when trim
+// is set; the size in w and h. Empty when the font renders nothing.
+std::vector<Color32> TextPixels(Font& font, const std::string& text, int pixelSize, Color colour,
+                                bool trim, int& w, int& h) {
+    std::shared_ptr<Texture2D> t = font.Render(text, pixelSize);
+    if (!t) return {};
     std::vector<Color32> px = t->GetPixels32();
     const Color32 tint = Color32::From(colour);
     for (Color32& p : px) {
@@ -158,7 +161,8 @@ std::shared_ptr<Sprite> Sprite::FromText(const std::string& text, int pixelSize,
         p.g = tint.g;
         p.b = tint.b;
     }
-    int w = t->width(), h = t->height();
+    w = t->width();
+    h = t->height();
     if (trim) {
         detail::PixelBox box = detail::OpaqueBounds(px, w, h, 0);
         if (box.width > 0) {
@@ -175,7 +179,28 @@ std::shared_ptr<Sprite> Sprite::FromText(const std::string& text, int pixelSize,
             h = nh;
         }
     }
+    return px;
+}
+}  // namespace
+
+std::shared_ptr<Sprite> Sprite::FromText(const std::string& text, int pixelSize, Color colour,
+                                         bool trim) {
+    static SharedSprites<std::tuple<std::string, int, uint32_t, bool>> cache;
+    auto key = std::make_tuple(text, pixelSize, Pack(colour), trim);
+    if (std::shared_ptr<Sprite> s = cache.Find(key)) return s;
+    std::shared_ptr<Font> font = Font::Default();
+    if (!font) return nullptr;
+    pixelSize = std::max(1, pixelSize);
+    int w = 0, h = 0;
+    std::vector<Color32> px = TextPixels(*font, text, pixelSize, colour, trim, w, h);
+    if (px.empty()) return nullptr;
     auto tex = Texture2D::FromPixels(w, h, px);
+    // The same font renders the same pixels again when they are read after
+    // the memory copy was let go.
+    tex->SetRemake([font, text, pixelSize, colour, trim] {
+        int rw = 0, rh = 0;
+        return TextPixels(*font, text, pixelSize, colour, trim, rw, rh);
+    });
     tex->SetName("text " + text);
     return cache.Keep(key, Named(Create(tex), "text " + text));
 }
@@ -185,16 +210,21 @@ std::shared_ptr<Sprite> Sprite::Circle(int diameter, Color colour) {
     diameter = std::max(1, diameter);
     auto key = std::make_pair(diameter, Pack(colour));
     if (auto it = cache.find(key); it != cache.end()) return it->second;
-    const Color32 c = Color32::From(colour);
-    auto t = Texture2D::Create(diameter, diameter);
-    const float r = diameter * 0.5f;
-    std::vector<Color32>& px = t->mutablePixels();
-    for (int y = 0; y < diameter; ++y)
-        for (int x = 0; x < diameter; ++x) {
-            float d = std::hypot(x + 0.5f - r, y + 0.5f - r) - r;
-            px[static_cast<size_t>(y) * static_cast<size_t>(diameter) + static_cast<size_t>(x)] =
-                Color32{c.r, c.g, c.b, static_cast<uint8_t>(Coverage(d) * c.a / 255)};
-        }
+    // Drawn when first needed and again after an upload let the pixels go,
+    // as rounded rectangles are.
+    auto draw = [diameter, c = Color32::From(colour)] {
+        std::vector<Color32> px(static_cast<size_t>(diameter) * static_cast<size_t>(diameter));
+        const float r = diameter * 0.5f;
+        for (int y = 0; y < diameter; ++y)
+            for (int x = 0; x < diameter; ++x) {
+                float d = std::hypot(x + 0.5f - r, y + 0.5f - r) - r;
+                px[static_cast<size_t>(y) * static_cast<size_t>(diameter) +
+                   static_cast<size_t>(x)] =
+                    Color32{c.r, c.g, c.b, static_cast<uint8_t>(Coverage(d) * c.a / 255)};
+            }
+        return px;
+    };
+    auto t = Texture2D::Drawn(diameter, diameter, std::move(draw));
     t->SetName("circle");
     return cache[key] = Named(Create(t), "circle");
 }
@@ -206,25 +236,31 @@ std::shared_ptr<Sprite> Sprite::RoundedRect(int width, int height, int radius, C
     radius = std::clamp(radius, 0, std::min(width, height) / 2);
     auto key = std::make_tuple(width, height, radius, Pack(colour));
     if (auto it = cache.find(key); it != cache.end()) return it->second;
-    const Color32 c = Color32::From(colour);
-    auto t = Texture2D::Create(width, height);
-    std::vector<Color32>& px = t->mutablePixels();
-    const float hx = width * 0.5f, hy = height * 0.5f, r = static_cast<float>(radius);
-    // Signed distance to the rounded box. Away from the corners (both
-    // offsets inside the straight edges) it is the larger offset less the
-    // radius, with no square root: the same value the full formula gives.
-    for (int y = 0; y < height; ++y) {
-        const float qy = std::fabs(y + 0.5f - hy) - (hy - r);
-        Color32* row = &px[static_cast<size_t>(y) * static_cast<size_t>(width)];
-        for (int x = 0; x < width; ++x) {
-            const float qx = std::fabs(x + 0.5f - hx) - (hx - r);
-            const float d = qx <= 0 && qy <= 0
-                                ? std::max(qx, qy) - r
-                                : std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) +
-                                      std::min(std::max(qx, qy), 0.0f) - r;
-            row[x] = Color32{c.r, c.g, c.b, static_cast<uint8_t>(Coverage(d) * c.a / 255)};
+    // Drawn when first read or uploaded, and again from the same figures
+    // when read after the upload let the memory copy go: wide strips of
+    // ground and sea are megabytes each.
+    auto draw = [width, height, radius, c = Color32::From(colour)] {
+        std::vector<Color32> px(static_cast<size_t>(width) * static_cast<size_t>(height));
+        const float hx = width * 0.5f, hy = height * 0.5f, r = static_cast<float>(radius);
+        // Signed distance to the rounded box. Away from the corners (both
+        // offsets inside the straight edges) it is the larger offset less the
+        // radius, with no square root: the same value the full formula gives.
+        for (int y = 0; y < height; ++y) {
+            const float qy = std::fabs(y + 0.5f - hy) - (hy - r);
+            Color32* row = &px[static_cast<size_t>(y) * static_cast<size_t>(width)];
+            for (int x = 0; x < width; ++x) {
+                const float qx = std::fabs(x + 0.5f - hx) - (hx - r);
+                const float d = qx <= 0 && qy <= 0
+                                    ? std::max(qx, qy) - r
+                                    : std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) +
+                                          std::min(std::max(qx, qy), 0.0f) - r;
+                row[x] = Color32{c.r, c.g, c.b, static_cast<uint8_t>(Coverage(d) * c.a / 255)};
+            }
         }
-    }
+        return px;
+    };
+    auto t = Texture2D::Drawn(width, height, std::move(draw));
+    const float r = static_cast<float>(radius);
     t->SetName("rounded rect");
     Rect full{0, 0, static_cast<float>(width), static_cast<float>(height)};
     return cache[key] =

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -41,6 +42,16 @@ std::shared_ptr<Texture2D> Texture2D::FromPixels(int width, int height,
     return t;
 }
 
+std::shared_ptr<Texture2D> Texture2D::Drawn(int width, int height,
+                                            std::function<std::vector<Color32>()> draw) {
+    auto t = Create(1, 1);
+    t->_width = std::max(1, width);
+    t->_height = std::max(1, height);
+    t->_remake = std::move(draw);
+    t->ReleaseRemakeablePixels();
+    return t;
+}
+
 std::shared_ptr<Texture2D> Texture2D::LoadFromFile(const std::string& path) {
     std::vector<Color32> pixels;
     int w = 0, h = 0;
@@ -65,13 +76,50 @@ const std::shared_ptr<Texture2D>& Texture2D::White() {
     return white;
 }
 
+const std::vector<Color32>& Texture2D::Pixels() const {
+    if (_released) {
+        _pixels = _remake();
+        _released = false;
+        const size_t count = static_cast<size_t>(_width) * static_cast<size_t>(_height);
+        if (_pixels.size() != count) {
+            Debug::LogError("Texture '" + name() + "' was remade with " +
+                            std::to_string(_pixels.size()) + " pixels for " +
+                            std::to_string(_width) + "x" + std::to_string(_height));
+            _pixels.resize(count);
+        }
+    }
+    return _pixels;
+}
+
+std::vector<Color32>& Texture2D::Changing() {
+    Pixels();
+    _remake = nullptr;
+    Apply();
+    return _pixels;
+}
+
+std::vector<Color32>& Texture2D::mutablePixels() {
+    return Changing();
+}
+
+void Texture2D::SetRemake(std::function<std::vector<Color32>()> remake) {
+    Pixels();
+    _remake = std::move(remake);
+}
+
+void Texture2D::ReleaseRemakeablePixels() const {
+    if (!_remake || _released) return;
+    std::vector<Color32>().swap(_pixels);
+    _released = true;
+}
+
 Color Texture2D::GetPixel(int x, int y) const {
     return GetPixel32(x, y).ToColor();
 }
 
 Color32 Texture2D::GetPixel32(int x, int y) const {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return {};
-    return _pixels[static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)];
+    return Pixels()[static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)];
 }
 
 void Texture2D::SetPixel(int x, int y, Color c) {
@@ -80,25 +128,25 @@ void Texture2D::SetPixel(int x, int y, Color c) {
 
 void Texture2D::SetPixel32(int x, int y, Color32 c) {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return;
-    _pixels[static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)] = c;
-    Apply();
+    Changing()[static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)] = c;
 }
 
 bool Texture2D::SetPixels32(const std::vector<Color32>& pixels) {
-    if (pixels.size() != _pixels.size()) return false;
-    _pixels = pixels;
-    Apply();
+    if (pixels.size() != static_cast<size_t>(_width) * static_cast<size_t>(_height)) return false;
+    Changing() = pixels;
     return true;
 }
 
 void Texture2D::Fill(Color c) {
-    std::fill(_pixels.begin(), _pixels.end(), Color32::From(c));
-    Apply();
+    std::vector<Color32>& px = Changing();
+    std::fill(px.begin(), px.end(), Color32::From(c));
 }
 
 void Texture2D::Reinitialize(int width, int height) {
     _width = width < 1 ? 1 : width;
     _height = height < 1 ? 1 : height;
+    _remake = nullptr;
+    _released = false;
     _pixels.assign(static_cast<size_t>(_width) * static_cast<size_t>(_height), Color32{});
     Apply();
 }
@@ -118,6 +166,8 @@ bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes) {
     }
     _width = w;
     _height = h;
+    _remake = nullptr;
+    _released = false;
     _pixels = std::move(pixels);
     Apply();
     return true;
@@ -126,7 +176,7 @@ bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes) {
 std::vector<uint8_t> Texture2D::EncodeToPNG() const {
     std::vector<uint8_t> out;
     std::string error;
-    if (!detail::EncodePng(_pixels, _width, _height, out, error))
+    if (!detail::EncodePng(Pixels(), _width, _height, out, error))
         Debug::LogError("PNG encoding of '" + name() + "' failed: " + error);
     return out;
 }
@@ -171,6 +221,8 @@ bool Texture2D::ReadPixels(const RenderTexture& source) {
     _width = source.width();
     _height = source.height();
     detail::FlipRows(topDown, _width, _height);
+    _remake = nullptr;
+    _released = false;
     _pixels = std::move(topDown);
     Apply();
     return true;

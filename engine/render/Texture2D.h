@@ -1,9 +1,13 @@
 // A texture whose pixels live in memory: decoded from image files, rendered
 // from text and emoji, drawn by code, or read back from a render target.
 // Changing pixels marks the GPU copy stale; it is uploaded on the next draw.
+// Generated pictures that can be made again (shapes, text, emoji) carry a
+// remake and keep no memory copy once uploaded: a reference from
+// GetPixels32 holds only until the next frame is drawn.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +41,10 @@ public:
     /// A texture from pixels given bottom row first (width * height of them).
     static std::shared_ptr<Texture2D> FromPixels(int width, int height,
                                                  const std::vector<Color32>& pixels);
+    /// A texture whose pixels draw makes when first read or uploaded (draw
+    /// gives width * height pixels, the same every time; see SetRemake).
+    static std::shared_ptr<Texture2D> Drawn(int width, int height,
+                                            std::function<std::vector<Color32>()> draw);
     /// Decodes a PNG or JPEG file; logs an error naming the file and returns null on failure.
     static std::shared_ptr<Texture2D> LoadFromFile(const std::string& path);
     /// A shared 1x1 opaque white texture (plain-colour drawing).
@@ -50,7 +58,7 @@ public:
     void SetPixel(int x, int y, Color c);
     void SetPixel32(int x, int y, Color32 c);
     /// Every pixel, bottom row first, left to right.
-    const std::vector<Color32>& GetPixels32() const { return _pixels; }
+    const std::vector<Color32>& GetPixels32() const { return Pixels(); }
     /// Replaces every pixel (bottom row first); the size must match, else it is refused and false.
     bool SetPixels32(const std::vector<Color32>& pixels);
     /// Fills the whole texture with one colour.
@@ -74,13 +82,25 @@ public:
     bool ReadPixels(const RenderTexture& source);
 
     /// Pixels, bottom row first (engine internals: text and emoji rendering).
-    std::vector<Color32>& mutablePixels() {
-        Apply();
-        return _pixels;
-    }
+    std::vector<Color32>& mutablePixels();
+
+    /// Declares the pixels remade by remake, which gives the same pixels
+    /// (this texture's size) every time. Once the device holds them, the
+    /// memory copy is let go; reading or uploading again remakes it. Any
+    /// change to the pixels ends this.
+    void SetRemake(std::function<std::vector<Color32>()> remake);
+    /// Lets the memory copy go when it can be remade (engine internals: after an upload).
+    void ReleaseRemakeablePixels() const;
+    /// True while the memory copy is let go.
+    bool pixelsReleased() const { return _released; }
 
 private:
-    std::vector<Color32> _pixels;  // bottom row first
+    const std::vector<Color32>& Pixels() const;
+    std::vector<Color32>& Changing();
+
+    mutable std::vector<Color32> _pixels;  // bottom row first
+    std::function<std::vector<Color32>()> _remake;
+    mutable bool _released = false;
 };
 
 }  // namespace engine

@@ -194,6 +194,29 @@ TEST_F(ChangeTest, AtlasPagesGrowWithWhatTheyHoldAndKeepTheirPictures) {
         Near(PixelAtWorld({-12 + 19 * 1.2f, -6 + 3 * 1.2f, 0}), Color(0, 79.0f / 80, 1, 1)));
 }
 
+// Pictures that can be remade keep no memory copy once the device holds
+// them, whether on an atlas page (small) or a texture of their own (wide), and
+// a new device draws them again from the remade pixels.
+TEST_F(ChangeTest, RemakeablePicturesLetTheirPixelsGoOnceUploadedAndComeBackOnANewDevice) {
+    auto small = Sprite::RoundedRect(60, 60, 10, Red);
+    auto wide = Sprite::RoundedRect(2400, 100, 20, Blue);
+    AddSprite(small, {-8, 4, 0});
+    AddSprite(wide, {0, -4, 0});
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first device" : "after the device was made again");
+        renderer->RenderFrame();
+        for (const auto& s : {small, wide}) {
+            const auto* t = s->texture()->asTexture2D();
+            ASSERT_TRUE(t);
+            EXPECT_TRUE(t->pixelsReleased()) << t->width() << " wide";
+        }
+        EXPECT_TRUE(Near(PixelAtWorld({-8, 4, 0}), Red));
+        EXPECT_TRUE(Near(PixelAtWorld({0, -4, 0}), Blue));
+        Window::Close();
+        ASSERT_TRUE(Window::Open(RendererOptions{}.window));
+    }
+}
+
 // The same scene drawn by both renderers: sprites (turned, scaled, half
 // transparent), text, a line and a masked sprite.
 class RendererComparisonTest : public ChangeTest {

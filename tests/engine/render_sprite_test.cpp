@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 
+#include "engine/render/Emoji.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/Texture2D.h"
@@ -176,6 +177,55 @@ TEST_F(SpriteTest, RoundedRectCornersAreCircleQuartersAndEdgesUniform) {
             for (int y = radius; y < h - radius; ++y)
                 EXPECT_EQ(rect->GetPixel32(x, y).a, rect->GetPixel32(x, h / 2).a) << x << "," << y;
         EXPECT_EQ(rect->GetPixel32(w / 2, h / 2).a, 255);
+    }
+}
+
+// Pixels a picture can make again: made on first read, let go after an
+// upload and remade the same when read again; a change to the pixels ends it,
+// and text, emoji and circle pictures are made again the same.
+TEST_F(SpriteTest, RemakeablePixelsAreMadeOnReadLetGoAndRemadeUntilChanged) {
+    int draws = 0;
+    auto t = Texture2D::Drawn(3, 2, [&draws] {
+        ++draws;
+        std::vector<Color32> px(6, Color32{10, 20, 30, 255});
+        px[5] = Color32{1, 2, 3, 4};
+        return px;
+    });
+    EXPECT_EQ(t->width(), 3);
+    EXPECT_EQ(t->height(), 2);
+    EXPECT_TRUE(t->pixelsReleased()) << "nothing made before it is needed";
+    EXPECT_EQ(draws, 0);
+    EXPECT_EQ(t->GetPixel32(2, 1), (Color32{1, 2, 3, 4}));
+    EXPECT_EQ(t->GetPixels32().size(), 6u);
+    EXPECT_EQ(draws, 1) << "made once, then kept until let go";
+
+    t->ReleaseRemakeablePixels();
+    EXPECT_TRUE(t->pixelsReleased());
+    EXPECT_EQ(t->GetPixel32(0, 0), (Color32{10, 20, 30, 255}));
+    EXPECT_EQ(draws, 2);
+
+    t->SetPixel32(0, 0, Color32{9, 9, 9, 9});
+    t->ReleaseRemakeablePixels();
+    EXPECT_FALSE(t->pixelsReleased()) << "changed pixels cannot be remade, so they stay";
+    EXPECT_EQ(t->GetPixel32(0, 0), (Color32{9, 9, 9, 9}));
+    EXPECT_EQ(draws, 2);
+
+    Texture2D plain(2, 2, Color::white());
+    plain.ReleaseRemakeablePixels();
+    EXPECT_FALSE(plain.pixelsReleased()) << "pixels with no remake are always kept";
+
+    std::vector<std::shared_ptr<Sprite>> made{Sprite::FromText("Ab", 40, Color::white()),
+                                              Sprite::Circle(30, Color::white())};
+    if (Emoji::IsAvailable()) made.push_back(Sprite::FromEmoji("\xF0\x9F\x8D\x8E", 48));
+    for (const auto& sprite : made) {
+        ASSERT_TRUE(sprite);
+        SCOPED_TRACE(sprite->name());
+        auto* pt = dynamic_cast<Texture2D*>(sprite->texture().get());
+        ASSERT_TRUE(pt);
+        const std::vector<Color32> drawn = pt->GetPixels32();
+        pt->ReleaseRemakeablePixels();
+        EXPECT_TRUE(pt->pixelsReleased());
+        EXPECT_EQ(pt->GetPixels32(), drawn) << "made again, the same";
     }
 }
 

@@ -371,6 +371,7 @@ SDL_Texture* Bind(const Texture& texture) {
         }
         if (g.dirty) {
             UploadTurnedOver(g.handle, t2->GetPixels32(), t2->width(), t2->height());
+            t2->ReleaseRemakeablePixels();
             BumpContentSerial();
             g.dirty = false;
             ++Counters().uploads;
@@ -434,6 +435,7 @@ GpuRegion BindRegion(const Texture& texture) {
             if (g.dirty) {
                 WaitForDevice();
                 if (!AtlasUpload(g.slot, *t2)) return r;
+                t2->ReleaseRemakeablePixels();
                 BumpContentSerial();
                 g.dirty = false;
                 ++Counters().uploads;
