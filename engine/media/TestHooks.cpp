@@ -2,6 +2,7 @@
 
 #include "engine/media/detail/FFmpegLibrary.h"
 #include "engine/media/detail/MixerLibrary.h"
+#include "engine/platform/detail/LibraryTable.h"
 
 namespace engine::hooks {
 
@@ -10,15 +11,7 @@ std::vector<std::string> FFmpegLibraryFiles() {
 }
 
 std::vector<std::string> MissingFFmpegFunctions() {
-    const detail::FFmpegApi* api = detail::FFmpeg();
-    const detail::FFmpegApi none;
-    const detail::FFmpegApi& table = api ? *api : none;
-    std::vector<std::string> missing;
-#define ENGINE_FFMPEG_CHECK(name) \
-    if (!table.name) missing.push_back(#name);
-    ENGINE_FFMPEG_FUNCTIONS(ENGINE_FFMPEG_CHECK)
-#undef ENGINE_FFMPEG_CHECK
-    return missing;
+    return ENGINE_LIBRARY_UNSET(detail::FFmpegApi, detail::FFmpeg(), ENGINE_FFMPEG_FUNCTIONS);
 }
 
 const void* WaitForFFmpeg() {
@@ -46,15 +39,7 @@ std::vector<std::string> MixerLibraryFiles() {
 }
 
 std::vector<std::string> MissingMixerFunctions() {
-    const detail::MixerApi* api = detail::Mixer();
-    const detail::MixerApi none;
-    const detail::MixerApi& table = api ? *api : none;
-    std::vector<std::string> missing;
-#define ENGINE_MIXER_CHECK(name) \
-    if (!table.name) missing.push_back(#name);
-    ENGINE_MIXER_FUNCTIONS(ENGINE_MIXER_CHECK)
-#undef ENGINE_MIXER_CHECK
-    return missing;
+    return ENGINE_LIBRARY_UNSET(detail::MixerApi, detail::Mixer(), ENGINE_MIXER_FUNCTIONS);
 }
 
 void ReloadMixer(std::vector<std::string> files) {

@@ -1,6 +1,7 @@
 #include "engine/net/TestHooks.h"
 
 #include "engine/net/detail/CurlLibrary.h"
+#include "engine/platform/detail/LibraryTable.h"
 
 namespace engine::hooks {
 
@@ -9,15 +10,7 @@ std::vector<std::string> CurlLibraryFiles() {
 }
 
 std::vector<std::string> MissingCurlFunctions() {
-    const detail::CurlApi* api = detail::Curl();
-    const detail::CurlApi none;
-    const detail::CurlApi& table = api ? *api : none;
-    std::vector<std::string> missing;
-#define ENGINE_CURL_CHECK(name) \
-    if (!table.name) missing.push_back(#name);
-    ENGINE_CURL_FUNCTIONS(ENGINE_CURL_CHECK)
-#undef ENGINE_CURL_CHECK
-    return missing;
+    return ENGINE_LIBRARY_UNSET(detail::CurlApi, detail::Curl(), ENGINE_CURL_FUNCTIONS);
 }
 
 void ReloadCurl(std::vector<std::string> files) {

@@ -5,22 +5,7 @@
 namespace engine::detail {
 namespace {
 
-bool Fill(FFmpegApi& api, [[maybe_unused]] const LibraryLoader::Lookup& lookup,
-          [[maybe_unused]] std::string& error) {
-#ifdef ENGINE_LINKED_MEDIA
-    // Linked into the program: the table holds the functions' own addresses.
-#define ENGINE_FFMPEG_TAKE(name) api.name = &::name;
-    ENGINE_FFMPEG_FUNCTIONS(ENGINE_FFMPEG_TAKE)
-#undef ENGINE_FFMPEG_TAKE
-    return true;
-#else
-#define ENGINE_FFMPEG_FIND(name) \
-    if (!FindFunction(api.name, #name, lookup, error)) return false;
-    ENGINE_FFMPEG_FUNCTIONS(ENGINE_FFMPEG_FIND)
-#undef ENGINE_FFMPEG_FIND
-    return true;
-#endif
-}
+ENGINE_LIBRARY_FILL(FFmpegApi, ENGINE_FFMPEG_FUNCTIONS)
 
 LibraryTable<FFmpegApi>& Table() {
     static LibraryTable<FFmpegApi> table("FFmpeg", "no video and no sound", FFmpegLibraryFiles(),

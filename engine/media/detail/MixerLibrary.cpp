@@ -5,21 +5,7 @@
 namespace engine::detail {
 namespace {
 
-bool Fill(MixerApi& api, [[maybe_unused]] const LibraryLoader::Lookup& lookup,
-          [[maybe_unused]] std::string& error) {
-#ifdef ENGINE_LINKED_MEDIA
-#define ENGINE_MIXER_TAKE(name) api.name = &::name;
-    ENGINE_MIXER_FUNCTIONS(ENGINE_MIXER_TAKE)
-#undef ENGINE_MIXER_TAKE
-    return true;
-#else
-#define ENGINE_MIXER_FIND(name) \
-    if (!FindFunction(api.name, #name, lookup, error)) return false;
-    ENGINE_MIXER_FUNCTIONS(ENGINE_MIXER_FIND)
-#undef ENGINE_MIXER_FIND
-    return true;
-#endif
-}
+ENGINE_LIBRARY_FILL(MixerApi, ENGINE_MIXER_FUNCTIONS)
 
 LibraryTable<MixerApi>& Table() {
     static LibraryTable<MixerApi> table("SDL_mixer", "no sound", MixerLibraryFiles(), Fill);

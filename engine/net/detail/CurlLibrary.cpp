@@ -5,21 +5,7 @@
 namespace engine::detail {
 namespace {
 
-bool Fill(CurlApi& api, [[maybe_unused]] const LibraryLoader::Lookup& lookup,
-          [[maybe_unused]] std::string& error) {
-#ifdef ENGINE_LINKED_MEDIA
-#define ENGINE_CURL_TAKE(name) api.name = &::name;
-    ENGINE_CURL_FUNCTIONS(ENGINE_CURL_TAKE)
-#undef ENGINE_CURL_TAKE
-    return true;
-#else
-#define ENGINE_CURL_FIND(name) \
-    if (!FindFunction(api.name, #name, lookup, error)) return false;
-    ENGINE_CURL_FUNCTIONS(ENGINE_CURL_FIND)
-#undef ENGINE_CURL_FIND
-    return true;
-#endif
-}
+ENGINE_LIBRARY_FILL(CurlApi, ENGINE_CURL_FUNCTIONS)
 
 LibraryTable<CurlApi>& Table() {
     static LibraryTable<CurlApi> table("libcurl", "no downloads", CurlLibraryFiles(), Fill);

@@ -1,6 +1,13 @@
 // Engine internals: a table of functions (a struct of typed pointers, Api)
 // filled by a LibraryLoader, in the one place each library group keeps it.
 // A fresh load can replace it (tests), while tables handed out stay valid.
+// Each group lists its functions as an X-macro, X(name) each, and makes its
+// Fill and its check of unset slots from that list:
+//
+//     ENGINE_LIBRARY_FILL(CurlApi, ENGINE_CURL_FUNCTIONS)
+//     std::vector<std::string> missing =
+//         ENGINE_LIBRARY_UNSET(CurlApi, Curl(), ENGINE_CURL_FUNCTIONS);
+//
 // Game code never includes this.
 #pragma once
 
@@ -93,3 +100,39 @@ bool FindFunction(Fn& slot, const char* name, const LibraryLoader::Lookup& looku
 }
 
 }  // namespace engine::detail
+
+// One slot of an X-macro list: taken from the linked function, looked up by
+// name, or named when unset (the pieces of the two macros below).
+#define ENGINE_LIBRARY_TAKE(name) api.name = &::name;
+#define ENGINE_LIBRARY_FIND(name) \
+    if (!::engine::detail::FindFunction(api.name, #name, lookup, error)) return false;
+#define ENGINE_LIBRARY_NAME_UNSET(name) \
+    if (!table.name) missing.push_back(#name);
+
+/// Defines the group's `bool Fill(ApiType&, lookup, error)` for its
+/// LibraryTable: the linked functions' own addresses where the libraries are
+/// linked (ENGINE_LINKED_MEDIA), else each function looked up by name.
+#ifdef ENGINE_LINKED_MEDIA
+#define ENGINE_LIBRARY_FILL(ApiType, FUNCTIONS)                                             \
+    bool Fill(ApiType& api, const ::engine::detail::LibraryLoader::Lookup&, std::string&) { \
+        FUNCTIONS(ENGINE_LIBRARY_TAKE)                                                      \
+        return true;                                                                        \
+    }
+#else
+#define ENGINE_LIBRARY_FILL(ApiType, FUNCTIONS)                                    \
+    bool Fill(ApiType& api, const ::engine::detail::LibraryLoader::Lookup& lookup, \
+              std::string& error) {                                                \
+        FUNCTIONS(ENGINE_LIBRARY_FIND)                                             \
+        return true;                                                               \
+    }
+#endif
+
+/// The names of the slots still unset in the table `apiPointer` points to
+/// (every name when it is null), as a std::vector<std::string>.
+#define ENGINE_LIBRARY_UNSET(ApiType, apiPointer, FUNCTIONS) \
+    [](const ApiType* loaded) {                              \
+        const ApiType table = loaded ? *loaded : ApiType{};  \
+        std::vector<std::string> missing;                    \
+        FUNCTIONS(ENGINE_LIBRARY_NAME_UNSET)                 \
+        return missing;                                      \
+    }(apiPointer)
