@@ -75,6 +75,7 @@ std::string UsageText() {
            "  --renderer NAME     software or opengl (default: opengl with a graphics card,\n"
            "                      software without one; the colouring scene: opengl)\n"
            "  --stats             print frames drawn and skipped, CPU and memory at exit\n"
+           "  --full-redraw       redraw every changed frame whole (for comparisons)\n"
            "  --promo-server URL  address of the cross-promotion server (http or https)\n"
            "  --version           print the version and exit\n"
            "  --help              show this text\n";
@@ -171,6 +172,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.renderer = v;
         } else if (a == "--stats") {
             o.stats = true;
+        } else if (a == "--full-redraw") {
+            o.fullRedraw = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--promo-server") {

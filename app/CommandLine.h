@@ -30,6 +30,7 @@ struct CommandLine {
     bool fullscreen = false;
     std::string renderer;             ///< "software" or "opengl" ("" = the machine's choice)
     bool stats = false;               ///< print frame and CPU figures at exit
+    bool fullRedraw = false;          ///< redraw every changed frame whole
     std::string promoServer;          ///< address of the cross-promotion server
     std::string autoplay;             ///< --autoplay letters ("A", "A-Z", "M-P"); "" : off
     std::optional<MonkeyRun> monkey;  ///< --monkey (needs --autoplay)

@@ -150,6 +150,7 @@ int main(int argc, char** argv) {
                    : opt.renderer == "opengl" || opt.colouring ? RendererKind::OpenGL
                                                                : Window::PreferredRenderer();
     run.printStats = opt.stats;
+    run.fullRedraw = opt.fullRedraw;
     int code = RunGame(run);
     if (driver) {
         if (driver->failed()) {

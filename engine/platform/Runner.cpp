@@ -70,6 +70,7 @@ int RunGame(const RunOptions& o) {
         ro.window.fullscreen = o.fullscreen;
         ro.window.vsync = true;
         ro.window.renderer = o.renderer;
+        ro.partialRedraw = !o.fullRedraw;
         if (o.headless) Screen::SetResolution(o.width, o.height);
         auto module = std::make_unique<Renderer>(ro);
         renderer = module.get();
@@ -120,7 +121,7 @@ int RunGame(const RunOptions& o) {
             shot = true;
             if (!renderer->SaveScreenshotPNG(o.screenshotPath)) code = 1;
         }
-        if (o.printStats) stats.FrameDone();
+        if (o.printStats) stats.FrameDone(renderer->totals().shown);
         if (o.seconds >= 0 && elapsed + 1e-9 >= o.seconds) break;
         if (!o.headless) pacer.Wait(frameStart);
     }

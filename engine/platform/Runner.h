@@ -35,6 +35,7 @@ struct RunOptions {
     std::string title = "Alphabet";
     RendererKind renderer = RendererKind::OpenGL;
     bool printStats = false;  ///< print the run's figures (RunStatistics.h) at exit
+    bool fullRedraw = false;  ///< redraw every changed frame whole (Renderer.h)
 };
 
 /// Runs the frame loop; returns the process exit code: 0, or 1 when no

@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/detail/FrameDamage.h"
 #include "engine/render/detail/RenderDevice.h"
 #include "engine/render/detail/RenderPipeline.h"
 #include "engine/render/detail/RenderUi.h"
@@ -25,7 +26,8 @@ IdleFrameCheck::Signs CurrentSigns(bool exposed) {
 }
 }  // namespace
 
-Renderer::Renderer(RendererOptions options) : _options(std::move(options)) {
+Renderer::Renderer(RendererOptions options)
+    : _options(std::move(options)), _damage(std::make_unique<detail::FrameDamage>()) {
     WindowOptions w = _options.window;
     if (w.headless) {
         // Headless frames have the size the screen was given (tests set phone sizes).
@@ -58,6 +60,11 @@ void Renderer::SetDrawThread(DrawThread where) {
     _options.drawThread = where;
     detail::UseRenderWorker(where == DrawThread::Worker ||
                             (where == DrawThread::Automatic && !Window::headless()));
+}
+
+void Renderer::SetPartialRedraw(bool on) {
+    _options.partialRedraw = on;
+    _damage->Forget();
 }
 
 RenderWorkerTotals Renderer::workerTotals() const {
@@ -123,14 +130,48 @@ bool Renderer::RenderFrame() {
         return false;
     }
     _lastCommands = commands;
+    // Which parts of the screen differ from the frame the frame texture
+    // holds; the rest of it stays.
+    const detail::Damage damage = _damage->Compare(commands, handle, w, h, &detail::TextureVersion);
+    const bool whole = damage.full || settling || _options.drawEveryFrame ||
+                       !_options.partialRedraw || !_haveLast ||
+                       detail::DeviceGeneration() != _lastDevice ||
+                       detail::TextureVersion(handle) != _frameVersion;
+    if (!whole && damage.rects.empty() && !damage.offscreenTargets) {
+        // Other commands, the same pixels (a change out of sight).
+        detail::AtlasReleaseRetired();
+        detail::RunPostRenderHooks(all);
+        _lastSerial = serial;
+        return false;
+    }
+    detail::PartialReplay parts;
+    if (!whole) {
+        parts.screen = handle;
+        parts.rects = damage.rects;
+        if (!detail::CustomBlendSupported() || parts.rects.size() <= 1) {
+            _shownParts = parts.rects;
+        } else {
+            // OpenGL: one pass within the rectangles' bounding box (each
+            // pass sends every batch again; the rasteriser skips the rest).
+            SDL_Rect all = parts.rects.front();
+            for (const SDL_Rect& r : parts.rects) SDL_UnionRect(&all, &r, &all);
+            parts.rects.assign(1, all);
+            _shownParts = parts.rects;
+        }
+    }
+    _showWhole = whole;
+    _stats.partial = !whole;
+    _stats.redrawnPixels = whole ? w * h : damage.area();
+    _stats.redrawnRects = whole ? 1 : static_cast<int>(parts.rects.size());
     // Drawn at the end of the tick (on the render worker, with the software
     // renderer), or as soon as someone needs the device.
-    detail::QueueReplay(Window::headless() ? handle : nullptr);
+    detail::QueueReplay(Window::headless() ? handle : nullptr, whole ? nullptr : &parts);
     // Atlas pages that grew or emptied while recording go once the queued frame is drawn.
     detail::AtlasReleaseRetired();
     detail::RunPostRenderHooks(all);
     _lastSerial = detail::ContentSerial();  // replaying changes nothing outside the frame
     _lastDevice = detail::DeviceGeneration();
+    _frameVersion = detail::TextureVersion(handle);
     _haveLast = true;
     ++_totals.drawn;
     if (!settling)
@@ -140,11 +181,11 @@ bool Renderer::RenderFrame() {
     return true;
 }
 
-void Renderer::Present() {
+void Renderer::Present(const std::vector<SDL_Rect>* parts) {
     if (!detail::HasDevice() || !_frame || Window::headless()) return;
     SDL_Texture* handle = detail::Bind(*_frame);
     if (!handle) return;
-    detail::QueueShow(handle);
+    detail::QueueShow(handle, parts);
     ++_totals.shown;
 }
 
@@ -171,7 +212,9 @@ void Renderer::EndFrame() {
     _idle.Built(drew, CurrentSigns(false));
     if (!drew) ++_totals.skipped;
     if (drew || exposed || !_shownOnce) {
-        Present();
+        // Only the changed parts when the window shows the frame before.
+        const bool parts = drew && !_showWhole && !exposed && _shownOnce && !_shownParts.empty();
+        Present(parts ? &_shownParts : nullptr);
         _shownOnce = true;
     }
     // The frame is drawn and shown while the next tick runs.

@@ -20,6 +20,12 @@
 // sprite or a text on an object that stays put) shows at most three ticks
 // late (IdleFrameCheck.h).
 //
+// A changed frame redraws only the parts of the screen whose drawing
+// differs from the last frame's (FrameDamage.h: primitives compared with
+// their textures' content versions), over the last frame kept in the frame
+// texture, and the window is sent only those parts. Too much change, a new
+// size or device, and frames that must settle redraw it whole.
+//
 // A frame in which cameras draw into render targets is drawn once more, so
 // that what shows those targets catches up with them.
 //
@@ -50,7 +56,12 @@
 #include "engine/platform/Window.h"
 #include "engine/render/IdleFrameCheck.h"
 
+struct SDL_Rect;
+
 namespace engine {
+namespace detail {
+class FrameDamage;
+}
 
 class Texture2D;
 class RenderTexture;
@@ -76,6 +87,8 @@ struct RendererOptions {
     /// Where changed frames are drawn. The OpenGL renderer always draws on
     /// the main thread (its context belongs to it).
     DrawThread drawThread = DrawThread::Automatic;
+    /// Redraw only the changed parts of a frame (off: every changed frame whole).
+    bool partialRedraw = true;
 };
 
 /// Counters of the last frame drawn.
@@ -85,6 +98,9 @@ struct FrameStats {
     int uploads = 0;        ///< textures uploaded
     int cameras = 0;        ///< cameras that drew
     size_t atlasBytes = 0;  ///< device memory of the atlas pages small pictures share
+    bool partial = false;   ///< the last frame drawn redrew only part of the screen
+    int redrawnPixels = 0;  ///< pixels of the screen the last frame drawn redrew
+    int redrawnRects = 0;   ///< rectangles it redrew (1 when whole)
 };
 
 /// Frames since the renderer started.
@@ -126,6 +142,9 @@ public:
     /// Where changed frames are drawn from now on.
     void SetDrawThread(DrawThread where);
     DrawThread drawThread() const { return _options.drawThread; }
+    /// Redraw only the changed parts of frames (on by default).
+    void SetPartialRedraw(bool on);
+    bool partialRedraw() const { return _options.partialRedraw; }
     /// The render worker's figures.
     RenderWorkerTotals workerTotals() const;
     /// Seconds (steady clock) when the first frame was shown in the window,
@@ -144,7 +163,7 @@ public:
     int Order() const override { return 1000; }
 
 private:
-    void Present();
+    void Present(const std::vector<SDL_Rect>* parts);
     RendererOptions _options;
     std::shared_ptr<RenderTexture> _frame;
     FrameStats _stats;
@@ -156,6 +175,10 @@ private:
     bool _settle = false;  // draw the next frame too: cameras' targets changed in this one
     bool _shownOnce = false;
     IdleFrameCheck _idle;  // when a window's frame is built
+    std::unique_ptr<detail::FrameDamage> _damage;
+    std::vector<SDL_Rect> _shownParts;  // the parts of the window the frame just drawn changed
+    bool _showWhole = true;             // the frame just drawn is shown whole
+    uint64_t _frameVersion = 0;         // the frame texture's content version when last drawn
     double _firstFrame = -1;
 };
 

@@ -125,8 +125,19 @@ void ClearTarget(SDL_Color colour);
 /// Runs work that talks to the device itself (reading pixels back) in its
 /// place among the commands: at once, or when a recorded frame is replayed.
 /// key stands for the work in the comparison of frames (what it reads is
-/// drawn by the commands before it).
-void RunInOrder(std::function<void()> work, uint64_t key);
+/// drawn by the commands before it). effect says what it draws into and
+/// reads, for the frame damage check (unknown: the frame is redrawn whole);
+/// work that draws into the screen while a frame is redrawn in part keeps
+/// to ReplayAreas.
+struct WorkEffect {
+    SDL_Texture* into = nullptr;                 ///< the target it draws into (null: unknown)
+    SDL_Rect area{0, 0, 0, 0};                   ///< the part of it it may change
+    SDL_Texture* reads[2] = {nullptr, nullptr};  ///< textures whose pixels it reads
+};
+void RunInOrder(std::function<void()> work, uint64_t key, const WorkEffect& effect = {});
+/// While a frame is redrawn in part: the rectangles of the screen being
+/// redrawn, to which work drawing into the screen keeps (null otherwise).
+const std::vector<SDL_Rect>* ReplayAreas();
 
 /// Starts writing a frame's commands into a fresh list (state: window target, no clip).
 void BeginRecording();
@@ -141,9 +152,29 @@ const std::vector<unsigned char>& RecordedCommands();
 /// (they are the queue's from now on; RecordedCommands is empty after
 /// this). readBack: a texture the frame draws into whose pixel is read
 /// afterwards, which waits for the drawing (headless: nothing else paces it).
-void QueueReplay(SDL_Texture* readBack);
-/// Queues showing the texture in the window, after the queued frame if any.
-void QueueShow(SDL_Texture* frame);
+/// With `only` (a screen target and rectangles of it), the commands for
+/// the screen are drawn only within those rectangles, over what the screen
+/// holds from the frame before (FrameDamage.h); commands for other targets
+/// are drawn whole, before them.
+struct PartialReplay {
+    SDL_Texture* screen = nullptr;
+    std::vector<SDL_Rect> rects;
+};
+void QueueReplay(SDL_Texture* readBack, const PartialReplay* only = nullptr);
+/// Queues showing the texture in the window, after the queued frame if any;
+/// with rects (not empty), only those parts of the window are copied and
+/// sent to the display (the window keeps the rest from the last show).
+void QueueShow(SDL_Texture* frame, const std::vector<SDL_Rect>* rects = nullptr);
+
+/// The content version of a device texture: it changes whenever the
+/// texture's pixels change outside a recorded frame (uploads, immediate
+/// drawing, being made or cleared) and when a texture at that address is
+/// destroyed, so that a new one there never passes for the old one.
+uint64_t TextureVersion(SDL_Texture* texture);
+/// Says that the texture's pixels changed (code that changes a texture's
+/// pixels behind the engine's back, such as drawing into it after the
+/// frame was recorded, calls it so that the screen redraws where it shows).
+void TouchTexture(SDL_Texture* texture);
 /// Draws what is queued: on the render worker when it is wanted and the
 /// device is SDL's software renderer (returns at once; the main thread
 /// waits for it at its next use of the device), otherwise here and now.
