@@ -68,7 +68,8 @@ std::string UsageText() {
            "  --monkey S@T        with --autoplay: random taps, presses and drags (seeded by\n"
            "                      --seed) for S game seconds from game time T, then the bot\n"
            "                      finishes the game live and the run exits\n"
-           "  --drag X1,Y1,X2,Y2@SECONDS  press at X1,Y1, move to X2,Y2 over 0.5 s, release;\n"
+           "  --drag X1,Y1,X2,Y2@SECONDS[+LENGTH]  press at X1,Y1, move to X2,Y2 over LENGTH\n"
+           "                      seconds (0.5 when not given), release;\n"
            "                      may be given several times\n"
            "  --colouring         open the colouring scene\n"
            "  --fullscreen        start full screen\n"
@@ -160,7 +161,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--drag") {
             ScriptedDrag drag;
             if (!value(v) || !ParseScriptedDrag(v, drag))
-                return fail("--drag needs X1,Y1,X2,Y2@SECONDS (pixels from the top-left)");
+                return fail(
+                    "--drag needs X1,Y1,X2,Y2@SECONDS or X1,Y1,X2,Y2@SECONDS+LENGTH (pixels from "
+                    "the top-left)");
             o.drags.push_back(drag);
         } else if (a == "--colouring") {
             o.colouring = true;

@@ -91,6 +91,7 @@ Damage FrameDamage::Compare(const std::vector<unsigned char>& commands, SDL_Text
     };
     std::unordered_map<SDL_Texture*, TargetKey> targets;
     bool unknownWork = false;
+    std::vector<SDL_Texture*> screenReads;  // what work drawing into the screen reads
     {
         const unsigned char* p = commands.data();
         const unsigned char* end = p + commands.size();
@@ -130,7 +131,10 @@ Damage FrameDamage::Compare(const std::vector<unsigned char>& commands, SDL_Text
                     const auto effect = Take<WorkEffect>(p);
                     if (!effect.into) {
                         unknownWork = true;
-                    } else if (effect.into != screen) {
+                    } else if (effect.into == screen) {
+                        for (SDL_Texture* t : effect.reads)
+                            if (t) screenReads.push_back(t);
+                    } else {
                         // What it draws there no key shows: that target counts as changed.
                         TargetKey& k = targets[effect.into];
                         k.key = Mix(k.key, _frames);
@@ -158,7 +162,24 @@ Damage FrameDamage::Compare(const std::vector<unsigned char>& commands, SDL_Text
         if (!k.cleared || it == _lastTargets.end() || it->second != k.key) changedSalt[t] = _frames;
     }
 
+    // Targets of the screen's size that only work drawing into the screen
+    // reads, pixel for pixel (the layers of masked drawing), cleared before
+    // they are drawn: their drawing counts as the screen's, so that what
+    // changes in them damages only where it changed.
+    std::vector<SDL_Texture*> layers;
+    for (SDL_Texture* t : screenReads) {
+        const auto it = targets.find(t);
+        int tw = 0, th = 0;
+        if (it != targets.end() && it->second.cleared &&
+            SDL_QueryTexture(t, nullptr, nullptr, &tw, &th) == 0 && tw == width && th == height &&
+            std::find(layers.begin(), layers.end(), t) == layers.end())
+            layers.push_back(t);
+    }
+    auto isLayer = [&](SDL_Texture* t) {
+        return std::find(layers.begin(), layers.end(), t) != layers.end();
+    };
     auto salt = [&](SDL_Texture* t) -> uint64_t {
+        if (isLayer(t)) return 0;  // its drawing is compared primitive by primitive
         const auto it = changedSalt.find(t);
         return it == changedSalt.end() ? 0 : it->second;
     };
@@ -171,6 +192,7 @@ Damage FrameDamage::Compare(const std::vector<unsigned char>& commands, SDL_Text
         const unsigned char* end = p + commands.size();
         SDL_Texture* target = nullptr;
         bool clipOn = false;
+        bool drawn = false;  // the current target is the screen or one of its layers
         SDL_Rect clip{};
         static std::vector<SDL_Vertex> v;
         static std::vector<int> idx;
@@ -179,6 +201,7 @@ Damage FrameDamage::Compare(const std::vector<unsigned char>& commands, SDL_Text
                 case Op::Target:
                     target = Take<SDL_Texture*>(p);
                     clipOn = false;  // SDL drops the clip rectangle with a new target
+                    drawn = target == screen || isLayer(target);
                     break;
                 case Op::Clip:
                     clip = Take<SDL_Rect>(p);
@@ -190,7 +213,7 @@ Damage FrameDamage::Compare(const std::vector<unsigned char>& commands, SDL_Text
                 case Op::Clear: {
                     const auto colour = Take<SDL_Color>(p);
                     // A clear fills the whole target, clip or not.
-                    if (target == screen) prims.push_back({bounds, Mix(Mix(Seed, 'C'), colour)});
+                    if (drawn) prims.push_back({bounds, Mix(Mix(Mix(Seed, 'C'), colour), target)});
                     break;
                 }
                 case Op::Geometry: {
@@ -203,8 +226,8 @@ Damage FrameDamage::Compare(const std::vector<unsigned char>& commands, SDL_Text
                     p += sizeof(SDL_Vertex) * v.size();
                     std::memcpy(idx.data(), p, sizeof(int) * idx.size());
                     p += sizeof(int) * idx.size();
-                    if (target != screen) break;
-                    uint64_t base = Mix(Mix(Mix(Seed, texture), blend), clipOn);
+                    if (!drawn) break;
+                    uint64_t base = Mix(Mix(Mix(Mix(Seed, texture), blend), clipOn), target);
                     if (clipOn) base = Mix(base, clip);
                     if (texture) base = Mix(Mix(base, version(texture)), salt(texture));
                     // One primitive per quad (two triangles on a diagonal) or triangle,
@@ -235,12 +258,12 @@ Damage FrameDamage::Compare(const std::vector<unsigned char>& commands, SDL_Text
                     break;
                 }
                 case Op::Work: {
-                    const auto key = Take<uint64_t>(p);
+                    Take<uint64_t>(p);
                     const auto effect = Take<WorkEffect>(p);
                     if (effect.into != screen) break;
                     SDL_Rect box;
                     if (!Intersect(effect.area, bounds, box)) break;
-                    uint64_t k = Mix(Mix(Seed, 'W'), key);
+                    uint64_t k = Mix(Mix(Seed, 'W'), effect.pixelKey);
                     for (SDL_Texture* t : effect.reads)
                         if (t) k = Mix(Mix(k, version(t)), salt(t));
                     prims.push_back({box, k});

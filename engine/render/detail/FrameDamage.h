@@ -11,10 +11,14 @@
 //
 // Render targets other than the screen count as changed when their own
 // commands differ from the last frame's (or draw without clearing first),
-// or a texture they sample changed; then every primitive that samples them
-// is damage. Any content change of a texture (an upload, immediate drawing,
-// a new texture at an old address) shows in its version, so it damages
-// wherever the texture is drawn.
+// or a texture or target they sample changed; then every primitive that
+// samples them is damage. The layers of masked drawing (targets of the
+// screen's size that only work composing into the screen reads, cleared
+// first) are compared primitive by primitive like the screen, so a change
+// in them damages only where it is. Any content change of a texture (an
+// upload, immediate drawing, a new texture at an old address) shows in its
+// version, so it damages wherever the texture is drawn. Work whose effect
+// is not told makes the frame a whole redraw.
 //
 // Engine internals (the renderer module uses it; tests check it directly).
 #pragma once

@@ -818,15 +818,58 @@ void ReplayWithin(const std::vector<unsigned char>& b, std::vector<std::function
     static std::vector<SDL_Vertex> v;
     static std::vector<int> idx;
     const unsigned char* end = b.data() + b.size();
+    // Targets that only work drawing into the screen reads (the layers of
+    // masked drawing): only their part within the rectangles is read, so
+    // only that part is drawn.
+    static std::vector<SDL_Texture*> scratch;
+    scratch.clear();
+    for (const unsigned char* p = b.data(); p < end;) {
+        switch (Take<Op>(p)) {
+            case Op::Target:
+                p += sizeof(SDL_Texture*);
+                break;
+            case Op::Clip:
+                p += sizeof(SDL_Rect);
+                break;
+            case Op::NoClip:
+                break;
+            case Op::Clear:
+                p += sizeof(SDL_Color);
+                break;
+            case Op::Geometry: {
+                p += sizeof(SDL_Texture*) + sizeof(SDL_BlendMode);
+                const int nv = Take<int>(p), ni = Take<int>(p);
+                p += sizeof(SDL_Vertex) * static_cast<size_t>(nv) +
+                     sizeof(int) * static_cast<size_t>(ni);
+                break;
+            }
+            case Op::Work: {
+                p += sizeof(uint64_t);
+                const auto effect = Take<WorkEffect>(p);
+                if (effect.into == only.screen)
+                    for (SDL_Texture* t : effect.reads)
+                        if (t) scratch.push_back(t);
+                break;
+            }
+        }
+    }
+    SDL_Rect box = only.rects.empty() ? SDL_Rect{0, 0, 0, 0} : only.rects.front();
+    for (const SDL_Rect& r : only.rects) SDL_UnionRect(&box, &r, &box);
     size_t nextWork = 0;
     SDL_Texture* target = nullptr;
+    bool inScratch = false;
     bool clipOn = false;
     SDL_Rect clip{};
     auto setClip = [&] {
-        if (clipOn)
+        if (inScratch) {
+            SDL_Rect cut = box;
+            if (clipOn && !Within(clip, box, cut)) cut = SDL_Rect{0, 0, 0, 0};
+            SDL_RenderSetClipRect(g_device, &cut);
+        } else if (clipOn) {
             SDL_RenderSetClipRect(g_device, &clip);
-        else
+        } else {
             SDL_RenderSetClipRect(g_device, nullptr);
+        }
     };
     for (const unsigned char* p = b.data(); p < end;) {
         const bool screen = target == only.screen;
@@ -834,7 +877,9 @@ void ReplayWithin(const std::vector<unsigned char>& b, std::vector<std::function
             case Op::Target:
                 target = Take<SDL_Texture*>(p);
                 clipOn = false;
+                inScratch = std::find(scratch.begin(), scratch.end(), target) != scratch.end();
                 SDL_SetRenderTarget(g_device, target);
+                if (inScratch) setClip();
                 break;
             case Op::Clip:
                 clip = Take<SDL_Rect>(p);
@@ -847,6 +892,14 @@ void ReplayWithin(const std::vector<unsigned char>& b, std::vector<std::function
                 break;
             case Op::Clear: {
                 const auto colour = Take<SDL_Color>(p);
+                if (inScratch) {
+                    SDL_SetRenderDrawBlendMode(g_device, SDL_BLENDMODE_NONE);
+                    SDL_SetRenderDrawColor(g_device, colour.r, colour.g, colour.b, colour.a);
+                    SDL_RenderSetClipRect(g_device, &box);
+                    SDL_RenderFillRect(g_device, &box);
+                    setClip();
+                    break;
+                }
                 if (!screen) {
                     SendClear(colour);
                     break;
@@ -892,7 +945,7 @@ void ReplayWithin(const std::vector<unsigned char>& b, std::vector<std::function
                     work[nextWork++]();
                     g_replayAreas = nullptr;
                     SDL_SetRenderTarget(g_device, target);
-                    setClip();
+                    if (target != only.screen) setClip();
                 }
                 break;
             }

@@ -133,6 +133,10 @@ struct WorkEffect {
     SDL_Texture* into = nullptr;                 ///< the target it draws into (null: unknown)
     SDL_Rect area{0, 0, 0, 0};                   ///< the part of it it may change
     SDL_Texture* reads[2] = {nullptr, nullptr};  ///< textures whose pixels it reads
+    /// What decides its pixels besides those it reads: equal values over
+    /// equal pixels read give equal pixels (it leaves alone where they are
+    /// empty, so its area is no part of this).
+    uint64_t pixelKey = 0;
 };
 void RunInOrder(std::function<void()> work, uint64_t key, const WorkEffect& effect = {});
 /// While a frame is redrawn in part: the rectangles of the screen being

@@ -121,6 +121,15 @@ struct CpuCompose {
     void operator()() const {
         SDL_Renderer* dev = Device();
         if (!dev || rect.w <= 0 || rect.h <= 0) return;
+        const std::vector<SDL_Rect>* areas = ReplayAreas();
+        SDL_Rect rect = this->rect;
+        if (areas) {
+            // The frame is redrawn in part: only the layer's part within it.
+            if (areas->empty()) return;
+            SDL_Rect box = areas->front();
+            for (const SDL_Rect& a : *areas) SDL_UnionRect(&box, &a, &box);
+            if (SDL_IntersectRect(&box, &this->rect, &rect) != SDL_TRUE) return;
+        }
         const size_t n = static_cast<size_t>(rect.w) * static_cast<size_t>(rect.h);
         static std::vector<Uint8> paint, cover;
         paint.resize(n * 4);
@@ -160,7 +169,7 @@ struct CpuCompose {
         SDL_UpdateTexture(upload, &part, paint.data(), rect.w * 4);
         SDL_SetTextureBlendMode(upload, SDL_BLENDMODE_BLEND);
         SDL_SetRenderTarget(dev, target);
-        if (const std::vector<SDL_Rect>* areas = ReplayAreas()) {
+        if (areas) {
             // The frame is redrawn in part: only within its rectangles (a copy
             // one to one cuts exactly).
             for (const SDL_Rect& area : *areas) {
@@ -245,6 +254,7 @@ void DrawMasked(const Camera& cam, DrawContext& ctx, const RenderTexture& target
     effect.area = work.rect;
     effect.reads[0] = work.layer;
     effect.reads[1] = work.coverage;
+    effect.pixelKey = work.inside ? 1u : 0u;
     RunInOrder(work, key * 2 + (work.inside ? 1u : 0u), effect);
     SetTarget(targetHandle);
     SetClip(nullptr);
