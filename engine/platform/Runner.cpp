@@ -134,6 +134,11 @@ int RunGame(const RunOptions& o) {
         std::fputs(stats.Report(t.drawn, t.skipped, renderer->firstFrameTime(), Window::shownTime())
                        .c_str(),
                    stdout);
+        if (t.drawn > 0)
+            std::printf(
+                "stats: frames redrawn in part %ld of %ld, a frame redrew %.1f %% of the "
+                "screen on average\n",
+                t.partial, t.drawn, 100.0 * t.redrawnScreens / static_cast<double>(t.drawn));
         if (const RenderWorkerTotals w = renderer->workerTotals(); w.frames > 0)
             std::printf(
                 "stats: render worker drew %ld frames; the main thread waited for it %ld times, "

@@ -163,6 +163,9 @@ bool Renderer::RenderFrame() {
     _stats.partial = !whole;
     _stats.redrawnPixels = whole ? w * h : damage.area();
     _stats.redrawnRects = whole ? 1 : static_cast<int>(parts.rects.size());
+    if (!whole) ++_totals.partial;
+    _totals.redrawnScreens +=
+        static_cast<double>(_stats.redrawnPixels) / (static_cast<double>(w) * h);
     // Drawn at the end of the tick (on the render worker, with the software
     // renderer), or as soon as someone needs the device.
     detail::QueueReplay(Window::headless() ? handle : nullptr, whole ? nullptr : &parts);

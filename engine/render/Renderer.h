@@ -105,9 +105,11 @@ struct FrameStats {
 
 /// Frames since the renderer started.
 struct FrameTotals {
-    long drawn = 0;    ///< frames whose drawing reached the device
-    long skipped = 0;  ///< ticks that drew nothing (unchanged, or headless and unread)
-    long shown = 0;    ///< frames presented in the window
+    long drawn = 0;             ///< frames whose drawing reached the device
+    long skipped = 0;           ///< ticks that drew nothing (unchanged, or headless and unread)
+    long shown = 0;             ///< frames presented in the window
+    long partial = 0;           ///< drawn frames that redrew only part of the screen
+    double redrawnScreens = 0;  ///< the screen areas drawn frames redrew, in screens
 };
 
 /// The render worker's figures since the renderer started.

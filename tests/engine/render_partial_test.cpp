@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -235,6 +236,29 @@ TEST_P(PartialRedrawTest, AMovedSpriteLeavesNoTrail) {
     auto whole = WholeFrame();
     std::string where;
     EXPECT_EQ(Differences(*last, *whole, where), 0) << "first " << where;
+}
+
+TEST_P(PartialRedrawTest, ManySmallChangesFarApartRedrawLittle) {
+    // More changed places than rectangles: they are joined near ones first,
+    // not into one box over the whole screen.
+    std::vector<SpriteRenderer*> dots;
+    for (int i = 0; i < 48; ++i) {
+        SpriteRenderer& s = AddSprite(
+            Sprite::Create(Texture2D::Create(30, 30, Color::white())),
+            {-11.5f + static_cast<float>(i % 8) * 3.2f, -6 + static_cast<float>(i / 8) * 2.4f, 0});
+        s.SetColor(Green);
+        dots.push_back(&s);
+    }
+    WholeFrame();
+    for (SpriteRenderer* s : dots)
+        s->transform().SetPosition(s->transform().position() + Vector3{0.1f, 0.05f, 0});
+    auto part = Frame();
+    EXPECT_TRUE(renderer->stats().partial);
+    EXPECT_LT(renderer->stats().redrawnPixels, ScreenPixels() / 4);
+    auto whole = WholeFrame();
+    ASSERT_TRUE(part && whole);
+    std::string where;
+    EXPECT_EQ(Differences(*part, *whole, where), 0) << "first " << where;
 }
 
 TEST_P(PartialRedrawTest, AChangeUnderASpriteThatStaysShows) {

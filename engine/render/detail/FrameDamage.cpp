@@ -74,6 +74,46 @@ struct TileGrid {
                         std::max(0, c1 - c0 + 1), 1);
     }
 };
+int Area(const SDL_Rect& r) {
+    return r.w * r.h;
+}
+
+// Joins rectangles until at most MaxRects are left: each time the pair whose
+// bounding box adds the least area, and whatever that box then overlaps
+// (the rectangles stay disjoint, so no pixel is redrawn twice in a frame).
+void MergeDown(std::vector<SDL_Rect>& rects) {
+    while (static_cast<int>(rects.size()) > FrameDamage::MaxRects) {
+        size_t bi = 0, bj = 1;
+        long best = -1;
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                SDL_Rect u;
+                SDL_UnionRect(&rects[i], &rects[j], &u);
+                const long extra = static_cast<long>(Area(u)) - Area(rects[i]) - Area(rects[j]);
+                if (best < 0 || extra < best) {
+                    best = extra;
+                    bi = i;
+                    bj = j;
+                }
+            }
+        SDL_Rect u;
+        SDL_UnionRect(&rects[bi], &rects[bj], &u);
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bj));
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bi));
+        // Whatever the new box overlaps joins it, until nothing does.
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (size_t k = 0; k < rects.size(); ++k)
+                if (SDL_HasIntersection(&u, &rects[k])) {
+                    SDL_UnionRect(&u, &rects[k], &u);
+                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(k));
+                    grew = true;
+                    break;
+                }
+        }
+        rects.push_back(u);
+    }
+}
 }  // namespace
 
 Damage FrameDamage::Compare(const std::vector<unsigned char>& commands, SDL_Texture* screen,
@@ -351,11 +391,7 @@ Damage FrameDamage::Compare(const std::vector<unsigned char>& commands, SDL_Text
                               (run.r1 - run.r0 + 1) * Tile};
                 if (Intersect(rect, bounds, rect)) d.rects.push_back(rect);
             }
-            if (static_cast<int>(d.rects.size()) > MaxRects) {
-                SDL_Rect all = d.rects.front();
-                for (const SDL_Rect& r : d.rects) SDL_UnionRect(&all, &r, &all);
-                d.rects.assign(1, all);
-            }
+            MergeDown(d.rects);
             if (d.area() > FullShare * width * height) {
                 d.full = true;
                 d.rects.clear();

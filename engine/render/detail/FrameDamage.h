@@ -46,8 +46,8 @@ public:
     static constexpr int Tile = 16;
     /// More than this share of the screen damaged: redraw it whole.
     static constexpr double FullShare = 0.6;
-    /// At most this many rectangles (more are merged into their bounding box).
-    static constexpr int MaxRects = 24;
+    /// At most this many rectangles (more are joined, those closest first).
+    static constexpr int MaxRects = 32;
 
     using VersionOf = uint64_t (*)(SDL_Texture*);
 
