@@ -81,9 +81,14 @@ void Renderer::BeginFrame() {
     Window::ProcessPlatformEvents();
 }
 
+size_t Renderer::ReleaseUnusedDeviceCopies(uint64_t frames) {
+    return detail::ReleaseUnusedGpuTextures(frames);
+}
+
 bool Renderer::RenderFrame() {
     detail::LayoutCanvases();
     if (!detail::HasDevice()) return false;
+    detail::StepGpuUseClock();
     const int w = Screen::width(), h = Screen::height();
     if (!_frame || _frame->width() != w || _frame->height() != h) {
         _frame = RenderTexture::Create(w, h);
@@ -213,6 +218,11 @@ void Renderer::EndFrame() {
     }
     const bool drew = RenderFrame();
     _idle.Built(drew, CurrentSigns(false));
+    // Pictures nothing has drawn for a while give their device memory back.
+    if (++_builtFrames % ReleaseCheckFrames == 0) {
+        ReleaseUnusedDeviceCopies(UnusedFrames);
+        _idle.Skipped(CurrentSigns(false));  // the release is no sign of change
+    }
     if (!drew) ++_totals.skipped;
     if (drew || exposed || !_shownOnce) {
         // Only the changed parts when the window shows the frame before.

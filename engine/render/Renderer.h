@@ -144,6 +144,11 @@ public:
     /// Where changed frames are drawn from now on.
     void SetDrawThread(DrawThread where);
     DrawThread drawThread() const { return _options.drawThread; }
+    /// Lets go of the device copies of pictures (not render targets) that no
+    /// frame built in the last `frames` has drawn; they are uploaded again
+    /// when drawn. A window's renderer does it itself every few seconds
+    /// (UnusedFrames). Returns the bytes let go.
+    size_t ReleaseUnusedDeviceCopies(uint64_t frames);
     /// Redraw only the changed parts of frames (on by default).
     void SetPartialRedraw(bool on);
     bool partialRedraw() const { return _options.partialRedraw; }
@@ -181,6 +186,12 @@ private:
     std::vector<SDL_Rect> _shownParts;  // the parts of the window the frame just drawn changed
     bool _showWhole = true;             // the frame just drawn is shown whole
     uint64_t _frameVersion = 0;         // the frame texture's content version when last drawn
+    uint64_t _builtFrames = 0;
+    // In a window, device copies of pictures unused for UnusedFrames built
+    // frames (10 s of change at 60 frames a second) go; checked every
+    // ReleaseCheckFrames built frames.
+    static constexpr uint64_t UnusedFrames = 600;
+    static constexpr uint64_t ReleaseCheckFrames = 120;
     double _firstFrame = -1;
 };
 

@@ -290,6 +290,32 @@ TEST_P(PartialRedrawTest, NothingChangedDrawsNothing) {
     EXPECT_FALSE(renderer->RenderFrame()) << "a change out of sight redraws nothing";
 }
 
+TEST_P(PartialRedrawTest, PicturesNotDrawnForAWhileGiveTheirDeviceCopyBackAndDrawAgain) {
+    SpriteRenderer& plain = AddSprite(Sprite::Create(Texture2D::Create(60, 60, Red)), {-4, 0, 0});
+    SpriteRenderer& made = AddSprite(Sprite::Circle(80), {4, 0, 0});  // remade from its recipe
+    made.SetColor(Blue);
+    SpriteRenderer& stays = AddSprite(Sprite::Create(Texture2D::Create(40, 40, Green)), {0, 4, 0});
+    WholeFrame();
+    EXPECT_EQ(renderer->ReleaseUnusedDeviceCopies(3), 0u) << "everything was just drawn";
+    plain.SetEnabled(false);
+    made.SetEnabled(false);
+    for (int i = 0; i < 5; ++i) {
+        stays.transform().SetPosition({0.1f * static_cast<float>(i), 4, 0});
+        Frame();
+    }
+    EXPECT_GT(renderer->ReleaseUnusedDeviceCopies(3), 0u) << "the hidden pictures let go";
+    plain.SetEnabled(true);
+    made.SetEnabled(true);
+    auto f = Frame();
+    ASSERT_TRUE(f);
+    EXPECT_NEAR(PixelAt(*f, {-4, 0}).r, 1, 0.02f) << "uploaded again when drawn";
+    EXPECT_NEAR(PixelAt(*f, {4, 0}).b, 1, 0.02f) << "remade and uploaded again";
+    EXPECT_NEAR(PixelAt(*f, {0.4f, 4}).g, 1, 0.02f);
+    auto whole = WholeFrame();
+    std::string where;
+    EXPECT_EQ(Differences(*f, *whole, where), 0) << "first " << where;
+}
+
 INSTANTIATE_TEST_SUITE_P(BothRenderers, PartialRedrawTest,
                          testing::Values(RendererKind::OpenGL, RendererKind::Software),
                          [](const testing::TestParamInfo<RendererKind>& info) {

@@ -351,6 +351,26 @@ uint64_t DeviceFrames() {
     return g_deviceFrames.load(std::memory_order_relaxed);
 }
 
+namespace {
+uint64_t g_useClock = 1;
+}
+
+void StepGpuUseClock() {
+    ++g_useClock;
+}
+
+size_t ReleaseUnusedGpuTextures(uint64_t frames) {
+    if (!g_device) return 0;
+    size_t bytes = 0;
+    for (GpuTexture* g : Registry()) {
+        if (!g->handle || g->target || g->device != g_generation) continue;
+        if (g->lastUse + frames >= g_useClock) continue;
+        bytes += static_cast<size_t>(g->width) * static_cast<size_t>(g->height) * 4;
+        g->Release();
+    }
+    return bytes;
+}
+
 void ReleaseAllGpuTextures() {
     WaitForDevice();
     if (g_device) SharedScaledCopies().Clear();
@@ -402,6 +422,7 @@ void UploadTurnedOver(SDL_Texture* handle, const std::vector<Color32>& pixels, i
 SDL_Texture* Bind(const Texture& texture) {
     if (!g_device) return nullptr;
     GpuTexture& g = texture.gpu();
+    g.lastUse = g_useClock;
     if (g.handle && g.device != g_generation) {
         g.handle = nullptr;  // belonged to a device that is gone
         g.dirty = true;
@@ -470,6 +491,7 @@ GpuRegion BindRegion(const Texture& texture) {
     if (!g_device) return r;
     const auto* t2 = texture.asTexture2D();
     GpuTexture& g = texture.gpu();
+    g.lastUse = g_useClock;
     if (g.device != g_generation) {
         g.handle = nullptr;  // belonged to a device that is gone
         g.slot = {};

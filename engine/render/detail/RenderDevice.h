@@ -42,6 +42,7 @@ struct GpuTexture {
     uint64_t device = 0;     ///< generation of the device the handle belongs to
     AtlasSlot slot;          ///< where it lives in an atlas page (page -1: its own texture)
     bool atlasFull = false;  ///< no atlas room was found: keeps a texture of its own
+    uint64_t lastUse = 0;    ///< GpuUseClock when last bound
 };
 
 /// Where a texture's pixels are on the device: a texture and the part of
@@ -82,6 +83,14 @@ uint64_t DeviceFrames();
 void SetDevice(SDL_Renderer* renderer);
 /// Releases every GPU texture (before the renderer is destroyed).
 void ReleaseAllGpuTextures();
+/// Counts frames for the idle release below (the renderer steps it once a built frame).
+void StepGpuUseClock();
+/// Device copies of pictures (not render targets) not bound for more than
+/// `frames` steps of the clock are let go: a picture made for an earlier
+/// screen or letter keeps no device memory while nothing draws it, and is
+/// uploaded again (remade first, if it let its pixels go) when drawn. Returns
+/// the bytes let go.
+size_t ReleaseUnusedGpuTextures(uint64_t frames);
 
 /// The SDL texture of a texture of its own on the current device (render
 /// targets, large pictures), uploading its pixels when they changed; null
