@@ -38,7 +38,14 @@ median() {
 # Reads the figures of one run's --stats output into share, fps, p50, p99, peak.
 figures() {
     share=$(sed -n 's/^stats: process CPU share over the last [0-9.]* s: \([0-9.]*\) %/\1/p' "$1")
-    read -r fps p50 p99 < <(sed -n 's/^stats: frames shown a second over the last [0-9.]* s: \([0-9.]*\); process CPU per shown frame: median \([0-9.]*\) ms, 99th percentile \([0-9.]*\) ms/\1 \2 \3/p' "$1")
+    fps="" p50="" p99=""
+    read -r fps p50 p99 < <(sed -n 's/^stats: frames shown a second over the last [0-9.]* s: \([0-9.]*\); process CPU per shown frame: median \([0-9.]*\) ms, 99th percentile \([0-9.]*\) ms/\1 \2 \3/p' "$1") || true
+    if [ -z "$fps" ]; then
+        # A build whose --stats has no shown-frame line: its CPU per frame
+        # (every tick draws and shows a frame while anything moves).
+        fps="-"
+        read -r p50 p99 < <(sed -n 's/^stats: process CPU per frame: median \([0-9.]*\) ms, 99th percentile \([0-9.]*\) ms/\1 \2/p' "$1") || true
+    fi
     peak=$(sed -n 's/^stats: peak resident memory \([0-9.]*\) MiB/\1/p' "$1")
 }
 row() {  # name, then the arrays' names

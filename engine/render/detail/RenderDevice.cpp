@@ -1094,10 +1094,16 @@ bool CopyQuad(SDL_Texture* texture, const SDL_Vertex* q[4]) {
         SDL_Rect area{0, 0, 0, 0}, seen;
         const bool known = DrawableArea(area);
         if (known && SDL_IntersectRect(&d, &area, &seen) != SDL_TRUE) return true;  // out of sight
-        if (src.w != d.w || src.h != d.h) {
-            // Scaled: the picture at its drawn size, kept from frame to frame
-            // and copied one to one, which cuts exactly (ScaledCopies.h) and
-            // spares scaling it again each time it is drawn.
+        const bool scaled = src.w != d.w || src.h != d.h;
+        SDL_ScaleMode mode = SDL_ScaleModeLinear;
+        SDL_GetTextureScaleMode(texture, &mode);
+        const bool whole = !known || (seen.w == d.w && seen.h == d.h);
+        if (scaled && (!whole || mode == SDL_ScaleModeNearest)) {
+            // Cut by the clip or the target's edge (or sampled nearest, which
+            // SDL blends another way when scaling): the picture at its drawn
+            // size, copied one to one, which cuts exactly (ScaledCopies.h).
+            // Copies of every scaled picture would spare little (measured)
+            // for the memory of a second screenful.
             if (SDL_Texture* sized = SharedScaledCopies().Get(g_device, texture, src, d.w, d.h)) {
                 SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
                 SDL_GetTextureBlendMode(texture, &blend);

@@ -25,7 +25,7 @@ public:
     static constexpr uint64_t KeepFrames = 90;
     /// Device memory all copies may hold together; a copy larger than a
     /// quarter of it is not made.
-    static constexpr size_t BudgetBytes = size_t{24} << 20;
+    static constexpr size_t BudgetBytes = size_t{16} << 20;
 
     /// The part `src` of `picture` scaled to width x height (no blending,
     /// no colour change), made on first use; null when it would be too big
