@@ -121,6 +121,8 @@ private:
     void OnDragStart(engine::GameObject* piece, engine::Vector3 position);
     void CheckDrag(engine::GameObject* piece, engine::Vector3 position);
     void CheckAns(engine::GameObject* piece, engine::Vector3 pos);
+    /// The free slot a dropped piece goes into, or null (a wrong drop).
+    engine::GameObject* SlotFor(const engine::GameObject& piece) const;
     void RightDrop(engine::GameObject& piece, engine::GameObject& slot);
     void Placed(engine::Ref<engine::GameObject> piece, engine::Ref<engine::GameObject> slot);
     void WrongDrop(engine::GameObject& piece, engine::Vector3 pos);

@@ -28,6 +28,7 @@
 #include "flow/SoundLoader.h"
 #include "minigames/tangram/TangramLoader.h"
 #include "minigames/tangram/TangramScript.h"
+#include "services/PlayerPrefsHandler.h"
 
 using namespace engine;
 
@@ -150,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Letters, TangramPlay,
                                          PlayCase{"z", 9, 0}, PlayCase{"R", 7, 2},
                                          PlayCase{"H", 3, 1}));
 
-TEST_F(TangramTest, SevenPiecesComeInThreeThreeAndOneWithTheHandOnlyAtFirst) {
+TEST_F(TangramTest, SevenPiecesComeInThreeThreeAndOneWithTheHandForEachBatch) {
     TangramScript* game = Open("R", false);
     ASSERT_NE(game, nullptr);
     ASSERT_EQ(game->totalCount(), 7);
@@ -167,7 +168,9 @@ TEST_F(TangramTest, SevenPiecesComeInThreeThreeAndOneWithTheHandOnlyAtFirst) {
     ASSERT_EQ(Hand()->transform().childCount(), 2);
     EXPECT_EQ(Hand()->transform().GetChild(1).gameObject().name(), game->currentList()[0]->name());
 
+    // Every batch, once in, shows the hand with a copy of its first piece.
     std::vector<int> batchSizes;
+    std::vector<std::string> carried;
     bots->bot = std::make_unique<autoplay::TangramBot>(*game, autoplay::BotOptions{});
     int lastBatch = 0;
     ASSERT_TRUE(RunUntil(
@@ -175,16 +178,93 @@ TEST_F(TangramTest, SevenPiecesComeInThreeThreeAndOneWithTheHandOnlyAtFirst) {
             if (game->batches() != lastBatch) {
                 lastBatch = game->batches();
                 batchSizes.push_back(game->objectsToSpawn());
-                if (lastBatch > 1) {
-                    EXPECT_EQ(Hand(), nullptr) << "no hand after the first drag";
+                EXPECT_TRUE(RunUntil([&] { return Hand() != nullptr; }, 2.0f))
+                    << "no hand for batch " << lastBatch;
+                if (Hand() && Hand()->transform().childCount() == 2) {
+                    carried.push_back(Hand()->transform().GetChild(1).gameObject().name());
+                    EXPECT_EQ(carried.back(), game->currentList()[0]->name());
                 }
             }
             return game->ansCount() == 7;
         },
         60.0f));
     EXPECT_EQ(batchSizes, (std::vector<int>{3, 3, 1}));
+    EXPECT_EQ(carried.size(), 3u);
+    EXPECT_EQ(Hand(), nullptr) << "hidden at the last batch's first drag";
     EXPECT_FALSE(game->showTutorials());
 }
+
+// A piece dropped exactly on a slot goes into that slot, not into another
+// free slot of its shape that meets it only at a corner (Z's three squares
+// run corner to corner down its middle), whatever order the pieces come in.
+class TangramExactDrop : public TangramTest, public testing::WithParamInterface<uint32_t> {};
+
+TEST_P(TangramExactDrop, TheSlotUnderThePieceTakesIt) {
+    Random::InitState(GetParam());
+    TangramScript* game = Open("Z");
+    ASSERT_NE(game, nullptr);
+    GameObject* middle = Slot("Z_sq_2");
+    ASSERT_NE(middle, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return OnScreen("sq") != nullptr; }, 40.0f));
+    GameObject* square = OnScreen("sq");
+    const Ref<GameObject> placed(*square);
+    DragTo(square->transform().position(), middle->transform().position());
+    ASSERT_TRUE(RunUntil([&] { return !placed->activeSelf(); }, 2.0f));
+    EXPECT_EQ(SlotAlpha(*middle), 1) << "the slot under the piece is filled";
+    for (const char* other : {"Z_sq_1", "Z_sq_3"}) {
+        EXPECT_EQ(SlotAlpha(*Slot(other)), 0) << other << " took the piece";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, TangramExactDrop, testing::Range(1u, 9u));
+
+// Empty slots show a faint rim of their shape; a filled slot shows its piece.
+TEST_F(TangramTest, EmptySlotsShowAFaintRim) {
+    TangramScript* game = Open("H");
+    ASSERT_NE(game, nullptr);
+    for (const auto& s : game->allSlots()) {
+        const Transform* rim = s->transform().Find("Outline");
+        ASSERT_NE(rim, nullptr) << s->name();
+        const auto* r = rim->gameObject().GetComponent<SpriteRenderer>();
+        ASSERT_NE(r, nullptr);
+        EXPECT_TRUE(r->isActiveAndEnabled());
+        EXPECT_GT(r->color().a, 0);
+        EXPECT_LT(r->sortingOrder(), s->GetComponent<SpriteRenderer>()->sortingOrder())
+            << "the piece's picture covers it once the slot is filled";
+        // A rim, not a fill: the middle of the shape is clear.
+        const auto tex = std::dynamic_pointer_cast<Texture2D>(r->sprite()->texture());
+        ASSERT_NE(tex, nullptr);
+        EXPECT_EQ(tex->GetPixel32(tex->width() / 2, tex->height() / 2).a, 0) << s->name();
+        EXPECT_GT(tex->GetPixel32(1, tex->height() / 2).a, 0) << s->name();
+    }
+}
+
+// The sounds switch silences the drop sound and the letter's name; with
+// sounds on, the drop sound starts at the drop and the name follows it.
+class TangramSounds : public TangramTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(TangramSounds, TheDropSoundsFollowTheSoundsSwitch) {
+    {
+        const bool soundsOn = GetParam();
+        PlayerPrefsHandler::SetPrefValue(PrefsAttribute::SoundsStatus, soundsOn);
+        TangramScript* game = Open("H");
+        ASSERT_NE(game, nullptr);
+        GameObject* piece = OnScreen("sq");
+        ASSERT_NE(piece, nullptr);
+        const int drops = effects->Count("tangram_drop");
+        const int names = effects->Count(LetterClip());
+        DragTo(piece->transform().position(), Slot(piece->name())->transform().position());
+        EXPECT_EQ(effects->Count("tangram_drop"), drops + (soundsOn ? 1 : 0)) << "at the drop";
+        EXPECT_EQ(effects->Count(LetterClip()), names) << "the name waits for the drop sound";
+        const float dropLength = SoundLoader::Instance()->GetAudioClip("tangram_drop")->length();
+        RunFor(dropLength + 0.1f);
+        EXPECT_EQ(effects->Count(LetterClip()), names + (soundsOn ? 1 : 0));
+        ASSERT_TRUE(RunUntil([&] { return game->ansCount() == 1; }, 2.0f));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Switch, TangramSounds, testing::Bool(),
+                         [](const auto& info) { return info.param ? "On" : "Off"; });
 
 TEST_F(TangramTest, APieceTakesTheSlotOfAnotherPieceOfItsShape) {
     TangramScript* game = Open("H");
