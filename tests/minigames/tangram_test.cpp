@@ -288,6 +288,30 @@ TEST_F(TangramTest, APieceTakesTheSlotOfAnotherPieceOfItsShape) {
     EXPECT_TRUE(ColliderOn(Slot(piece->name())));
 }
 
+// A bar 25 px wide (at 1280 x 720) is picked up by a press 18 px beside its
+// middle line, on either side; one well beside it picks up nothing.
+TEST_F(TangramTest, AThinBarIsPickedUpBesideItsInk) {
+    TangramScript* game = Open("H");
+    ASSERT_NE(game, nullptr);
+    GameObject* bar = OnScreen("bar5v");
+    ASSERT_NE(bar, nullptr);
+    const float pixel = 1 / (finger->ToScreen({1, 0, 0}).x - finger->ToScreen({0, 0, 0}).x);
+    const Bounds box = bar->GetComponent<Collider2D>()->bounds();
+    EXPECT_NEAR((box.max.x - box.min.x) / pixel, 25, 1.5f) << "the bar's width in pixels";
+    const Vector3 at = bar->transform().position();
+    auto* drag = bar->GetComponent<DragDropHandler>();
+    for (const float side : {-1.0f, 1.0f}) {
+        finger->Press({at.x + side * 18 * pixel, at.y + 0.5f, 0});
+        EXPECT_TRUE(drag->isTouched()) << "missed 18 px to the " << (side < 0 ? "left" : "right");
+        finger->Release();
+        RunFor(0.2f);
+        ASSERT_TRUE(RunUntil([&] { return ColliderOn(bar); }, 3.0f));
+    }
+    finger->Press({at.x + 40 * pixel, at.y, 0});
+    EXPECT_FALSE(drag->isTouched()) << "taken 40 px away";
+    finger->Release();
+}
+
 // A right triangle's pivot (the centre of its box) lies on its long side,
 // and a wrong drop's tweens may bring a piece back a float step away from
 // where it was. The bot must still press it where a screen pixel either way
