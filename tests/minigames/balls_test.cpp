@@ -14,6 +14,7 @@
 #include "autoplay/BotInput.h"
 #include "common/HandInstruction.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
@@ -189,14 +190,15 @@ TEST_P(BallsGamePlay, TheBotPopsEveryLetterBallAndTheGameIsWon) {
     Play(*m, c.wrongMoves);
     ASSERT_TRUE(RunUntil([&] { return manager->victoryStarted(); }, 40.0f))
         << "last: " << bots->bot->lastAction();
+    const float victoryAt = Time::time();
     EXPECT_EQ(m->popped(), 6);
     EXPECT_EQ(effects->Count("try_again"), c.wrongMoves);
     EXPECT_EQ(m->completionsStarted(), 1);
 
-    // The clean-up pops the four others, then the next slot loads 3.5 s after the victory.
-    ASSERT_TRUE(RunUntil([&] { return Tagged(balls::UndestroyableTag) == 0; }, 5.0f));
-    ASSERT_TRUE(RunUntil([&] { return !game; }, 3.0f));
-    ASSERT_TRUE(RunUntil([] { return GameScreenHandler::Instance()->currentGamePrefab(); }, 2.0f));
+    // The clean-up pops the four others (counted below), and the next slot
+    // loads once, 3.5 s after the victory.
+    ExpectOneHandOver(victoryAt);
+    EXPECT_FALSE(game);
     EXPECT_EQ(manager.get(), nullptr);
 
     const std::string name = SoundLoader::Instance()->GetAlphabetClip(letter)->name();

@@ -107,6 +107,7 @@ TEST_P(BoatPlay, TheBotLoadsBothPicturesAndTheBoatSailsOff) {
     bots->bot.reset(bot);
     ASSERT_TRUE(RunUntil([&] { return game->completionsStarted() == 1; }, 30.0f))
         << "last: " << bot->lastAction();
+    const float victoryAt = Time::time();
     EXPECT_EQ(g->wrongDrops(), c.wrongMoves);
     EXPECT_EQ(effects->Count("try_again"), c.wrongMoves);
     EXPECT_EQ(effects->Count("boat_drop"), 2);
@@ -137,7 +138,8 @@ TEST_P(BoatPlay, TheBotLoadsBothPicturesAndTheBoatSailsOff) {
     for (GameObject* p : Others(*g))
         EXPECT_NEAR(p->GetComponent<SpriteRenderer>()->color().a, 0, 1e-3f);
     EXPECT_LT(cargo[0]->transform().position().x, xs[0] - 1);
-    ASSERT_TRUE(RunUntil([&] { return !slot; }, 3.0f)) << "the next slot loads";
+    ExpectOneHandOver(victoryAt);
+    EXPECT_FALSE(slot);
 }
 
 INSTANTIATE_TEST_SUITE_P(Letters, BoatPlay,
