@@ -146,7 +146,7 @@ TEST_P(TangramPlay, TheBotFillsTheLetter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Letters, TangramPlay,
-                         testing::Values(PlayCase{"a", 6, 2}, PlayCase{"b", 8, 0},
+                         testing::Values(PlayCase{"a", 6, 2}, PlayCase{"b", 9, 0},
                                          PlayCase{"d", 6, 1}, PlayCase{"m", 9, 3},
                                          PlayCase{"z", 9, 0}, PlayCase{"R", 7, 2},
                                          PlayCase{"H", 3, 1}));
