@@ -15,7 +15,6 @@
 #include <utility>
 #include <vector>
 
-#include "content/audio/AudioLibrary.h"
 #include "content/games/DataTable.h"
 #include "content/games/Games.h"
 #include "content/games/StarTemplate.h"
@@ -35,6 +34,7 @@
 #include "minigames/boat/BoatGame_Loader.h"
 #include "minigames/boat/BoatGame_OtherImage.h"
 #include "minigames/boat/BoatGame_PlayerAnimation.h"
+#include "minigames/shared/ClipLibrary.h"
 
 namespace content {
 namespace {
@@ -230,9 +230,9 @@ engine::TemplateBuild Build() {
     for (int k = 0; k < 2; ++k)
         manager.boatBoxPositions.emplace_back(
             Child(game, "CargoSpot_" + std::to_string(k), {k == 0 ? -SpotX : SpotX, SpotY, 0}));
-    if (auto library = AudioLibrary::Shared()) {
-        manager.instructionClip1 = library->Find("boat_instruction1");
-        manager.instructionClip2 = library->Find("boat_instruction2");
+    if (minigames::HasClipLibrary()) {
+        manager.instructionClip1 = minigames::LibraryClip("boat_instruction1");
+        manager.instructionClip2 = minigames::LibraryClip("boat_instruction2");
     }
     GameObject& dino = Child(game, "Dino", {10.4f, -4.3f, 0});
     dino.AddComponent<boat::BoatGame_PlayerAnimation>();

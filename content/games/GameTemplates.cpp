@@ -9,6 +9,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "minigames/shared/ClipLibrary.h"
 #include "minigames/shared/VariantLoader.h"
 #include "minigames/sorting/SortingGameLoader.h"
 
@@ -51,8 +52,8 @@ TemplateBuilder SortingSlot(std::string name, std::vector<TemplateBuilder> (*gam
     return Slot(std::move(name), games, [](engine::GameObject& root, auto builders) {
         auto& loader = root.AddComponent<SortingGameLoader>();
         loader.gamePrefabs = std::move(builders);
-        if (auto library = AudioLibrary::Shared())
-            loader.instructionClip = library->Find(SortingInstruction);
+        if (minigames::HasClipLibrary())
+            loader.instructionClip = minigames::LibraryClip(SortingInstruction);
     });
 }
 
@@ -104,6 +105,11 @@ const GameTemplate* FindGameTemplate(std::string_view name) {
 }
 
 void RegisterGameTemplates() {
+    // The builders find their clips in the game's audio library.
+    minigames::SetClipFinder([](std::string_view name) -> std::shared_ptr<engine::AudioClip> {
+        auto library = AudioLibrary::Shared();
+        return library ? library->Find(name) : nullptr;
+    });
     const std::vector<GameTemplate>& table = GameTemplates();
     for (size_t i = 0; i < table.size(); ++i) {
         const GameTemplate& row = table[i];

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "content/audio/AudioLibrary.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
@@ -10,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "minigames/shared/ClipLibrary.h"
 #include "minigames/shared/ClipsAhead.h"
 
 namespace content {
@@ -65,9 +65,9 @@ engine::ui::Text& WorldLabel(engine::GameObject& parent, engine::Vector3 at, eng
 
 void DecodeClipsAhead(engine::GameObject& root, std::initializer_list<const char*> names) {
     auto& ahead = root.AddComponent<minigames::ClipsAhead>();
-    if (auto library = AudioLibrary::Shared())
+    if (minigames::HasClipLibrary())
         for (const char* name : names) {
-            if (auto clip = library->Find(name))
+            if (auto clip = minigames::LibraryClip(name))
                 ahead.clips.push_back(std::move(clip));
             else
                 engine::Debug::LogError(std::string("No clip '") + name + "' to decode ahead for " +

@@ -9,7 +9,6 @@
 
 #include "common/ClickHandler.h"
 #include "common/DragDropHandler.h"
-#include "content/audio/AudioLibrary.h"
 #include "content/games/StarTemplate.h"
 #include "content/games/TemplateParts.h"
 #include "content/games/TracingPictures.h"
@@ -19,6 +18,7 @@
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
+#include "minigames/shared/ClipLibrary.h"
 #include "minigames/tracing/AlphabetLoader.h"
 #include "minigames/tracing/AlphabetPathHandler.h"
 #include "minigames/tracing/ArrowMovement.h"
@@ -394,7 +394,7 @@ engine::TemplateBuild TracingGameTemplate() {
         pic::Backdrop(Color::FromBytes(255, 215, 190), Color::FromBytes(255, 245, 225),
                       Color(1, 1, 1, 0.35f)),
     };
-    loader.instructionClip = AudioLibrary::Shared()->Find("tracing_instruction");
+    loader.instructionClip = minigames::LibraryClip("tracing_instruction");
     cached = engine::Ref<GameObject>(root);
     co_return &root;
 }
