@@ -11,10 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "content/games/FlatTiles.h"
 #include "content/games/Games.h"
-#include "content/games/StarTemplate.h"
-#include "content/games/TemplateParts.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -27,6 +24,9 @@
 #include "minigames/balls/PopTheballs_Loader.h"
 #include "minigames/balls/PopTheballs_Nozzle.h"
 #include "minigames/shared/Mascot.h"
+#include "minigames/shared/look/FlatTiles.h"
+#include "minigames/shared/look/StarTemplate.h"
+#include "minigames/shared/look/TemplateParts.h"
 
 namespace content {
 namespace {

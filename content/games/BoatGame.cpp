@@ -15,10 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "content/games/DataTable.h"
 #include "content/games/Games.h"
-#include "content/games/StarTemplate.h"
-#include "content/games/TemplateParts.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -35,6 +32,9 @@
 #include "minigames/boat/BoatGame_OtherImage.h"
 #include "minigames/boat/BoatGame_PlayerAnimation.h"
 #include "minigames/shared/ClipLibrary.h"
+#include "minigames/shared/DataTable.h"
+#include "minigames/shared/look/StarTemplate.h"
+#include "minigames/shared/look/TemplateParts.h"
 
 namespace content {
 namespace {

@@ -12,10 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "content/games/FlatTiles.h"
 #include "content/games/Games.h"
-#include "content/games/StarTemplate.h"
-#include "content/games/TemplateParts.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -30,6 +27,9 @@
 #include "minigames/egg/Egg.h"
 #include "minigames/egg/Manager.h"
 #include "minigames/egg/Scroll.h"
+#include "minigames/shared/look/FlatTiles.h"
+#include "minigames/shared/look/StarTemplate.h"
+#include "minigames/shared/look/TemplateParts.h"
 
 namespace content {
 namespace {

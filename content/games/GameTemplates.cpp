@@ -5,12 +5,12 @@
 #include "content/audio/AudioLibrary.h"
 
 #include "content/games/Games.h"
-#include "content/games/StarTemplate.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "minigames/shared/ClipLibrary.h"
 #include "minigames/shared/VariantLoader.h"
+#include "minigames/shared/look/StarTemplate.h"
 #include "minigames/sorting/SortingGameLoader.h"
 
 namespace content {

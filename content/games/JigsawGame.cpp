@@ -6,8 +6,8 @@
 // pieces come down into a row at y 4 from above the screen; the letter's
 // slot lies left of centre and the picture's right of it, both around
 // y -0.8; the car waits on the road at the bottom left (x -8).
-#include "content/games/FlatTiles.h"
 #include "content/games/Games.h"
+#include "minigames/shared/look/FlatTiles.h"
 
 #include <algorithm>
 #include <cctype>
@@ -15,9 +15,6 @@
 
 #include "common/DragDropHandler.h"
 #include "content/games/JigsawTable.h"
-#include "content/games/PiecePictures.h"
-#include "content/games/StarTemplate.h"
-#include "content/games/TemplateParts.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -28,6 +25,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "minigames/jigsaw/JigsawPuzzleScript.h"
+#include "minigames/shared/look/PiecePictures.h"
+#include "minigames/shared/look/StarTemplate.h"
+#include "minigames/shared/look/TemplateParts.h"
 
 namespace content {
 namespace {

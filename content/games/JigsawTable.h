@@ -21,8 +21,8 @@
 #include <string_view>
 #include <vector>
 
-#include "content/games/DataTable.h"
-#include "content/games/PiecePictures.h"
+#include "minigames/shared/DataTable.h"
+#include "minigames/shared/look/PiecePictures.h"
 
 namespace content {
 

@@ -14,10 +14,7 @@
 #include <string>
 
 #include "common/DragDropHandler.h"
-#include "content/games/FlatTiles.h"
 #include "content/games/Games.h"
-#include "content/games/StarTemplate.h"
-#include "content/games/TemplateParts.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -29,6 +26,9 @@
 #include "engine/ui/Text.h"
 #include "minigames/robot/ChargeRobotLoader.h"
 #include "minigames/robot/ChargeTheRobotScript.h"
+#include "minigames/shared/look/FlatTiles.h"
+#include "minigames/shared/look/StarTemplate.h"
+#include "minigames/shared/look/TemplateParts.h"
 
 namespace content {
 namespace {

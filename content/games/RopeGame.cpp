@@ -13,8 +13,6 @@
 #include <string>
 
 #include "content/games/Games.h"
-#include "content/games/StarTemplate.h"
-#include "content/games/TemplateParts.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -26,6 +24,8 @@
 #include "minigames/rope/RopeABC_Animation.h"
 #include "minigames/rope/RopeABC_GameManager.h"
 #include "minigames/rope/RopeABC_Loader.h"
+#include "minigames/shared/look/StarTemplate.h"
+#include "minigames/shared/look/TemplateParts.h"
 
 namespace content {
 namespace {

@@ -6,15 +6,13 @@
 // Layout (world units, view x -12.8..12.8, y -7.2..7.2): the letters stand
 // in the upper half; the beam lies across the bottom, its pivot at
 // (1.5, -3.9); the mascot walks in from the left and stops at x -10.
-#include "content/games/FlatTiles.h"
 #include "content/games/Games.h"
+#include "minigames/shared/look/FlatTiles.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "common/DragDropHandler.h"
-#include "content/games/StarTemplate.h"
-#include "content/games/TemplateParts.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -26,6 +24,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "minigames/seesaw/SeeSawScript.h"
+#include "minigames/shared/look/StarTemplate.h"
+#include "minigames/shared/look/TemplateParts.h"
 
 namespace content {
 namespace {

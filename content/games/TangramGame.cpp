@@ -16,12 +16,8 @@
 #include <iterator>
 
 #include "common/DragDropHandler.h"
-#include "content/games/DataTable.h"
-#include "content/games/DinoRig.h"
 #include "content/games/Games.h"
-#include "content/games/StarTemplate.h"
 #include "content/games/TangramTable.h"
-#include "content/games/TemplateParts.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/PolygonCollider2D.h"
@@ -33,6 +29,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "minigames/shared/DataTable.h"
+#include "minigames/shared/look/DinoRig.h"
+#include "minigames/shared/look/StarTemplate.h"
+#include "minigames/shared/look/TemplateParts.h"
 #include "minigames/tangram/TangramLoader.h"
 #include "minigames/tangram/TangramScript.h"
 

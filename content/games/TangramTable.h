@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "content/games/DataTable.h"
 #include "engine/core/Math.h"
+#include "minigames/shared/DataTable.h"
 
 namespace content {
 

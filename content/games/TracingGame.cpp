@@ -9,8 +9,6 @@
 
 #include "common/ClickHandler.h"
 #include "common/DragDropHandler.h"
-#include "content/games/StarTemplate.h"
-#include "content/games/TemplateParts.h"
 #include "content/games/TracingPictures.h"
 #include "engine/animation/BezierPath.h"
 #include "engine/core/GameObject.h"
@@ -19,6 +17,8 @@
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
 #include "minigames/shared/ClipLibrary.h"
+#include "minigames/shared/look/StarTemplate.h"
+#include "minigames/shared/look/TemplateParts.h"
 #include "minigames/tracing/AlphabetLoader.h"
 #include "minigames/tracing/AlphabetPathHandler.h"
 #include "minigames/tracing/ArrowMovement.h"

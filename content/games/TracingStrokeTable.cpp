@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "content/games/DataTable.h"
 #include "engine/core/Debug.h"
+#include "minigames/shared/DataTable.h"
 
 namespace content {
 namespace {

@@ -9,9 +9,6 @@
 #include "content/games/Games.h"
 
 #include "common/DragDropHandler.h"
-#include "content/games/DinoRig.h"
-#include "content/games/StarTemplate.h"
-#include "content/games/TemplateParts.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Sprite.h"
@@ -19,6 +16,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "minigames/shared/look/DinoRig.h"
+#include "minigames/shared/look/StarTemplate.h"
+#include "minigames/shared/look/TemplateParts.h"
 #include "minigames/upperlower/SortUpperAndLowerScript.h"
 
 namespace content {

@@ -8,9 +8,7 @@
 #include <set>
 
 #include "GameWorld.h"
-#include "content/games/DataTable.h"
 #include "content/games/GameTemplates.h"
-#include "content/games/StarTemplate.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/TemplateBuild.h"
 #include "engine/core/Time.h"
@@ -18,12 +16,14 @@
 #include "engine/render/Camera.h"
 #include "minigames/shared/ColliderLock.h"
 #include "minigames/shared/CurrentLetter.h"
+#include "minigames/shared/DataTable.h"
 #include "minigames/shared/Feedback.h"
 #include "minigames/shared/IndexBag.h"
 #include "minigames/shared/Mascot.h"
 #include "minigames/shared/StarBurst.h"
 #include "minigames/shared/VariantLoader.h"
 #include "minigames/shared/VictoryAnim.h"
+#include "minigames/shared/look/StarTemplate.h"
 #include "minigames/sorting/SortingGameLoader.h"
 
 using namespace engine;

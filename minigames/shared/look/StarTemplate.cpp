@@ -1,4 +1,4 @@
-#include "content/games/StarTemplate.h"
+#include "minigames/shared/look/StarTemplate.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"

@@ -1,4 +1,4 @@
-#include "content/games/DinoRig.h"
+#include "minigames/shared/look/DinoRig.h"
 
 #include "engine/render/Emoji.h"
 #include "engine/render/Sprite.h"

@@ -1,4 +1,4 @@
-#include "content/games/DataTable.h"
+#include "minigames/shared/DataTable.h"
 
 #include <cctype>
 #include <filesystem>

@@ -5,10 +5,10 @@
 
 #include <memory>
 
-#include "content/games/PiecePictures.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "harness/Harness.h"
+#include "minigames/shared/look/PiecePictures.h"
 
 using namespace engine;
 using content::pieces::Cut;

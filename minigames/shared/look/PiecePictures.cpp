@@ -1,4 +1,4 @@
-#include "content/games/PiecePictures.h"
+#include "minigames/shared/look/PiecePictures.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "content/games/FlatTiles.h"
+#include "minigames/shared/look/FlatTiles.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "content/games/TemplateParts.h"
+#include "minigames/shared/look/TemplateParts.h"
 
 #include <utility>
 
