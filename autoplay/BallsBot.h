@@ -4,10 +4,10 @@
 // overlaps, so that the finger's press and release both land on it.
 #pragma once
 
-#include "autoplay/GameBot.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "minigames/balls/PopTheballs_GameManager.h"
+#include "minigames/shared/bots/GameBot.h"
 
 namespace autoplay {
 

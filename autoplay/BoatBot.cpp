@@ -1,9 +1,9 @@
 #include "autoplay/BoatBot.h"
 
-#include "autoplay/DropSpots.h"
 #include "common/DragDropHandler.h"
 #include "minigames/boat/BoatGame_CorrectImage.h"
 #include "minigames/boat/BoatGame_OtherImage.h"
+#include "minigames/shared/bots/DropSpots.h"
 
 namespace autoplay {
 

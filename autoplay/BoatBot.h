@@ -3,9 +3,9 @@
 // correct picture onto the first free cargo spot.
 #pragma once
 
-#include "autoplay/GameBot.h"
 #include "engine/core/Ref.h"
 #include "minigames/boat/BoatGame_GameManager.h"
+#include "minigames/shared/bots/GameBot.h"
 
 namespace autoplay {
 

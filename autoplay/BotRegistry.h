@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "autoplay/GameBot.h"
 #include "engine/core/GameObject.h"
+#include "minigames/shared/bots/GameBot.h"
 
 namespace autoplay {
 

@@ -3,9 +3,9 @@
 // the birds to land.
 #pragma once
 
-#include "autoplay/GameBot.h"
 #include "engine/core/Ref.h"
 #include "minigames/egg/Manager.h"
+#include "minigames/shared/bots/GameBot.h"
 
 namespace autoplay {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "autoplay/DropSpots.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
+#include "minigames/shared/bots/DropSpots.h"
 
 namespace autoplay {
 namespace {

@@ -4,9 +4,9 @@
 // the other pair.
 #pragma once
 
-#include "autoplay/GameBot.h"
 #include "engine/core/Ref.h"
 #include "minigames/jigsaw/JigsawPuzzleScript.h"
+#include "minigames/shared/bots/GameBot.h"
 
 namespace autoplay {
 

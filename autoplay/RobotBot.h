@@ -3,9 +3,9 @@
 // charging spot, then the right tiles one by one, until the robot is full.
 #pragma once
 
-#include "autoplay/GameBot.h"
 #include "engine/core/Ref.h"
 #include "minigames/robot/ChargeTheRobotScript.h"
+#include "minigames/shared/bots/GameBot.h"
 
 namespace autoplay {
 

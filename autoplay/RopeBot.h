@@ -3,9 +3,9 @@
 // cloud until the game is won.
 #pragma once
 
-#include "autoplay/GameBot.h"
 #include "engine/core/Ref.h"
 #include "minigames/rope/RopeABC_GameManager.h"
+#include "minigames/shared/bots/GameBot.h"
 
 namespace autoplay {
 

@@ -4,9 +4,9 @@
 // empty space, and, once the sides are decided, into a cup of the other case.
 #pragma once
 
-#include "autoplay/GameBot.h"
 #include "engine/core/Ref.h"
 #include "minigames/seesaw/SeeSawScript.h"
+#include "minigames/shared/bots/GameBot.h"
 
 namespace autoplay {
 

@@ -4,8 +4,8 @@
 // there is one), then over empty space.
 #pragma once
 
-#include "autoplay/GameBot.h"
 #include "engine/core/Ref.h"
+#include "minigames/shared/bots/GameBot.h"
 #include "minigames/tangram/TangramScript.h"
 
 namespace autoplay {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "autoplay/GameBot.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "minigames/shared/bots/GameBot.h"
 #include "minigames/tracing/AlphabetPathHandler.h"
 
 namespace autoplay {

@@ -3,8 +3,8 @@
 // owes come first, taking turns: into the other target, then over empty space.
 #pragma once
 
-#include "autoplay/GameBot.h"
 #include "engine/core/Ref.h"
+#include "minigames/shared/bots/GameBot.h"
 #include "minigames/upperlower/SortUpperAndLowerScript.h"
 
 namespace autoplay {

@@ -11,7 +11,6 @@
 #include <memory>
 #include <vector>
 
-#include "autoplay/BotInput.h"
 #include "autoplay/EggBot.h"
 #include "content/Content.h"
 #include "engine/core/Assets.h"
@@ -26,6 +25,7 @@
 #include "flow/FlowStartOptions.h"
 #include "flow/GameScreenHandler.h"
 #include "minigames/egg/Manager.h"
+#include "minigames/shared/bots/BotInput.h"
 
 namespace {
 

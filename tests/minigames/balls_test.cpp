@@ -9,7 +9,6 @@
 
 #include "DragGameWorld.h"
 #include "autoplay/BallsBot.h"
-#include "autoplay/BotInput.h"
 #include "common/HandInstruction.h"
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -24,6 +23,7 @@
 #include "minigames/balls/PopTheballs_GameManager.h"
 #include "minigames/balls/PopTheballs_Nozzle.h"
 #include "minigames/shared/VictoryAnim.h"
+#include "minigames/shared/bots/BotInput.h"
 
 using namespace engine;
 using balls::PopTheballs_GameManager;

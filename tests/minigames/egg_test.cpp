@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "DragGameWorld.h"
-#include "autoplay/BotInput.h"
 #include "autoplay/EggBot.h"
 #include "common/HandInstruction.h"
 #include "engine/physics/Physics2D.h"
@@ -17,6 +16,7 @@
 #include "minigames/egg/Egg.h"
 #include "minigames/egg/Manager.h"
 #include "minigames/egg/Scroll.h"
+#include "minigames/shared/bots/BotInput.h"
 
 using namespace engine;
 

@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "DragGameWorld.h"
-#include "autoplay/DropSpots.h"
 #include "autoplay/JigsawBot.h"
 #include "common/HandInstruction.h"
 #include "engine/core/Time.h"
@@ -16,6 +15,7 @@
 #include "flow/SoundLoader.h"
 #include "minigames/jigsaw/JigsawPuzzleScript.h"
 #include "minigames/shared/VictoryAnim.h"
+#include "minigames/shared/bots/DropSpots.h"
 
 using namespace engine;
 

@@ -11,7 +11,6 @@
 #include <set>
 
 #include "DragGameWorld.h"
-#include "autoplay/DropSpots.h"
 #include "autoplay/SeeSawBot.h"
 #include "common/HandInstruction.h"
 #include "engine/core/Time.h"
@@ -20,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "flow/SoundLoader.h"
 #include "minigames/seesaw/SeeSawScript.h"
+#include "minigames/shared/bots/DropSpots.h"
 #include "minigames/sorting/SortingGameLoader.h"
 
 using namespace engine;

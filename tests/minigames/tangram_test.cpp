@@ -11,7 +11,6 @@
 #include <iterator>
 
 #include "DragGameWorld.h"
-#include "autoplay/DropSpots.h"
 #include "autoplay/TangramBot.h"
 #include "common/DragDropHandler.h"
 #include "common/HandInstruction.h"
@@ -26,6 +25,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "flow/SoundLoader.h"
+#include "minigames/shared/bots/DropSpots.h"
 #include "minigames/tangram/TangramLoader.h"
 #include "minigames/tangram/TangramScript.h"
 

@@ -9,7 +9,6 @@
 #include <set>
 
 #include "DragGameWorld.h"
-#include "autoplay/DropSpots.h"
 #include "autoplay/UpperLowerBot.h"
 #include "common/HandInstruction.h"
 #include "engine/core/Time.h"
@@ -17,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "flow/SoundLoader.h"
+#include "minigames/shared/bots/DropSpots.h"
 #include "minigames/upperlower/SortUpperAndLowerScript.h"
 
 using namespace engine;

@@ -1,4 +1,4 @@
-#include "autoplay/DropSpots.h"
+#include "minigames/shared/bots/DropSpots.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "autoplay/BotInput.h"
+#include "minigames/shared/bots/BotInput.h"
 
 #include <algorithm>
 
