@@ -2,7 +2,6 @@
 
 #include "autoplay/BallsBot.h"
 #include "autoplay/BoatBot.h"
-#include "autoplay/EggBot.h"
 #include "autoplay/JigsawBot.h"
 #include "autoplay/RobotBot.h"
 #include "autoplay/RopeBot.h"
@@ -12,6 +11,7 @@
 #include "autoplay/UpperLowerBot.h"
 #include "minigames/balls/PopTheballs_GameManager.h"
 #include "minigames/boat/BoatGame_GameManager.h"
+#include "minigames/egg/EggBot.h"
 #include "minigames/egg/Manager.h"
 #include "minigames/jigsaw/JigsawPuzzleScript.h"
 #include "minigames/robot/ChargeTheRobotScript.h"

@@ -8,6 +8,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "minigames/egg/EggGame.h"
 #include "minigames/shared/ClipLibrary.h"
 #include "minigames/shared/VariantLoader.h"
 #include "minigames/shared/look/StarTemplate.h"

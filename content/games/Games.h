@@ -8,8 +8,6 @@
 
 namespace content {
 
-/// The egg tapping game (both tapping slots, either case).
-engine::TemplateBuild EggGameTemplate();
 /// The letter tracing game (both tracing slots, the case CurrentLetter holds).
 engine::TemplateBuild TracingGameTemplate();
 

@@ -12,7 +12,6 @@
 #include <memory>
 #include <string>
 
-#include "content/games/Games.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -25,6 +24,7 @@
 #include "minigames/egg/Bird.h"
 #include "minigames/egg/BirdGameLoader.h"
 #include "minigames/egg/Egg.h"
+#include "minigames/egg/EggGame.h"
 #include "minigames/egg/Manager.h"
 #include "minigames/egg/Scroll.h"
 #include "minigames/shared/look/FlatTiles.h"

@@ -1,4 +1,4 @@
-#include "autoplay/EggBot.h"
+#include "minigames/egg/EggBot.h"
 
 #include <string>
 
