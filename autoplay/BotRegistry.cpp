@@ -7,7 +7,6 @@
 #include "autoplay/RopeBot.h"
 #include "autoplay/SeeSawBot.h"
 #include "autoplay/TangramBot.h"
-#include "autoplay/TracingBot.h"
 #include "autoplay/UpperLowerBot.h"
 #include "minigames/balls/PopTheballs_GameManager.h"
 #include "minigames/boat/BoatGame_GameManager.h"
@@ -19,6 +18,7 @@
 #include "minigames/seesaw/SeeSawScript.h"
 #include "minigames/tangram/TangramScript.h"
 #include "minigames/tracing/AlphabetPathHandler.h"
+#include "minigames/tracing/TracingBot.h"
 #include "minigames/upperlower/SortUpperAndLowerScript.h"
 
 namespace autoplay {

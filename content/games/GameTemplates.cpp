@@ -13,6 +13,7 @@
 #include "minigames/shared/VariantLoader.h"
 #include "minigames/shared/look/StarTemplate.h"
 #include "minigames/sorting/SortingGameLoader.h"
+#include "minigames/tracing/TracingGame.h"
 
 namespace content {
 namespace {

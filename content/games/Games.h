@@ -8,9 +8,6 @@
 
 namespace content {
 
-/// The letter tracing game (both tracing slots, the case CurrentLetter holds).
-engine::TemplateBuild TracingGameTemplate();
-
 /// The jigsaw-car game (an object game, either case), built from the jigsaw
 /// and words tables; null, with one error line naming the bad entry, when a
 /// table cannot be used.

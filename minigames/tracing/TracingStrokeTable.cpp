@@ -1,4 +1,4 @@
-#include "content/games/TracingStrokeTable.h"
+#include "minigames/tracing/TracingStrokeTable.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>

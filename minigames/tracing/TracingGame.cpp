@@ -1,4 +1,4 @@
-#include "content/games/TracingGame.h"
+#include "minigames/tracing/TracingGame.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,6 @@
 
 #include "common/ClickHandler.h"
 #include "common/DragDropHandler.h"
-#include "content/games/TracingPictures.h"
 #include "engine/animation/BezierPath.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -23,6 +22,7 @@
 #include "minigames/tracing/AlphabetPathHandler.h"
 #include "minigames/tracing/ArrowMovement.h"
 #include "minigames/tracing/ScratchCardEffect.h"
+#include "minigames/tracing/TracingPictures.h"
 
 namespace content {
 namespace {

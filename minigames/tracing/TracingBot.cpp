@@ -1,4 +1,4 @@
-#include "autoplay/TracingBot.h"
+#include "minigames/tracing/TracingBot.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "content/games/TracingPictures.h"
+#include "minigames/tracing/TracingPictures.h"
 
 #include <algorithm>
 #include <cmath>

@@ -20,8 +20,8 @@
 //   Handler       the AlphabetPathHandler
 #pragma once
 
-#include "content/games/TracingStrokeTable.h"
 #include "engine/core/TemplateBuild.h"
+#include "minigames/tracing/TracingStrokeTable.h"
 
 namespace engine {
 class GameObject;

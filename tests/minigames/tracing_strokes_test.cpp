@@ -8,9 +8,9 @@
 #include <sstream>
 #include <string>
 
-#include "content/games/TracingStrokeTable.h"
 #include "engine/core/Debug.h"
 #include "harness/Harness.h"
+#include "minigames/tracing/TracingStrokeTable.h"
 
 using content::TracingStroke;
 
