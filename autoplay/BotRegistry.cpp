@@ -2,7 +2,6 @@
 
 #include "autoplay/BallsBot.h"
 #include "autoplay/BoatBot.h"
-#include "autoplay/JigsawBot.h"
 #include "autoplay/RobotBot.h"
 #include "autoplay/RopeBot.h"
 #include "autoplay/SeeSawBot.h"
@@ -12,6 +11,7 @@
 #include "minigames/boat/BoatGame_GameManager.h"
 #include "minigames/egg/EggBot.h"
 #include "minigames/egg/Manager.h"
+#include "minigames/jigsaw/JigsawBot.h"
 #include "minigames/jigsaw/JigsawPuzzleScript.h"
 #include "minigames/robot/ChargeTheRobotScript.h"
 #include "minigames/rope/RopeABC_GameManager.h"

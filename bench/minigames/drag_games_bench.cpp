@@ -29,6 +29,7 @@
 #include "engine/render/Camera.h"
 #include "flow/FlowStartOptions.h"
 #include "flow/GameScreenHandler.h"
+#include "minigames/jigsaw/JigsawGame.h"
 #include "minigames/jigsaw/JigsawPuzzleScript.h"
 #include "minigames/seesaw/SeeSawScript.h"
 #include "minigames/shared/VariantLoader.h"

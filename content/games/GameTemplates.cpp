@@ -9,6 +9,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "minigames/egg/EggGame.h"
+#include "minigames/jigsaw/JigsawGame.h"
 #include "minigames/shared/ClipLibrary.h"
 #include "minigames/shared/VariantLoader.h"
 #include "minigames/shared/look/StarTemplate.h"

@@ -8,11 +8,6 @@
 
 namespace content {
 
-/// The jigsaw-car game (an object game, either case), built from the jigsaw
-/// and words tables; null, with one error line naming the bad entry, when a
-/// table cannot be used.
-engine::TemplateBuild JigsawGameTemplate();
-
 /// The see-saw case-sorting game (a sorting game).
 engine::TemplateBuild SeeSawGameTemplate();
 

@@ -6,7 +6,7 @@
 // pieces come down into a row at y 4 from above the screen; the letter's
 // slot lies left of centre and the picture's right of it, both around
 // y -0.8; the car waits on the road at the bottom left (x -8).
-#include "content/games/Games.h"
+#include "minigames/jigsaw/JigsawGame.h"
 #include "minigames/shared/look/FlatTiles.h"
 
 #include <algorithm>
@@ -14,7 +14,6 @@
 #include <map>
 
 #include "common/DragDropHandler.h"
-#include "content/games/JigsawTable.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -25,6 +24,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "minigames/jigsaw/JigsawPuzzleScript.h"
+#include "minigames/jigsaw/JigsawTable.h"
 #include "minigames/shared/look/PiecePictures.h"
 #include "minigames/shared/look/StarTemplate.h"
 #include "minigames/shared/look/TemplateParts.h"

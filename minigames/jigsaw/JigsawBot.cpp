@@ -1,4 +1,4 @@
-#include "autoplay/JigsawBot.h"
+#include "minigames/jigsaw/JigsawBot.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "content/games/JigsawTable.h"
+#include "minigames/jigsaw/JigsawTable.h"
 
 #include <array>
 #include <sstream>

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/games/JigsawTable.h"
+#include "minigames/jigsaw/JigsawTable.h"
 
 namespace {
 
