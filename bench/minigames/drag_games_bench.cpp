@@ -31,6 +31,7 @@
 #include "flow/GameScreenHandler.h"
 #include "minigames/jigsaw/JigsawGame.h"
 #include "minigames/jigsaw/JigsawPuzzleScript.h"
+#include "minigames/seesaw/SeeSawGame.h"
 #include "minigames/seesaw/SeeSawScript.h"
 #include "minigames/shared/VariantLoader.h"
 #include "minigames/sorting/SortingGameLoader.h"

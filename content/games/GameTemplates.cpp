@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "minigames/egg/EggGame.h"
 #include "minigames/jigsaw/JigsawGame.h"
+#include "minigames/seesaw/SeeSawGame.h"
 #include "minigames/shared/ClipLibrary.h"
 #include "minigames/shared/VariantLoader.h"
 #include "minigames/shared/look/StarTemplate.h"

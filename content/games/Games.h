@@ -8,9 +8,6 @@
 
 namespace content {
 
-/// The see-saw case-sorting game (a sorting game).
-engine::TemplateBuild SeeSawGameTemplate();
-
 /// Pop the balls (variant 1 of both tapping slots, in the slot's case).
 engine::TemplateBuild BallsGameTemplate();
 /// Charge the robot (an object game, capitals in either slot).

@@ -6,7 +6,7 @@
 // Layout (world units, view x -12.8..12.8, y -7.2..7.2): the letters stand
 // in the upper half; the beam lies across the bottom, its pivot at
 // (1.5, -3.9); the mascot walks in from the left and stops at x -10.
-#include "content/games/Games.h"
+#include "minigames/seesaw/SeeSawGame.h"
 #include "minigames/shared/look/FlatTiles.h"
 
 #include <algorithm>

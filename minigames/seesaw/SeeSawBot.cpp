@@ -1,4 +1,4 @@
-#include "autoplay/SeeSawBot.h"
+#include "minigames/seesaw/SeeSawBot.h"
 
 #include <string>
 #include <vector>
