@@ -1,11 +1,11 @@
 #include "autoplay/BotRegistry.h"
 
-#include "autoplay/BallsBot.h"
 #include "autoplay/BoatBot.h"
 #include "autoplay/RobotBot.h"
 #include "autoplay/RopeBot.h"
 #include "autoplay/TangramBot.h"
 #include "autoplay/UpperLowerBot.h"
+#include "minigames/balls/BallsBot.h"
 #include "minigames/balls/PopTheballs_GameManager.h"
 #include "minigames/boat/BoatGame_GameManager.h"
 #include "minigames/egg/EggBot.h"

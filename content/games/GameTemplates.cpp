@@ -8,6 +8,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "minigames/balls/BallsGame.h"
 #include "minigames/egg/EggGame.h"
 #include "minigames/jigsaw/JigsawGame.h"
 #include "minigames/seesaw/SeeSawGame.h"

@@ -8,8 +8,6 @@
 
 namespace content {
 
-/// Pop the balls (variant 1 of both tapping slots, in the slot's case).
-engine::TemplateBuild BallsGameTemplate();
 /// Charge the robot (an object game, capitals in either slot).
 engine::TemplateBuild ChargeRobotGameTemplate();
 /// The boat picture game (an object game, the letter in the slot's case).

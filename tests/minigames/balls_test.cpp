@@ -8,7 +8,6 @@
 #include <set>
 
 #include "DragGameWorld.h"
-#include "autoplay/BallsBot.h"
 #include "common/HandInstruction.h"
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -19,6 +18,7 @@
 #include "flow/SoundLoader.h"
 #include "minigames/balls/BallMotion.h"
 #include "minigames/balls/Balls.h"
+#include "minigames/balls/BallsBot.h"
 #include "minigames/balls/DynamicColliders.h"
 #include "minigames/balls/PopTheballs_GameManager.h"
 #include "minigames/balls/PopTheballs_Nozzle.h"

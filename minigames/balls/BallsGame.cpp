@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 
-#include "content/games/Games.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -20,6 +19,7 @@
 #include "engine/render/TextMesh.h"
 #include "minigames/balls/BallMotion.h"
 #include "minigames/balls/Balls.h"
+#include "minigames/balls/BallsGame.h"
 #include "minigames/balls/PopTheballs_GameManager.h"
 #include "minigames/balls/PopTheballs_Loader.h"
 #include "minigames/balls/PopTheballs_Nozzle.h"

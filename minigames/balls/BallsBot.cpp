@@ -1,4 +1,4 @@
-#include "autoplay/BallsBot.h"
+#include "minigames/balls/BallsBot.h"
 
 #include <string>
 
