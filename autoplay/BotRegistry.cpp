@@ -1,7 +1,6 @@
 #include "autoplay/BotRegistry.h"
 
 #include "autoplay/BoatBot.h"
-#include "autoplay/RobotBot.h"
 #include "autoplay/RopeBot.h"
 #include "autoplay/TangramBot.h"
 #include "autoplay/UpperLowerBot.h"
@@ -13,6 +12,7 @@
 #include "minigames/jigsaw/JigsawBot.h"
 #include "minigames/jigsaw/JigsawPuzzleScript.h"
 #include "minigames/robot/ChargeTheRobotScript.h"
+#include "minigames/robot/RobotBot.h"
 #include "minigames/rope/RopeABC_GameManager.h"
 #include "minigames/seesaw/SeeSawBot.h"
 #include "minigames/seesaw/SeeSawScript.h"

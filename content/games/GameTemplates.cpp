@@ -11,6 +11,7 @@
 #include "minigames/balls/BallsGame.h"
 #include "minigames/egg/EggGame.h"
 #include "minigames/jigsaw/JigsawGame.h"
+#include "minigames/robot/RobotGame.h"
 #include "minigames/seesaw/SeeSawGame.h"
 #include "minigames/shared/ClipLibrary.h"
 #include "minigames/shared/VariantLoader.h"

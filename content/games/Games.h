@@ -8,8 +8,6 @@
 
 namespace content {
 
-/// Charge the robot (an object game, capitals in either slot).
-engine::TemplateBuild ChargeRobotGameTemplate();
 /// The boat picture game (an object game, the letter in the slot's case).
 engine::TemplateBuild BoatGameTemplate();
 /// Rope letters (a sorting game, both forms of the letter).

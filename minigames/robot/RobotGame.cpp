@@ -14,7 +14,6 @@
 #include <string>
 
 #include "common/DragDropHandler.h"
-#include "content/games/Games.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -26,6 +25,7 @@
 #include "engine/ui/Text.h"
 #include "minigames/robot/ChargeRobotLoader.h"
 #include "minigames/robot/ChargeTheRobotScript.h"
+#include "minigames/robot/RobotGame.h"
 #include "minigames/shared/look/FlatTiles.h"
 #include "minigames/shared/look/StarTemplate.h"
 #include "minigames/shared/look/TemplateParts.h"

@@ -1,4 +1,4 @@
-#include "autoplay/RobotBot.h"
+#include "minigames/robot/RobotBot.h"
 
 #include <string>
 
