@@ -3,7 +3,6 @@
 #include "autoplay/BoatBot.h"
 #include "autoplay/RopeBot.h"
 #include "autoplay/TangramBot.h"
-#include "autoplay/UpperLowerBot.h"
 #include "minigames/balls/BallsBot.h"
 #include "minigames/balls/PopTheballs_GameManager.h"
 #include "minigames/boat/BoatGame_GameManager.h"
@@ -20,6 +19,7 @@
 #include "minigames/tracing/AlphabetPathHandler.h"
 #include "minigames/tracing/TracingBot.h"
 #include "minigames/upperlower/SortUpperAndLowerScript.h"
+#include "minigames/upperlower/UpperLowerBot.h"
 
 namespace autoplay {
 

@@ -18,6 +18,7 @@
 #include "minigames/shared/look/StarTemplate.h"
 #include "minigames/sorting/SortingGameLoader.h"
 #include "minigames/tracing/TracingGame.h"
+#include "minigames/upperlower/UpperLowerGame.h"
 
 namespace content {
 namespace {

@@ -17,7 +17,5 @@ engine::TemplateBuild RopeLettersGameTemplate();
 /// tangram table; null, with one error line naming the bad entry, when the
 /// table cannot be used.
 engine::TemplateBuild TangramGameTemplate();
-/// The upper and lower sorting game (a sorting game).
-engine::TemplateBuild UpperLowerGameTemplate();
 
 }  // namespace content

@@ -9,7 +9,6 @@
 #include <set>
 
 #include "DragGameWorld.h"
-#include "autoplay/UpperLowerBot.h"
 #include "common/HandInstruction.h"
 #include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
@@ -18,6 +17,7 @@
 #include "flow/SoundLoader.h"
 #include "minigames/shared/bots/DropSpots.h"
 #include "minigames/upperlower/SortUpperAndLowerScript.h"
+#include "minigames/upperlower/UpperLowerBot.h"
 
 using namespace engine;
 using Script = SortUpperAndLowerScript;

@@ -1,4 +1,4 @@
-#include "autoplay/UpperLowerBot.h"
+#include "minigames/upperlower/UpperLowerBot.h"
 
 #include <string>
 #include <vector>

@@ -6,7 +6,7 @@
 // between y 0.4 and 5.6; the baskets rest at y -4 at x -4.5 and 4.5; the
 // mascot walks in from the left and stops at x -10.3. At the end the
 // baskets slide off the screen sideways.
-#include "content/games/Games.h"
+#include "minigames/upperlower/UpperLowerGame.h"
 
 #include "common/DragDropHandler.h"
 #include "engine/core/GameObject.h"
