@@ -2,7 +2,6 @@
 
 #include "autoplay/BoatBot.h"
 #include "autoplay/RopeBot.h"
-#include "autoplay/TangramBot.h"
 #include "minigames/balls/BallsBot.h"
 #include "minigames/balls/PopTheballs_GameManager.h"
 #include "minigames/boat/BoatGame_GameManager.h"
@@ -15,6 +14,7 @@
 #include "minigames/rope/RopeABC_GameManager.h"
 #include "minigames/seesaw/SeeSawBot.h"
 #include "minigames/seesaw/SeeSawScript.h"
+#include "minigames/tangram/TangramBot.h"
 #include "minigames/tangram/TangramScript.h"
 #include "minigames/tracing/AlphabetPathHandler.h"
 #include "minigames/tracing/TracingBot.h"

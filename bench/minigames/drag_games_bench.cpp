@@ -35,6 +35,7 @@
 #include "minigames/seesaw/SeeSawScript.h"
 #include "minigames/shared/VariantLoader.h"
 #include "minigames/sorting/SortingGameLoader.h"
+#include "minigames/tangram/TangramGame.h"
 #include "minigames/tangram/TangramLoader.h"
 #include "minigames/tangram/TangramScript.h"
 #include "minigames/upperlower/SortUpperAndLowerScript.h"

@@ -17,6 +17,7 @@
 #include "minigames/shared/VariantLoader.h"
 #include "minigames/shared/look/StarTemplate.h"
 #include "minigames/sorting/SortingGameLoader.h"
+#include "minigames/tangram/TangramGame.h"
 #include "minigames/tracing/TracingGame.h"
 #include "minigames/upperlower/UpperLowerGame.h"
 

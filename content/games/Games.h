@@ -13,9 +13,4 @@ engine::TemplateBuild BoatGameTemplate();
 /// Rope letters (a sorting game, both forms of the letter).
 engine::TemplateBuild RopeLettersGameTemplate();
 
-/// The tangram letter game (an object game, either case), built from the
-/// tangram table; null, with one error line naming the bad entry, when the
-/// table cannot be used.
-engine::TemplateBuild TangramGameTemplate();
-
 }  // namespace content

@@ -1,4 +1,4 @@
-#include "autoplay/TangramBot.h"
+#include "minigames/tangram/TangramBot.h"
 
 #include <optional>
 #include <string>

@@ -16,8 +16,6 @@
 #include <iterator>
 
 #include "common/DragDropHandler.h"
-#include "content/games/Games.h"
-#include "content/games/TangramTable.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/PolygonCollider2D.h"
@@ -33,8 +31,10 @@
 #include "minigames/shared/look/DinoRig.h"
 #include "minigames/shared/look/StarTemplate.h"
 #include "minigames/shared/look/TemplateParts.h"
+#include "minigames/tangram/TangramGame.h"
 #include "minigames/tangram/TangramLoader.h"
 #include "minigames/tangram/TangramScript.h"
+#include "minigames/tangram/TangramTable.h"
 
 namespace content {
 namespace {

@@ -1,4 +1,4 @@
-#include "content/games/TangramTable.h"
+#include "minigames/tangram/TangramTable.h"
 
 #include <cmath>
 
