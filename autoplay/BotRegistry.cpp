@@ -1,9 +1,9 @@
 #include "autoplay/BotRegistry.h"
 
-#include "autoplay/BoatBot.h"
 #include "autoplay/RopeBot.h"
 #include "minigames/balls/BallsBot.h"
 #include "minigames/balls/PopTheballs_GameManager.h"
+#include "minigames/boat/BoatBot.h"
 #include "minigames/boat/BoatGame_GameManager.h"
 #include "minigames/egg/EggBot.h"
 #include "minigames/egg/Manager.h"

@@ -9,6 +9,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "minigames/balls/BallsGame.h"
+#include "minigames/boat/BoatGame.h"
 #include "minigames/egg/EggGame.h"
 #include "minigames/jigsaw/JigsawGame.h"
 #include "minigames/robot/RobotGame.h"

@@ -8,8 +8,6 @@
 
 namespace content {
 
-/// The boat picture game (an object game, the letter in the slot's case).
-engine::TemplateBuild BoatGameTemplate();
 /// Rope letters (a sorting game, both forms of the letter).
 engine::TemplateBuild RopeLettersGameTemplate();
 

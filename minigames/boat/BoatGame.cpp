@@ -15,7 +15,6 @@
 #include <utility>
 #include <vector>
 
-#include "content/games/Games.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -24,6 +23,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Texture2D.h"
+#include "minigames/boat/BoatGame.h"
 #include "minigames/boat/BoatGame_Boat.h"
 #include "minigames/boat/BoatGame_CorrectImage.h"
 #include "minigames/boat/BoatGame_GameManager.h"

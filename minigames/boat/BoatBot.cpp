@@ -1,4 +1,4 @@
-#include "autoplay/BoatBot.h"
+#include "minigames/boat/BoatBot.h"
 
 #include "common/DragDropHandler.h"
 #include "minigames/boat/BoatGame_CorrectImage.h"
