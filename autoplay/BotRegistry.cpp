@@ -1,6 +1,5 @@
 #include "autoplay/BotRegistry.h"
 
-#include "autoplay/RopeBot.h"
 #include "minigames/balls/BallsBot.h"
 #include "minigames/balls/PopTheballs_GameManager.h"
 #include "minigames/boat/BoatBot.h"
@@ -12,6 +11,7 @@
 #include "minigames/robot/ChargeTheRobotScript.h"
 #include "minigames/robot/RobotBot.h"
 #include "minigames/rope/RopeABC_GameManager.h"
+#include "minigames/rope/RopeBot.h"
 #include "minigames/seesaw/SeeSawBot.h"
 #include "minigames/seesaw/SeeSawScript.h"
 #include "minigames/tangram/TangramBot.h"

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "content/Content.h"
-#include "content/games/Games.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"

@@ -4,7 +4,6 @@
 
 #include "content/audio/AudioLibrary.h"
 
-#include "content/games/Games.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -13,6 +12,7 @@
 #include "minigames/egg/EggGame.h"
 #include "minigames/jigsaw/JigsawGame.h"
 #include "minigames/robot/RobotGame.h"
+#include "minigames/rope/RopeGame.h"
 #include "minigames/seesaw/SeeSawGame.h"
 #include "minigames/shared/ClipLibrary.h"
 #include "minigames/shared/VariantLoader.h"

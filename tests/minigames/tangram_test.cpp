@@ -13,7 +13,6 @@
 #include "DragGameWorld.h"
 #include "common/DragDropHandler.h"
 #include "common/HandInstruction.h"
-#include "content/games/Games.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"

@@ -1,4 +1,4 @@
-#include "autoplay/RopeBot.h"
+#include "minigames/rope/RopeBot.h"
 
 #include <cctype>
 

@@ -12,7 +12,6 @@
 #include <memory>
 #include <string>
 
-#include "content/games/Games.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -24,6 +23,7 @@
 #include "minigames/rope/RopeABC_Animation.h"
 #include "minigames/rope/RopeABC_GameManager.h"
 #include "minigames/rope/RopeABC_Loader.h"
+#include "minigames/rope/RopeGame.h"
 #include "minigames/shared/look/StarTemplate.h"
 #include "minigames/shared/look/TemplateParts.h"
 
