@@ -44,7 +44,7 @@ public:
     static constexpr float NameDelay = 0.5f;
     static constexpr float VictoryDelay = 1.0f;
 
-    /// The stroke objects in tracing order (set in content).
+    /// The stroke objects in tracing order (set by the template builder).
     std::vector<engine::Ref<engine::GameObject>> paths;
     /// Star burst template spawned on the finished letter.
     engine::Ref<engine::GameObject> spawnStar;
@@ -55,7 +55,7 @@ public:
     /// One filled-stroke picture per stroke, shown when that stroke is done.
     std::vector<engine::Ref<engine::GameObject>> _masks;
     /// Each stroke's centre line in its stroke object's local space, in
-    /// tracing order (set in content). A release on the end zone completes
+    /// tracing order (set by the template builder). A release on the end zone completes
     /// the stroke only once the point has been carried along most of this
     /// line, so a closed stroke (an "O") whose end meets its start is traced
     /// round and not just tapped. Empty lines (or none) skip that check.
