@@ -8,8 +8,6 @@
 #include <string>
 
 #include "GameWorld.h"
-#include "autoplay/BotInput.h"
-#include "autoplay/GameBot.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -17,6 +15,8 @@
 #include "engine/physics/Collider2D.h"
 #include "flow/GameScreenHandler.h"
 #include "harness/Pointer.h"
+#include "minigames/shared/bots/BotInput.h"
+#include "minigames/shared/bots/GameBot.h"
 #include "minigames/shared/StarBurst.h"
 
 namespace drag_games {

@@ -10,8 +10,6 @@
 #include <utility>
 
 #include "DragGameWorld.h"
-#include "autoplay/BallsBot.h"
-#include "autoplay/BotInput.h"
 #include "common/HandInstruction.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -26,11 +24,13 @@
 #include "flow/SoundLoader.h"
 #include "minigames/balls/BallMotion.h"
 #include "minigames/balls/Balls.h"
+#include "minigames/balls/BallsBot.h"
 #include "minigames/balls/DynamicColliders.h"
 #include "minigames/balls/PopTheballs_GameManager.h"
 #include "minigames/balls/PopTheballs_Nozzle.h"
 #include "minigames/shared/ScreenButtons.h"
 #include "minigames/shared/VictoryAnim.h"
+#include "minigames/shared/bots/BotInput.h"
 
 using namespace engine;
 using balls::PopTheballs_GameManager;

@@ -6,8 +6,6 @@
 #include <cmath>
 
 #include "DragGameWorld.h"
-#include "autoplay/BotInput.h"
-#include "autoplay/EggBot.h"
 #include "common/HandInstruction.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/SpriteRenderer.h"
@@ -15,8 +13,10 @@
 #include "flow/SoundLoader.h"
 #include "minigames/egg/Bird.h"
 #include "minigames/egg/Egg.h"
+#include "minigames/egg/EggBot.h"
 #include "minigames/egg/Manager.h"
 #include "minigames/egg/Scroll.h"
+#include "minigames/shared/bots/BotInput.h"
 
 using namespace engine;
 

@@ -4,13 +4,10 @@
 // one pair finished before the other, the last drop and the victory).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 
-#include <cmath>
-
 #include "DragGameWorld.h"
-#include "autoplay/DropSpots.h"
-#include "autoplay/JigsawBot.h"
 #include "common/DragDropHandler.h"
 #include "common/HandInstruction.h"
 #include "engine/core/Time.h"
@@ -18,8 +15,10 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "flow/SoundLoader.h"
+#include "minigames/jigsaw/JigsawBot.h"
 #include "minigames/jigsaw/JigsawPuzzleScript.h"
 #include "minigames/shared/VictoryAnim.h"
+#include "minigames/shared/bots/DropSpots.h"
 
 using namespace engine;
 

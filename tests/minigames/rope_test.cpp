@@ -7,7 +7,6 @@
 #include <cctype>
 
 #include "DragGameWorld.h"
-#include "autoplay/RopeBot.h"
 #include "engine/core/Time.h"
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/Physics2D.h"
@@ -19,6 +18,7 @@
 #include "minigames/rope/RopeABC_Attachment.h"
 #include "minigames/rope/RopeABC_GameManager.h"
 #include "minigames/rope/RopeABC_Loader.h"
+#include "minigames/rope/RopeBot.h"
 
 using namespace engine;
 using rope::RopeABC_Alphabet;
