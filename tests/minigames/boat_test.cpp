@@ -150,6 +150,21 @@ INSTANTIATE_TEST_SUITE_P(Letters, BoatPlay,
                                          PlayCase{"z", "LowerObjectGame_0", 1}),
                          [](const auto& info) { return std::string(info.param.letter); });
 
+// The bot owes a wrong move but no other picture is in reach (a monkey or a
+// child may leave them anywhere): it drops a right picture away from the
+// boat instead of waiting for one.
+TEST_F(BoatTest, TheBotMakesItsWrongMoveWithWhatIsInReach) {
+    BoatGame_GameManager* g = Open("K", "UpperObjectGame_0");
+    ASSERT_NE(g, nullptr);
+    const Ref<BoatGame_GameManager> game(*g);
+    for (GameObject* p : Others(*g)) p->transform().SetPosition({0, -30, 0});
+    bots->bot = std::make_unique<autoplay::BoatBot>(*g, autoplay::BotOptions{1});
+    ASSERT_TRUE(RunUntil([&] { return game->completionsStarted() == 1; }, 30.0f))
+        << "last: " << bots->bot->lastAction();
+    EXPECT_EQ(g->wrongDrops(), 1);
+    EXPECT_EQ(effects->Count("try_again"), 1);
+}
+
 TEST_F(BoatTest, TheHandComesAtFourSecondsAndThePicturesDragAtFourAndAHalf) {
     BoatGame_GameManager* g = OpenGameOf<BoatGame_GameManager>("P", "UpperObjectGame_0");
     ASSERT_NE(g, nullptr);

@@ -223,6 +223,22 @@ TEST_F(RobotGameTest, AfterTheFullChargeTheLeftoverTilesTakeNoDropAndTheDanceGoe
     ExpectStageAlive([&] { return !game; });
 }
 
+// The bot owes wrong moves but no wrong tile is in reach: it drops right
+// tiles beside the robot instead of waiting for a wrong one.
+TEST_F(RobotGameTest, TheBotMakesItsWrongMovesWithWhatIsInReach) {
+    ChargeTheRobotScript* g = Open("K", "UpperObjectGame_0");
+    ASSERT_NE(g, nullptr);
+    const Ref<ChargeTheRobotScript> game(*g);
+    ASSERT_TRUE(RunUntil([&] { return g->tilesReady(); }, 8.0f));
+    for (const auto& t : g->_allAlphabets)
+        if (Text(*t) != g->correctAlphabet) t->transform().SetPosition({0, -30, 0});
+    bots->bot = std::make_unique<autoplay::RobotBot>(*g, autoplay::BotOptions{2});
+    ASSERT_TRUE(RunUntil([&] { return game->_answerCount == 3; }, 40.0f))
+        << "last: " << bots->bot->lastAction();
+    EXPECT_EQ(g->wrongDrops(), 2);
+    EXPECT_EQ(effects->Count("try_again"), 2);
+}
+
 TEST(RobotNeighbours, EndsOfTheAlphabetTakeTheTwoLettersOnOneSide) {
     using P = std::pair<char, char>;
     EXPECT_EQ(ChargeTheRobotScript::Neighbours('A'), (P{'B', 'C'}));
