@@ -15,9 +15,9 @@
 #include "engine/physics/Collider2D.h"
 #include "flow/GameScreenHandler.h"
 #include "harness/Pointer.h"
+#include "minigames/shared/StarBurst.h"
 #include "minigames/shared/bots/BotInput.h"
 #include "minigames/shared/bots/GameBot.h"
-#include "minigames/shared/StarBurst.h"
 
 namespace drag_games {
 
