@@ -7,7 +7,7 @@
 // Timeline: rise to nozzleMovePosition over 1 s -> 2 s -> "poptheball_popall"
 // and a ball every 0.2 s -> instruction, the nozzle sinks to y -10 over 3 s,
 // the hand -> taps -> end check after every right tap (and after every wrong
-// tap once a right ball was popped).
+// tap once a right ball was popped) -> the win stops the shooting (Stop).
 #pragma once
 
 #include <string>
