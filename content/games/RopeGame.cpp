@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "content/audio/AudioLibrary.h"
 #include "content/games/Games.h"
 #include "content/games/StarTemplate.h"
 #include "content/games/TemplateParts.h"
@@ -132,6 +133,8 @@ engine::TemplateBuild GameVariant() {
     manager.dinoRight = Dino(game, "DinoRight", 10.0f, "\xF0\x9F\xA6\x96", true, states);
     manager.spawnStar = StarTemplate();
     manager.letterLayer = LetterLayer;
+    if (auto library = AudioLibrary::Shared())
+        manager.instructionClip = library->Find("rope_instruction");
     manager.ropeTop = 7.6f;
     manager.letterTop = LetterRadius - 0.05f;
     engine::RopeSettings& s = manager.ropeSettings;
@@ -167,7 +170,7 @@ engine::TemplateBuild RopeLettersGameTemplate() {
     engine::LayerMask::SetLayerName(RopeLayer, "Rope");
     engine::LayerMask::SetLayerName(LetterLayer, "RopeLetter");
     GameObject& root = GameObject::CreateTemplate("RopeLetters");
-    DecodeClipsAhead(root, {"seesaw_instruction", "tangram_drop", "try_again", "cheers"});
+    DecodeClipsAhead(root, {"rope_instruction", "tangram_drop", "try_again", "cheers"});
     Scenery(root);
     co_await engine::BuildPiece{};
     GameObject* game = co_await GameVariant();

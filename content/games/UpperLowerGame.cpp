@@ -9,6 +9,7 @@
 #include "content/games/Games.h"
 
 #include "common/DragDropHandler.h"
+#include "content/audio/AudioLibrary.h"
 #include "content/games/DinoRig.h"
 #include "content/games/StarTemplate.h"
 #include "content/games/TemplateParts.h"
@@ -91,8 +92,10 @@ GameObject& BuildTarget(GameObject& parent, const std::string& name, float x, Co
 
 engine::TemplateBuild BuildGame() {
     GameObject& root = GameObject::CreateTemplate("SortUpperAndLower");
-    DecodeClipsAhead(root, {"seesaw_instruction", "sorting_click", "try_again", "victory_2"});
+    DecodeClipsAhead(root, {"sorting_instruction", "sorting_click", "try_again", "victory_2"});
     auto& script = root.AddComponent<SortUpperAndLowerScript>();
+    if (auto library = AudioLibrary::Shared())
+        script.instructionClip = library->Find("sorting_instruction");
 
     GameObject& grass = GameObject::Create("Grass", &root.transform());
     grass.transform().SetLocalPosition({0, -6.6f, 0});

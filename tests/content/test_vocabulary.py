@@ -38,6 +38,7 @@ EFFECTS = [
 INSTRUCTIONS = [
     "tracing_instruction", "taptheeggs_instruction", "poptheball_instruction",
     "boat_instruction1", "boat_instruction2", "seesaw_instruction", "sorting_instruction",
+    "rope_instruction",
 ]
 LETTERS = [chr(c) for c in range(ord("A"), ord("Z") + 1)]
 MUSIC = ["music_%d" % i for i in range(6)]
