@@ -28,7 +28,7 @@ OPTIONS = support.setup("audio-dir", "letters", "ffmpeg")
 # screen's play button.
 EFFECTS = [
     "transition", "scroll", "click", "try_again", "victory_1", "victory_2", "victory_3", "victory_4",
-    "cheers", "tracing_clickandrelease", "tangram_drop", "seesaw_move", "jigsaw_clickanddrop",
+    "cheers", "tracing_clickandrelease", "tracing_slip", "tangram_drop", "seesaw_move", "jigsaw_clickanddrop",
     "car_enter", "car_exit", "taptheeggs_scroll", "taptheeggs_eggcracking", "taptheeggs_birdchirping",
     "poptheball_pop", "poptheball_popall", "sorting_click", "robot_letterspawn", "robot_dance",
     "boat_wave", "boat_drop",
