@@ -13,6 +13,7 @@
 #include <string>
 
 #include "content/audio/AudioLibrary.h"
+#include "content/games/FlatTiles.h"
 #include "content/games/Games.h"
 #include "content/games/StarTemplate.h"
 #include "content/games/TemplateParts.h"
@@ -151,13 +152,12 @@ engine::TemplateBuild GameVariant() {
 }
 
 void Scenery(GameObject& root) {
-    GameObject& sky = Child(root, "Sky");
-    sky.transform().SetLocalScale({10, 10, 1});
-    Picture(sky, engine::Sprite::RoundedRect(270, 150, 1, Color::FromBytes(175, 225, 250)),
-            "Background", 0);
-    Picture(Child(root, "Meadow", {0, -6.4f, 0}),
-            engine::Sprite::RoundedRect(2700, 240, 30, Color::FromBytes(120, 200, 90)),
-            "Background", 1);
+    // Sky and meadow cover the view of a 20:9 phone (x ±16) and of a 4:3
+    // tablet (y ±9.6); the meadow's top edge is at y -5.2.
+    AddFlatTiles(root, "Sky", {0, 0, 0}, {33.75f, 21}, Color::FromBytes(175, 225, 250),
+                 "Background", 0);
+    AddFlatTiles(root, "Meadow", {0, -7.7f, 0}, {36, 5}, Color::FromBytes(120, 200, 90),
+                 "Background", 1);
     Picture(Child(root, "Beam", {0, 7.0f, 0}),
             engine::Sprite::RoundedRect(1300, 40, 20, Color::FromBytes(120, 80, 50)), "Background",
             2);

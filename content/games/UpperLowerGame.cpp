@@ -6,6 +6,7 @@
 // between y 0.4 and 5.6; the baskets rest at y -4 at x -4.5 and 4.5; the
 // mascot walks in from the left and stops at x -10.3. At the end the
 // baskets slide off the screen sideways.
+#include "content/games/FlatTiles.h"
 #include "content/games/Games.h"
 
 #include "common/DragDropHandler.h"
@@ -97,12 +98,10 @@ engine::TemplateBuild BuildGame() {
     if (auto library = AudioLibrary::Shared())
         script.instructionClip = library->Find("sorting_instruction");
 
-    GameObject& grass = GameObject::Create("Grass", &root.transform());
-    grass.transform().SetLocalPosition({0, -6.6f, 0});
-    grass
-        .AddComponent<engine::SpriteRenderer>(
-            engine::Sprite::RoundedRect(2700, 200, 30, Color::FromBytes(120, 200, 90)))
-        .SetSortingOrder(-20);
+    // Top edge at y -5.6; wide and deep enough for a 20:9 phone (x ±16) and a
+    // 4:3 tablet (y down to -9.6).
+    AddFlatTiles(root, "Grass", {0, -7.9f, 0}, {36, 4.6f}, Color::FromBytes(120, 200, 90),
+                 "Default", -20);
     co_await engine::BuildPiece{};
 
     GameObject& targets = GameObject::Create("Targets", &root.transform());
