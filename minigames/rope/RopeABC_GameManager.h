@@ -3,9 +3,10 @@
 // under it, show the capital (left) and the small letter (right). The child
 // pulls letters off their ropes onto the matching cloud; after four right
 // drops the game cheers, showers stars and removes itself a second later.
-// Like the other sorting games it shows what to do once the letters hang:
-// the tutorial hand carries a copy of a capital onto the capital cloud while
-// the game's own instruction is spoken, until the first letter is picked up.
+// Like the other sorting games it shows what to do once the letters hang
+// (without it a child had no hint at all): the tutorial hand carries a copy
+// of a capital onto the capital cloud while the game's own instruction is
+// spoken, until the first letter is picked up.
 //
 // The ropes are built from the rope builder on the manager's wake, one per
 // hanging letter, from a fixed point above the letter down to its top; the

@@ -74,8 +74,9 @@ public:
     /// Names of the mascot's states (happy and wrong return to idle by themselves).
     std::string idleAnim, walkingAnim, jumpingAnim, happyAnim, wrongAnim1, wrongAnim2;
     /// This game's own spoken instruction. The sorting slot's loader holds
-    /// the see-saw's sentence for the whole slot; each sorting game says its
-    /// own, so the loader's clip is played only when this one is not set.
+    /// the see-saw's sentence for the whole slot ("big letters on one side"),
+    /// which asks for something else than this game does; each sorting game
+    /// says its own, so the loader's clip is played only when this is unset.
     std::shared_ptr<engine::AudioClip> instructionClip;
 
     SortUpperAndLowerScript() = default;
