@@ -42,6 +42,10 @@ AlphabetPathHandler* AlphabetPathHandler::Instance() {
     return _instance.get();
 }
 
+TracedStroke* TracedStroke::Current() {
+    return AlphabetPathHandler::Instance();
+}
+
 void AlphabetPathHandler::Awake() {
     _instance = engine::Ref<AlphabetPathHandler>(*this);
 }

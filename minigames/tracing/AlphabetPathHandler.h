@@ -37,9 +37,11 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/physics/Collider2D.h"
+#include "minigames/tracing/TracedStroke.h"
 
 /// The stroke sequence of one tracing letter.
-class AlphabetPathHandler final : public engine::ComponentOf<AlphabetPathHandler> {
+class AlphabetPathHandler final : public engine::ComponentOf<AlphabetPathHandler>,
+                                  public TracedStroke {
 public:
     /// Name of the clip played when a point is picked up and released.
     static constexpr const char* ClickClip = "tracing_clickandrelease";
@@ -55,7 +57,7 @@ public:
     static constexpr float NameDelay = 0.5f;
     static constexpr float VictoryDelay = 1.0f;
 
-    /// The stroke objects in tracing order (set in content).
+    /// The stroke objects in tracing order (set by the template builder).
     std::vector<engine::Ref<engine::GameObject>> paths;
     /// Star burst template spawned on the finished letter.
     engine::Ref<engine::GameObject> spawnStar;
@@ -66,7 +68,7 @@ public:
     /// One filled-stroke picture per stroke, shown when that stroke is done.
     std::vector<engine::Ref<engine::GameObject>> _masks;
     /// Each stroke's centre line in its stroke object's local space, in
-    /// tracing order (set in content). A release on the end zone completes
+    /// tracing order (set by the template builder). A release on the end zone completes
     /// the stroke only once the point has been carried along most of this
     /// line, so a closed stroke (an "O") whose end meets its start is traced
     /// round and not just tapped. Empty lines (or none) skip that check.
@@ -108,7 +110,13 @@ public:
 
     /// The point of the current stroke's centre line nearest to a world
     /// point (the point itself when the stroke has no line), world units.
-    engine::Vector2 NearestOnCurrentStroke(engine::Vector2 world) const;
+    engine::Vector2 NearestOnCurrentStroke(engine::Vector2 world) const override;
+    /// currentCount.
+    int currentStroke() const override { return currentCount; }
+    /// Counts DragCount down (not below 0).
+    void PressedAgain() override {
+        if (DragCount > 0) --DragCount;
+    }
     /// Where the current stroke's point returns to, world units.
     engine::Vector3 initialPosition() const { return _initialPos; }
     /// How far along the current stroke the point has been carried, world units.

@@ -48,7 +48,7 @@ public:
     static constexpr int SinkingSpriteOrder = 5;
     static constexpr int SinkingCanvasOrder = 6;
 
-    // --- set in content ---
+    // --- set by the template builder ---
     /// The mascot, moved along x at entry.
     engine::Ref<engine::GameObject> dino;
     /// Holds the letter items as children.

@@ -7,13 +7,13 @@
 #include <cctype>
 
 #include "DragGameWorld.h"
-#include "autoplay/BoatBot.h"
 #include "common/HandInstruction.h"
 #include "engine/core/Time.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "flow/SoundLoader.h"
+#include "minigames/boat/BoatBot.h"
 #include "minigames/boat/BoatGame_Boat.h"
 #include "minigames/boat/BoatGame_CorrectImage.h"
 #include "minigames/boat/BoatGame_GameManager.h"

@@ -6,8 +6,6 @@
 #include <cmath>
 
 #include "DragGameWorld.h"
-#include "autoplay/BotInput.h"
-#include "autoplay/EggBot.h"
 #include "common/HandInstruction.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/SpriteRenderer.h"
@@ -16,8 +14,10 @@
 #include "harness/Pointer.h"
 #include "minigames/egg/Bird.h"
 #include "minigames/egg/Egg.h"
+#include "minigames/egg/EggBot.h"
 #include "minigames/egg/Manager.h"
 #include "minigames/egg/Scroll.h"
+#include "minigames/shared/bots/BotInput.h"
 
 using namespace engine;
 

@@ -11,23 +11,25 @@
 #include <set>
 
 #include "GameWorld.h"
-#include "content/games/DataTable.h"
+#include "autoplay/BotRegistry.h"
 #include "content/games/GameTemplates.h"
-#include "content/games/StarTemplate.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/TemplateBuild.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "minigames/GameTable.h"
 #include "minigames/shared/ColliderLock.h"
 #include "minigames/shared/CurrentLetter.h"
+#include "minigames/shared/DataTable.h"
 #include "minigames/shared/Feedback.h"
 #include "minigames/shared/IndexBag.h"
 #include "minigames/shared/Mascot.h"
 #include "minigames/shared/StarBurst.h"
 #include "minigames/shared/VariantLoader.h"
 #include "minigames/shared/VictoryAnim.h"
+#include "minigames/shared/look/StarTemplate.h"
 #include "minigames/sorting/SortingGameLoader.h"
 
 using namespace engine;
@@ -280,6 +282,36 @@ TEST(GameTemplateTable, NamesMatchExactlyAndNoneHidesAnother) {
             EXPECT_EQ(content::GameTemplateId(b.name).find(a.name), std::string::npos)
                 << a.name << " would load " << b.name;
         }
+}
+
+TEST(GameTable, EachGameIsListedOnceWithItsBuilderItsBotAndSlotsThatExist) {
+    std::set<std::string> names;
+    std::vector<std::string> botNames;
+    for (const auto& entry : autoplay::BotRegistry()) botNames.push_back(entry.game);
+    std::vector<std::string> gameNames;
+    for (const minigames::GameEntry& game : minigames::GameTable()) {
+        SCOPED_TRACE(game.name);
+        EXPECT_TRUE(names.insert(game.name).second) << "listed twice";
+        EXPECT_TRUE(game.build);
+        EXPECT_TRUE(game.bot);
+        EXPECT_FALSE(game.slots.empty());
+        for (const std::string& slot : game.slots) {
+            const content::GameTemplate* row = content::FindGameTemplate(slot);
+            ASSERT_NE(row, nullptr) << slot;
+            EXPECT_TRUE(row->build) << slot;
+        }
+        gameNames.push_back(game.name);
+    }
+    EXPECT_EQ(names.size(), 10u);
+    // The bots are the table's, in its order (the driver's summary follows it).
+    EXPECT_EQ(botNames, gameNames);
+    // Every slot has at least one game, and the picking slots pick among
+    // the table's games in its order.
+    for (const content::GameTemplate& row : content::GameTemplates())
+        EXPECT_FALSE(minigames::GamesFor(row.name).empty()) << row.name;
+    EXPECT_EQ(minigames::GamesFor("UpperObjectGame_0").size(), 4u);
+    EXPECT_EQ(minigames::GamesFor("SortingGame_1").size(), 3u);
+    EXPECT_TRUE(minigames::GamesFor("NoSuchSlot_0").empty());
 }
 
 TEST(DataTableReader, ReadsBothLayoutsAndSections) {

@@ -8,7 +8,6 @@
 #include <cctype>
 
 #include "DragGameWorld.h"
-#include "autoplay/RopeBot.h"
 #include "common/HandInstruction.h"
 #include "engine/core/Time.h"
 #include "engine/physics/HingeJoint2D.h"
@@ -21,6 +20,7 @@
 #include "minigames/rope/RopeABC_Attachment.h"
 #include "minigames/rope/RopeABC_GameManager.h"
 #include "minigames/rope/RopeABC_Loader.h"
+#include "minigames/rope/RopeBot.h"
 
 using namespace engine;
 using rope::RopeABC_Alphabet;

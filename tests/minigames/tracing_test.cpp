@@ -12,10 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "autoplay/TracingBot.h"
 #include "common/DragDropHandler.h"
-#include "content/games/TracingGame.h"
-#include "content/games/TracingStrokeTable.h"
 #include "content/scenes/Scenes.h"
 #include "engine/animation/BezierPath.h"
 #include "engine/core/Engine.h"
@@ -39,6 +36,9 @@
 #include "minigames/tracing/AlphabetTrace.h"
 #include "minigames/tracing/ArrowMovement.h"
 #include "minigames/tracing/ScratchCardEffect.h"
+#include "minigames/tracing/TracingBot.h"
+#include "minigames/tracing/TracingGame.h"
+#include "minigames/tracing/TracingStrokeTable.h"
 
 using engine::GameObject;
 using engine::Vector2;

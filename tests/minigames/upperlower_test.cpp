@@ -9,15 +9,15 @@
 #include <set>
 
 #include "DragGameWorld.h"
-#include "autoplay/DropSpots.h"
-#include "autoplay/UpperLowerBot.h"
 #include "common/HandInstruction.h"
 #include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "flow/SoundLoader.h"
+#include "minigames/shared/bots/DropSpots.h"
 #include "minigames/upperlower/SortUpperAndLowerScript.h"
+#include "minigames/upperlower/UpperLowerBot.h"
 
 using namespace engine;
 using Script = SortUpperAndLowerScript;
