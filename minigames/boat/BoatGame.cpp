@@ -33,6 +33,7 @@
 #include "minigames/boat/BoatGame_PlayerAnimation.h"
 #include "minigames/shared/ClipLibrary.h"
 #include "minigames/shared/DataTable.h"
+#include "minigames/shared/look/FlatTiles.h"
 #include "minigames/shared/look/StarTemplate.h"
 #include "minigames/shared/look/TemplateParts.h"
 
@@ -181,22 +182,21 @@ const GameObject* SetTemplate(char capital) {
 }
 
 void Scenery(GameObject& root) {
-    GameObject& sky = Child(root, "Sky");
-    sky.transform().SetLocalScale({10, 10, 1});
-    Picture(sky, engine::Sprite::RoundedRect(270, 150, 1, Color::FromBytes(170, 220, 250)),
-            "Background", 0);
+    // Sky and sea cover the view of a 20:9 phone (x ±16) and of a 4:3 tablet
+    // (y ±9.6); the sea's top edge is at y -5.0.
+    AddFlatTiles(root, "Sky", {0, 0, 0}, {33.75f, 21}, Color::FromBytes(170, 220, 250),
+                 "Background", 0);
     Picture(Child(root, "Sun", {-4.5f, 5.8f, 0}),
             engine::Sprite::FromEmoji("\xE2\x98\x80\xEF\xB8\x8F", 200), "Background", 1);
     Picture(Child(root, "Cloud", {5.5f, 5.9f, 0}),
             engine::Sprite::FromEmoji("\xE2\x98\x81\xEF\xB8\x8F", 180), "Background", 1);
-    Picture(Child(root, "Sea", {0, -6.3f, 0}),
-            engine::Sprite::RoundedRect(2700, 260, 1, Color::FromBytes(60, 150, 220)), "Background",
-            2);
-    Picture(Child(root, "Waves", {0, -6.9f, 0}),
-            engine::Sprite::RoundedRect(2700, 80, 30, Color::FromBytes(90, 180, 235)), "Default",
-            20);
-    Picture(Child(root, "Bank", {11.2f, -6.0f, 0}),
-            engine::Sprite::RoundedRect(420, 300, 80, Color::FromBytes(120, 200, 90)), "Default",
+    AddFlatTiles(root, "Sea", {0, -7.7f, 0}, {36, 5.4f}, Color::FromBytes(60, 150, 220),
+                 "Background", 2);
+    AddFlatTiles(root, "Waves", {0, -6.9f, 0}, {36, 0.8f}, Color::FromBytes(90, 180, 235),
+                 "Default", 20);
+    // The mascot's bank runs from x 9.1 off the right edge of a 20:9 view.
+    Picture(Child(root, "Bank", {13.0f, -6.0f, 0}),
+            engine::Sprite::RoundedRect(780, 300, 80, Color::FromBytes(120, 200, 90)), "Default",
             21);
 }
 

@@ -24,6 +24,8 @@
 #include "minigames/rope/RopeABC_GameManager.h"
 #include "minigames/rope/RopeABC_Loader.h"
 #include "minigames/rope/RopeGame.h"
+#include "minigames/shared/ClipLibrary.h"
+#include "minigames/shared/look/FlatTiles.h"
 #include "minigames/shared/look/StarTemplate.h"
 #include "minigames/shared/look/TemplateParts.h"
 
@@ -138,6 +140,7 @@ engine::TemplateBuild GameVariant() {
     manager.dinoRight = Dino(game, "DinoRight", 10.0f, "\xF0\x9F\xA6\x96", true, states);
     manager.spawnStar = StarTemplate();
     manager.letterLayer = LetterLayer;
+    manager.instructionClip = minigames::LibraryClip("rope_instruction");
     manager.ropeTop = 7.6f;
     manager.letterTop = LetterRadius - 0.05f;
     engine::RopeSettings& s = manager.ropeSettings;
@@ -154,13 +157,12 @@ engine::TemplateBuild GameVariant() {
 }
 
 void Scenery(GameObject& root) {
-    GameObject& sky = Child(root, "Sky");
-    sky.transform().SetLocalScale({10, 10, 1});
-    Picture(sky, engine::Sprite::RoundedRect(270, 150, 1, Color::FromBytes(175, 225, 250)),
-            "Background", 0);
-    Picture(Child(root, "Meadow", {0, -6.4f, 0}),
-            engine::Sprite::RoundedRect(2700, 240, 30, Color::FromBytes(120, 200, 90)),
-            "Background", 1);
+    // Sky and meadow cover the view of a 20:9 phone (x ±16) and of a 4:3
+    // tablet (y ±9.6); the meadow's top edge is at y -5.2.
+    AddFlatTiles(root, "Sky", {0, 0, 0}, {33.75f, 21}, Color::FromBytes(175, 225, 250),
+                 "Background", 0);
+    AddFlatTiles(root, "Meadow", {0, -7.7f, 0}, {36, 5}, Color::FromBytes(120, 200, 90),
+                 "Background", 1);
     Picture(Child(root, "Beam", {0, 7.0f, 0}),
             engine::Sprite::RoundedRect(1300, 40, 20, Color::FromBytes(120, 80, 50)), "Background",
             2);
@@ -173,7 +175,7 @@ engine::TemplateBuild RopeLettersGameTemplate() {
     engine::LayerMask::SetLayerName(RopeLayer, "Rope");
     engine::LayerMask::SetLayerName(LetterLayer, "RopeLetter");
     GameObject& root = GameObject::CreateTemplate("RopeLetters");
-    DecodeClipsAhead(root, {"seesaw_instruction", "tangram_drop", "try_again", "cheers"});
+    DecodeClipsAhead(root, {"rope_instruction", "tangram_drop", "try_again", "cheers"});
     Scenery(root);
     co_await engine::BuildPiece{};
     GameObject* game = co_await GameVariant();

@@ -29,6 +29,7 @@
 #include "engine/ui/Text.h"
 #include "minigames/shared/DataTable.h"
 #include "minigames/shared/look/DinoRig.h"
+#include "minigames/shared/look/FlatTiles.h"
 #include "minigames/shared/look/StarTemplate.h"
 #include "minigames/shared/look/TemplateParts.h"
 #include "minigames/tangram/TangramGame.h"
@@ -236,10 +237,10 @@ GameObject& BuildTangram(const TangramTable& table, const TangramEntry& e) {
     auto& script = root.AddComponent<TangramScript>();
     const Vector3 origin{LetterCentreX - e.width * Cell / 2, LetterBottom, 0};
 
-    Child(root, "Grass", {0, -6.6f, 0})
-        .AddComponent<engine::SpriteRenderer>(
-            engine::Sprite::RoundedRect(2700, 200, 30, Color::FromBytes(120, 200, 90)))
-        .SetSortingOrder(-20);
+    // Top edge at y -5.6; wide and deep enough for a 20:9 phone (x ±16) and a
+    // 4:3 tablet (y down to -9.6).
+    AddFlatTiles(root, "Grass", {0, -7.9f, 0}, {36, 4.6f}, Color::FromBytes(120, 200, 90),
+                 "Default", -20);
     GameObject& placeholders = Child(root, "Placeholders", {});
     for (int i = 0; i < 3; ++i)
         Child(placeholders, "Pad_" + std::to_string(i), {-5.0f + 5.0f * i, -5.7f, 0})

@@ -14,16 +14,23 @@
 // finger while it stays on the band (stamps of colour are laid under it,
 // ScratchCardEffect.h); leaving the band sends the point back to the
 // stroke's start, erases that attempt's stamps and ignores the drag until
-// the finger is pressed again. Releasing on the end zone, once the point has
-// been carried along the stroke, completes the stroke: its filled picture
-// shows and the next stroke opens. After the last stroke the finished letter
-// shows, its name is spoken, "victory_1" plays with a star, and the game
-// screen's completion routine starts on this component.
+// the finger is pressed again. A release anywhere but the end zone also
+// sends the point back to the start, but the colour laid so far stays (the
+// next attempt lays a new list of stamps). Whenever the point is sent back
+// the child hears a soft "slip" and sees the point wobble, so the jump back
+// is never silent. Releasing on the end zone, once the point has been
+// carried along the stroke, completes the stroke: its filled picture shows
+// and the next stroke opens. After the last stroke the finished letter
+// shows, its name is spoken, and the victory display of the other games
+// plays ("victory_1", a star on the letter and a shower of stars over the
+// screen), which starts the game screen's completion routine on this
+// component.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "engine/animation/Tween.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
@@ -40,6 +47,12 @@ public:
     static constexpr const char* ClickClip = "tracing_clickandrelease";
     /// Name of the victory clip.
     static constexpr const char* VictoryClip = "victory_1";
+    /// Name of the soft clip played when the point is sent back to its start.
+    static constexpr const char* SlipClip = "tracing_slip";
+    /// The wobble of a point sent back: a scale punch, seconds, vibrato.
+    static constexpr float WobblePunch = 0.35f;
+    static constexpr float WobbleSeconds = 0.4f;
+    static constexpr int WobbleVibrato = 8;
     /// Seconds from the last stroke to the letter's name, and from the name to the victory.
     static constexpr float NameDelay = 0.5f;
     static constexpr float VictoryDelay = 1.0f;
@@ -80,7 +93,7 @@ public:
     /// current stroke, else sends it back and erases the attempt.
     void CheckDrag(engine::GameObject* point, engine::Vector3 pos);
     /// Release after a drag: completes the stroke on its end zone, else
-    /// returns the point to "p1temp" and erases the attempt.
+    /// returns the point to "p1temp", keeping the colour laid so far.
     void CheckAns(engine::GameObject* point, engine::Vector3 originalPos);
     /// Tap on the dot of i or j: completes that stroke.
     void CheckIfClicked(engine::GameObject* dot);
@@ -110,6 +123,8 @@ public:
     float progress() const { return _progress; }
     /// Whether the completion routine has started.
     bool isComplete() const { return _complete; }
+    /// Times the point was sent back to its start (the slip sign shown).
+    int sendBacks() const { return _sendBacks; }
 
     /// Becomes the instance.
     void Awake() override;
@@ -123,7 +138,8 @@ public:
 
 private:
     engine::Routine Completion();
-    void SendBack(engine::GameObject& point, engine::Vector3 to);
+    void SendBack(engine::GameObject& point, engine::Vector3 to, bool eraseAttempt);
+    void Wobble(engine::GameObject& point);
     void TrackProgress(engine::Vector3 worldPos);
     bool CarriedFarEnough() const;
     std::vector<engine::Vector2> CurrentLineWorld() const;
@@ -131,5 +147,7 @@ private:
     engine::Vector3 _initialPos;
     float _progress = 0;
     bool _complete = false;
+    int _sendBacks = 0;
+    engine::Tween _wobble;
     static inline engine::Ref<AlphabetPathHandler> _instance;
 };

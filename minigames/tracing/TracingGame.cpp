@@ -378,7 +378,8 @@ engine::TemplateBuild TracingGameTemplate() {
     Cache() = LetterCache{};
 
     GameObject& root = GameObject::CreateTemplate("TracingGame_0");
-    DecodeClipsAhead(root, {"tracing_instruction", "tracing_clickandrelease", "victory_1"});
+    DecodeClipsAhead(
+        root, {"tracing_instruction", "tracing_clickandrelease", "tracing_slip", "victory_1"});
     auto& loader = root.AddComponent<AlphabetLoader>();
     loader.letterTemplate = LetterTemplate;
 

@@ -16,7 +16,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "minigames/shared/ClipLibrary.h"
 #include "minigames/shared/look/DinoRig.h"
+#include "minigames/shared/look/FlatTiles.h"
 #include "minigames/shared/look/StarTemplate.h"
 #include "minigames/shared/look/TemplateParts.h"
 #include "minigames/upperlower/SortUpperAndLowerScript.h"
@@ -91,15 +93,13 @@ GameObject& BuildTarget(GameObject& parent, const std::string& name, float x, Co
 
 engine::TemplateBuild BuildGame() {
     GameObject& root = GameObject::CreateTemplate("SortUpperAndLower");
-    DecodeClipsAhead(root, {"seesaw_instruction", "sorting_click", "try_again", "victory_2"});
+    DecodeClipsAhead(root, {"sorting_instruction", "sorting_click", "try_again", "victory_2"});
     auto& script = root.AddComponent<SortUpperAndLowerScript>();
-
-    GameObject& grass = GameObject::Create("Grass", &root.transform());
-    grass.transform().SetLocalPosition({0, -6.6f, 0});
-    grass
-        .AddComponent<engine::SpriteRenderer>(
-            engine::Sprite::RoundedRect(2700, 200, 30, Color::FromBytes(120, 200, 90)))
-        .SetSortingOrder(-20);
+    script.instructionClip = minigames::LibraryClip("sorting_instruction");
+    // Top edge at y -5.6; wide and deep enough for a 20:9 phone (x ±16) and a
+    // 4:3 tablet (y down to -9.6).
+    AddFlatTiles(root, "Grass", {0, -7.9f, 0}, {36, 4.6f}, Color::FromBytes(120, 200, 90),
+                 "Default", -20);
     co_await engine::BuildPiece{};
 
     GameObject& targets = GameObject::Create("Targets", &root.transform());

@@ -114,7 +114,9 @@ TEST_P(UpperLowerPlay, TheBotSortsEveryItemIntoItsTarget) {
     EXPECT_EQ(effects->Count(LetterClip()), 8) << LetterClip();
     EXPECT_EQ(effects->Count("sorting_click"), 8 + c.wrongMoves);
     EXPECT_EQ(effects->Count("try_again"), c.wrongMoves);
-    EXPECT_EQ(effects->Count("seesaw_instruction"), 1);
+    // Its own instruction, not the see-saw's that the slot holds.
+    EXPECT_EQ(effects->Count("sorting_instruction"), 1);
+    EXPECT_EQ(effects->Count("seesaw_instruction"), 0);
     EXPECT_EQ(game->dinoAnim->currentStateName(), game->jumpingAnim);
 
     // One completion: the next slot is asked for 3.5 s after the victory.
