@@ -18,7 +18,7 @@ namespace rope {
 /// The loader of the rope letters game.
 class RopeABC_Loader final : public engine::ComponentOf<RopeABC_Loader> {
 public:
-    /// The game templates (set in content).
+    /// The game templates (set by the template builder).
     std::vector<engine::Ref<engine::GameObject>> allPrefabs;
 
     RopeABC_Loader() = default;
@@ -32,6 +32,10 @@ public:
     /// The game was won: starts the game screen's completion routine here,
     /// once however often it is called.
     void GameWon();
+    /// Keeps the stage alive after the win: the mascots (now the loader's
+    /// children) hop and a few stars come, until the slot is replaced.
+    void Cheer(std::vector<engine::Ref<engine::GameObject>> mascots,
+               const engine::GameObject* starTemplate);
 
     /// The game instantiated (null before the first frame or with no templates).
     engine::GameObject* current() const { return _current.get(); }
