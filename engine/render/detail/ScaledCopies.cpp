@@ -20,7 +20,7 @@ SDL_Texture* ScaledCopies::Get(SDL_Renderer* device, SDL_Texture* picture, const
             return c.texture;
         }
     const size_t need = BytesOf(width, height);
-    if (width <= 0 || height <= 0 || need > BudgetBytes / 4) return nullptr;
+    if (width <= 0 || height <= 0 || need > BudgetBytes) return nullptr;
     // Room first: the copies used longest ago go.
     while (_bytes + need > BudgetBytes && !_copies.empty()) {
         const auto oldest =

@@ -23,8 +23,9 @@ class ScaledCopies {
 public:
     /// Frames a copy stays unused before it goes.
     static constexpr uint64_t KeepFrames = 90;
-    /// Device memory all copies may hold together; a copy larger than a
-    /// quarter of it is not made.
+    /// Device memory all copies may hold together (the copies used longest
+    /// ago make room); a copy larger than all of it (a picture drawn some
+    /// four screens large) is not made, and is drawn cut as SDL cuts it.
     static constexpr size_t BudgetBytes = size_t{16} << 20;
 
     /// The part `src` of `picture` scaled to width x height (no blending,
