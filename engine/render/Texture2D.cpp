@@ -9,7 +9,9 @@
 #include <filesystem>
 
 #include "engine/core/Debug.h"
+#include "engine/core/DurableFile.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ImageDecode.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/detail/RenderDevice.h"
@@ -52,16 +54,21 @@ std::shared_ptr<Texture2D> Texture2D::Drawn(int width, int height,
     return t;
 }
 
-std::shared_ptr<Texture2D> Texture2D::LoadFromFile(const std::string& path) {
-    std::vector<Color32> pixels;
-    int w = 0, h = 0;
-    std::string error;
-    if (!detail::DecodeImageFile(path, pixels, w, h, error)) {
-        Debug::LogError("Cannot load image '" + path + "': " + error);
+std::shared_ptr<Texture2D> Texture2D::LoadFromFile(const std::string& path, ImageBound bound) {
+    // A picture file of the allowed size compresses far below this.
+    static constexpr size_t MaxFileBytes = 64u * 1024 * 1024;
+    FileRead file = ReadRegularFile(path, MaxFileBytes);
+    DecodedImage image;
+    if (!file.ok())
+        image.error = file.missing ? std::string("no such file") : file.error;
+    else
+        image = DecodeImage(file.bytes, bound);
+    if (!image.ok()) {
+        Debug::LogError("Cannot load image '" + path + "': " + image.error);
         return nullptr;
     }
-    auto t = std::make_shared<Texture2D>(w, h);
-    t->_pixels = std::move(pixels);
+    auto t = std::make_shared<Texture2D>(1, 1);
+    t->TakeImage(std::move(image));
     t->SetName(std::filesystem::path(path).stem().string());
     return t;
 }
@@ -155,20 +162,26 @@ void Texture2D::Apply() {
     gpu().dirty = true;
 }
 
-bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes) {
-    std::vector<Color32> pixels;
-    int w = 0, h = 0;
-    std::string error;
-    if (!detail::DecodeImageBytes(bytes, pixels, w, h, error)) {
+bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes, ImageBound bound) {
+    DecodedImage image = DecodeImage(bytes, bound);
+    if (!image.ok()) {
         Debug::LogError("Cannot decode image of " + std::to_string(bytes.size()) +
-                        " bytes: " + error);
+                        " bytes: " + image.error);
         return false;
     }
-    _width = w;
-    _height = h;
+    TakeImage(std::move(image));
+    return true;
+}
+
+bool Texture2D::TakeImage(DecodedImage&& image) {
+    if (!image.ok() || image.width < 1 || image.height < 1 ||
+        image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height))
+        return false;
+    _width = image.width;
+    _height = image.height;
     _remake = nullptr;
     _released = false;
-    _pixels = std::move(pixels);
+    _pixels = std::move(image.pixels);
     Apply();
     return true;
 }
