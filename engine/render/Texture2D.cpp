@@ -194,15 +194,19 @@ std::vector<uint8_t> Texture2D::EncodeToPNG() const {
     return out;
 }
 
-bool Texture2D::SavePNG(const std::string& path) const {
-    std::vector<uint8_t> bytes = EncodeToPNG();
-    if (bytes.empty()) return false;
-    std::string error;
-    if (!detail::WriteFileReplacing(path, bytes, error)) {
-        Debug::LogError("Cannot write '" + path + "': " + error);
-        return false;
-    }
-    return true;
+bool Texture2D::SavePNG(const std::string& path, std::string* error) const {
+    std::string why;
+    std::vector<uint8_t> bytes;
+    if (!detail::EncodePng(Pixels(), _width, _height, bytes, why))
+        why = "PNG encoding failed: " + why;
+    else
+        detail::WriteFileReplacing(path, bytes, why);
+    if (why.empty()) return true;
+    if (error)
+        *error = why;
+    else
+        Debug::LogError("Cannot write '" + path + "': " + why);
+    return false;
 }
 
 bool Texture2D::ReadPixels(const RenderTexture& source) {

@@ -87,8 +87,10 @@ public:
     bool TakeImage(DecodedImage&& image);
     /// The pixels encoded as a PNG file (empty on failure).
     std::vector<uint8_t> EncodeToPNG() const;
-    /// Writes the pixels as a PNG file, replacing it; false (and an error line) on failure.
-    bool SavePNG(const std::string& path) const;
+    /// Writes the pixels as a PNG file, replacing it (flushed to the disk
+    /// before it replaces the old file); false on failure, with an error line
+    /// or, when error is given, the reason there instead (the caller reports it).
+    bool SavePNG(const std::string& path, std::string* error = nullptr) const;
 
     /// Copies the render target's pixels into this texture, taking its size.
     /// False when there is no graphics device or the target holds nothing.

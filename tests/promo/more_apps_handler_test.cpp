@@ -15,6 +15,7 @@
 #include "engine/render/Texture2D.h"
 #include "harness/Harness.h"
 #include "harness/LocalHttpServer.h"
+#include "harness/Pictures.h"
 #include "promo/MoreAppsHandler.h"
 
 namespace {
@@ -281,10 +282,7 @@ TEST_F(MoreAppsTest, OversizedResponsesFail) {
 TEST_F(MoreAppsTest, IconsThatDoNotDecodeKeepTheVersionAndSaySoOncePerIcon) {
     // A header announcing 20000 x 20000 pixels in front of a few bytes: a
     // decoder that trusted it would take gigabytes.
-    std::vector<uint8_t> huge = Png(4, 4, engine::Color::white());
-    const uint8_t side[4] = {0x00, 0x00, 0x4E, 0x20};
-    std::copy(side, side + 4, huge.begin() + 16);
-    std::copy(side, side + 4, huge.begin() + 20);
+    const std::vector<uint8_t> huge = testing_harness::PngClaimingSize(20000, 20000);
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
