@@ -26,10 +26,14 @@ bool g_neverSleep = false;
 bool g_quit = false;
 std::vector<std::string> g_opened;
 
+// Schemes are compared without regard to case ("HTTPS://" is "https://").
 bool IsAllowedScheme(const std::string& url) {
-    for (const char* scheme : {"http://", "https://", "mailto:", "market://"}) {
-        std::string s = scheme;
-        if (url.size() > s.size() && url.compare(0, s.size(), s) == 0) return true;
+    for (std::string_view scheme : {"http://", "https://", "mailto:", "market://"}) {
+        if (url.size() <= scheme.size()) continue;
+        bool same = true;
+        for (size_t i = 0; i < scheme.size() && same; ++i)
+            same = std::tolower(static_cast<unsigned char>(url[i])) == scheme[i];
+        if (same) return true;
     }
     return false;
 }
@@ -90,7 +94,7 @@ bool HasControlCharacters(const std::string& url) {
 // link opener and reaps what it starts, so no process is left behind).
 bool OpenWithPlatform(const std::string& url) {
     if (SDL_OpenURL(url.c_str()) != 0) {
-        Debug::LogError(std::string("Could not open link: ") + SDL_GetError());
+        Debug::LogError(std::string("Could not open link: ") + SDL_GetError() + ": " + url);
         return false;
     }
     return true;
@@ -190,17 +194,27 @@ std::string Application::FileUrl(const std::string& path) {
     return url;
 }
 
+bool Application::CanOpenURL(const std::string& url) {
+    return url.size() <= MaxUrlLength && !HasControlCharacters(url) &&
+           (IsAllowedScheme(url) || IsOwnPage(url));
+}
+
 bool Application::OpenURL(const std::string& url) {
-    if (HasControlCharacters(url) || !(IsAllowedScheme(url) || IsOwnPage(url))) {
+    if (!CanOpenURL(url)) {
+        // A huge value is cut in the line: it says what was refused, not all of it.
+        const std::string shown = url.size() > 200 ? url.substr(0, 200) + "..." : url;
         Debug::LogError(
             "Refused to open link (only http, https, mailto and market links, and the game's "
             "own pages): " +
-            url);
+            shown);
         return false;
     }
+    // Only a link the system took is reported as opened; the opener says
+    // why when it cannot (no browser, no mail program, no store).
+    if (!Opener() || !Opener()(url)) return false;
     g_opened.push_back(url);
     Debug::Log("Opening link: " + url);
-    return Opener() ? Opener()(url) : false;
+    return true;
 }
 
 void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/Debug.h"
 #include "engine/platform/Application.h"
 #include "harness/Harness.h"
 
@@ -65,6 +66,23 @@ TEST_F(LinksTest, OnlyKnownSchemesAndTheGamesOwnPagesOpen) {
         EXPECT_EQ(Application::OpenURL(c.url), c.opens) << c.url;
         EXPECT_EQ(harness().openedUrls().size(), before + (c.opens ? 1 : 0)) << c.url;
     }
+}
+
+// A link the system cannot open (no browser, no mail program, no store):
+// one error line, and it is not reported as opened.
+TEST_F(LinksTest, ALinkTheSystemCannotOpenIsReportedNotLoggedAsOpened) {
+    Application::SetUrlOpener([](const std::string& url) {
+        engine::Debug::LogError("Could not open link: no program for " + url);
+        return false;
+    });
+    const size_t before = Application::openedUrls().size();
+    log().Clear();
+    EXPECT_FALSE(Application::OpenURL("market://details?id=some.app"));
+    EXPECT_EQ(log().Count(engine::LogLevel::Info, "Opening link"), 0);
+    EXPECT_EQ(log().Count(engine::LogLevel::Error, "Could not open link"), 1);
+    EXPECT_EQ(Application::openedUrls().size(), before);
+    EXPECT_TRUE(Application::CanOpenURL("market://details?id=some.app"))
+        << "allowed, only not openable here";
 }
 
 // The desktop opener, with a stand-in for the system's link opener on the

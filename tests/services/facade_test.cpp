@@ -1,6 +1,7 @@
 // The services facade: one instance across scene-0 reloads, the Android
 // back key on fixed steps, the log switch, links and the rating prompt.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -199,6 +200,21 @@ TEST_F(FacadeTest, TheLinksFileSetsThePagesAndTheSupportAddress) {
              "supportEmail": "a@example.org?cc=b@example.org"})j",
          shippedPrivacy, shippedTerms, builtIn, 3},
         {"damaged", R"({"privacyPolicy": )", shippedPrivacy, shippedTerms, builtIn, 3},
+        // Values the gate's link opener would refuse are refused on reading.
+        {"file outside the pages",
+         R"({"privacyPolicy": "file:///etc/passwd", "termsOfService": ")" +
+             Application::FileUrl(Application::pagesPath() + "/../terms.html") + R"("})",
+         shippedPrivacy, shippedTerms, builtIn, 2},
+        {"control characters",
+         R"({"privacyPolicy": "https://example.org/p\nX", "termsOfService": "https://e.org/\u0000",
+             "supportEmail": "a@example.org\r\nBcc: b@example.org"})",
+         shippedPrivacy, shippedTerms, builtIn, 3},
+        {"huge value",
+         R"({"privacyPolicy": "https://example.org/)" + std::string(10 * 1024 * 1024, 'a') +
+             R"("})",
+         shippedPrivacy, shippedTerms, builtIn, 3},
+        {"huge address", R"({"supportEmail": ")" + std::string(300, 'a') + R"(@example.org"})",
+         shippedPrivacy, shippedTerms, builtIn, 1},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(AppConstants::LinksFilePath());
@@ -211,6 +227,14 @@ TEST_F(FacadeTest, TheLinksFileSetsThePagesAndTheSupportAddress) {
     }
     EXPECT_EQ(AppConstants::LinksFilePath(), harness().dataDir() + "/links.json")
         << "beside the preferences";
+
+    // A FIFO in the file's place is not waited on: the defaults, one line each.
+    std::filesystem::remove(AppConstants::LinksFilePath());
+    ASSERT_EQ(mkfifo(AppConstants::LinksFilePath().c_str(), 0644), 0);
+    const int before = log().Count(engine::LogLevel::Error, "not a regular file");
+    EXPECT_EQ(AppConstants::PrivacyPolicy(), shippedPrivacy);
+    EXPECT_EQ(log().Count(engine::LogLevel::Error, "not a regular file"), before + 1);
+    std::filesystem::remove(AppConstants::LinksFilePath());
 }
 
 TEST_F(FacadeTest, RatingPromptGoesToTheStoreReviewService) {
