@@ -78,7 +78,7 @@ FileRead ReadRegularFile(const std::string& path, std::size_t maxBytes) {
     // Without blocking: opening a FIFO that nobody writes would wait forever.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        if (errno == ENOENT) {
+        if (errno == ENOENT || errno == ENOTDIR) {  // nothing there, or no folder for it
             out.missing = true;
         } else {
             out.error = std::strerror(errno);
