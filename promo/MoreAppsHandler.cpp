@@ -186,6 +186,9 @@ engine::Routine MoreAppsHandler::DecodeIcons(std::string folder, std::vector<std
                 engine::ImageDecodeJob::Start(std::move(file.bytes), {MaxIconSide, MaxIconSide});
             co_await job;
             engine::DecodedImage image = job.Take();
+            if (image.ok() && !image.warning.empty())
+                engine::Debug::LogWarning("More apps: the icon " + name +
+                                          " decoded with a warning: " + image.warning);
             if (image.ok()) {
                 auto texture = engine::Texture2D::Create(1, 1);
                 texture->TakeImage(std::move(image));

@@ -8,6 +8,10 @@
 
 #include "engine/render/detail/SdlImage.h"
 
+#if defined(ENGINE_HAS_LIBPNG)
+#include <png.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -60,6 +64,33 @@ bool JpegSize(const std::vector<uint8_t>& b, int& width, int& height) {
     return false;
 }
 
+#if defined(ENGINE_HAS_LIBPNG)
+// A PNG through libpng's simplified reader, which keeps its warnings for the
+// caller (one per picture) instead of printing them. Rows are written bottom
+// first, as the engine holds them.
+bool DecodePng(const std::vector<uint8_t>& bytes, DecodedImage& out) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+        out.error = image.message;
+        return false;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    const png_int_32 stride = static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
+    std::vector<Color32> pixels(static_cast<size_t>(image.width) * image.height);
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), -stride, nullptr)) {
+        out.error = image.message;
+        png_image_free(&image);
+        return false;
+    }
+    if (image.warning_or_error & PNG_IMAGE_WARNING) out.warning = image.message;
+    out.width = static_cast<int>(image.width);
+    out.height = static_cast<int>(image.height);
+    out.pixels = std::move(pixels);
+    return true;
+}
+#endif
+
 // SDL_image starts its decoders on first use; that is done once, on the
 // thread that starts the first worker, so the workers only decode.
 void StartDecoders() {
@@ -90,7 +121,15 @@ DecodedImage DecodeImage(const std::vector<uint8_t>& bytes, ImageBound bound) {
                     std::to_string(bound.maxHeight) + " allowed";
         return out;
     }
-    if (!detail::DecodeImageBytes(bytes, out.pixels, out.width, out.height, out.error)) {
+#if defined(ENGINE_HAS_LIBPNG)
+    const bool decoded = bytes[0] == 0x89 ? DecodePng(bytes, out)
+                                          : detail::DecodeImageBytes(bytes, out.pixels, out.width,
+                                                                     out.height, out.error);
+#else
+    const bool decoded =
+        detail::DecodeImageBytes(bytes, out.pixels, out.width, out.height, out.error);
+#endif
+    if (!decoded) {
         out.pixels.clear();
         if (out.error.empty()) out.error = "the picture cannot be decoded";
         return out;

@@ -25,7 +25,8 @@ struct DecodedImage {
     int width = 0;
     int height = 0;
     std::vector<Color32> pixels;
-    std::string error;  ///< "" when decoded
+    std::string error;    ///< "" when decoded
+    std::string warning;  ///< what the decoder found odd but got past ("" for none)
     bool ok() const { return error.empty(); }
 };
 

@@ -67,6 +67,8 @@ std::shared_ptr<Texture2D> Texture2D::LoadFromFile(const std::string& path, Imag
         Debug::LogError("Cannot load image '" + path + "': " + image.error);
         return nullptr;
     }
+    if (!image.warning.empty())
+        Debug::LogWarning("Image '" + path + "' decoded with a warning: " + image.warning);
     auto t = std::make_shared<Texture2D>(1, 1);
     t->TakeImage(std::move(image));
     t->SetName(std::filesystem::path(path).stem().string());
@@ -169,6 +171,10 @@ bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes, ImageBound bound) {
                         " bytes: " + image.error);
         return false;
     }
+    // What the decoder got past is said once, here, in the game's own log.
+    if (!image.warning.empty())
+        Debug::LogWarning("Image of " + std::to_string(bytes.size()) +
+                          " bytes decoded with a warning: " + image.warning);
     TakeImage(std::move(image));
     return true;
 }

@@ -1,5 +1,7 @@
 #include "harness/Pictures.h"
 
+#include <string>
+
 #include "engine/render/Texture2D.h"
 
 namespace testing_harness {
@@ -28,6 +30,21 @@ std::vector<uint8_t> PngClaimingSize(uint32_t width, uint32_t height) {
     PutBigEndian(png, 16, width);
     PutBigEndian(png, 20, height);
     PutBigEndian(png, 29, Crc32(png.data() + 12, 17));
+    return png;
+}
+
+std::vector<uint8_t> PngWithDamagedTextChunk() {
+    std::vector<uint8_t> png =
+        engine::Texture2D::Create(4, 4, engine::Color::white())->EncodeToPNG();
+    // After the signature (8) and IHDR (25): a tEXt chunk with a wrong CRC.
+    const std::string text = "Comment\0hello";
+    std::vector<uint8_t> chunk(12 + text.size());
+    PutBigEndian(chunk, 0, static_cast<uint32_t>(text.size()));
+    const char kind[4] = {'t', 'E', 'X', 't'};
+    std::copy(kind, kind + 4, chunk.begin() + 4);
+    std::copy(text.begin(), text.end(), chunk.begin() + 8);
+    PutBigEndian(chunk, 8 + text.size(), Crc32(chunk.data() + 4, 4 + text.size()) ^ 1u);
+    png.insert(png.begin() + 33, chunk.begin(), chunk.end());
     return png;
 }
 
