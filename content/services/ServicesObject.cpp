@@ -299,6 +299,9 @@ void BuildParentalGate(engine::Transform& canvas, ParentalGateHandler& gate) {
     }
     Label(Element("Question", card->transform(), {0, 350}, {900, 120}),
           "Grown-ups only: enter your year of birth", 46, Plum);
+    // Where a refused answer is explained, between the slots and the keys.
+    gate.messageText =
+        &Label(Element("Message", card->transform(), {0, 60}, {900, 80}), "", 36, Coral);
     MakeCloseButton(panel, cardSize);
 }
 

@@ -226,7 +226,8 @@ TEST_F(SettingsTest, SupportAndRateUsOpenTheirLinksOnlyBehindTheGate) {
     auto enter = [&](int year) {
         for (char d : std::to_string(year))
             Tap(gate.inputButtons().at(static_cast<size_t>((d - '0' + 9) % 10))->gameObject());
-        RunFor(ParentalGateHandler::Duration + Anim + 0.2f);
+        // A refused year stays on the gate a moment before it closes.
+        RunFor(ParentalGateHandler::RefusedMessageSeconds + Anim + 0.2f);
     };
     OpenSettings();
     GameObject& panel = *settings().settings;
