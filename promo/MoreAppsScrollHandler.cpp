@@ -94,5 +94,5 @@ void MoreAppsScrollHandler::OpenStoreLink(const std::string& storeLink) {
     }
     engine::Debug::Log(storeLink);
     // Leaving the game is for grown-ups: the gate's granted action opens the link.
-    if (facade) facade->ShowParentalGate([storeLink] { engine::Application::OpenURL(storeLink); });
+    if (facade) facade->ShowParentalGate([storeLink] { PluginManager::OpenLink(storeLink); });
 }

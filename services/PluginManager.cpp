@@ -7,6 +7,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteAtlas.h"
 #include "services/AppConstants.h"
+#include "services/CommonCanvasHandler.h"
 #include "services/Log.h"
 #include "services/ParentalGateHandler.h"
 #include "services/PlayerPrefsHandler.h"
@@ -249,7 +250,14 @@ void PluginManager::ShowStoreRateUs() {
 }
 
 void PluginManager::OpenRateUsInStore() {
-    engine::Application::OpenURL(AppConstants::StorePageLink());
+    OpenLink(AppConstants::StorePageLink());
+}
+
+bool PluginManager::OpenLink(const std::string& url) {
+    if (engine::Application::OpenURL(url)) return true;
+    if (CommonCanvasHandler* canvas = CommonCanvasHandler::Instance())
+        canvas->ShowNotice(std::string(LinkNotOpenedNotice));
+    return false;
 }
 
 void PluginManager::OpenPrivacyPolicy(bool showParentalGate, bool playButtonClickSound) {
@@ -264,10 +272,10 @@ void PluginManager::OpenPage(const std::string& page, bool showParentalGate,
                              bool playButtonClickSound) {
     if (playButtonClickSound) PlaySound(CommonSound::ButtonClick);
     if (!showParentalGate) {
-        engine::Application::OpenURL(page);
+        OpenLink(page);
         return;
     }
-    ShowParentalGate([page] { engine::Application::OpenURL(page); });
+    ShowParentalGate([page] { OpenLink(page); });
 }
 
 void PluginManager::SetBackButtonAction(std::function<void()> action) {

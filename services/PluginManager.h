@@ -156,6 +156,13 @@ public:
     static void ShowStoreRateUs();
     /// Opens this app's store page ("market://details?id=" + package identifier).
     void OpenRateUsInStore();
+    /// What a parent is told when the device cannot open a link.
+    static constexpr std::string_view LinkNotOpenedNotice =
+        "Sorry, this link cannot be opened on this device.";
+    /// Opens a link outside the game; where the device cannot (no browser,
+    /// no mail program, a store link on a desktop) a small notice says so.
+    /// Returns whether the link was opened.
+    static bool OpenLink(const std::string& url);
     /// Opens the privacy-policy page, behind the parental gate when asked.
     void OpenPrivacyPolicy(bool showParentalGate, bool playButtonClickSound);
     /// Opens the terms-of-service page, behind the parental gate when asked.

@@ -389,6 +389,13 @@ GameObject& BuildServicesObject() {
     BuildDialog(common.transform(), dialog);
     BuildSettings(common.transform(), settings);
     BuildParentalGate(common.transform(), gate);
+    // The small message strip, over the panels at the bottom of the screen.
+    GameObject& notice =
+        Element("Notice", common.transform(), {0, -ReferenceHeight / 2 + 90}, {1100, 100});
+    RoundedImage(notice, Plum).SetRaycastTarget(false);
+    canvasHandler.noticePanel = &notice;
+    canvasHandler.noticeText = &Label(Filling("Text", notice.transform()), "", 38, White,
+                                      engine::TextAnchor::MiddleCenter);
     // Over the settings the gate's own close button is the one shown.
     if (engine::Transform* close = settings.settings->transform().Find(AppConstants::CloseButton)) {
         HideWhileCovered& hide = settings.settings->AddComponent<HideWhileCovered>();

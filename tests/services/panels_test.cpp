@@ -324,6 +324,26 @@ TEST_F(SettingsTest, SwitchesSayTheirStateInWordsAndLookDifferent) {
     EXPECT_EQ(colour(), onColour);
 }
 
+// A device that cannot open the link (no mail program here) says so in a
+// small notice once the gate has let the parent through; it goes by itself.
+TEST_F(SettingsTest, ALinkTheDeviceCannotOpenIsToldInASmallNotice) {
+    engine::Application::SetUrlOpener([](const std::string&) { return false; });
+    CommonCanvasHandler& canvas = *CommonCanvasHandler::Instance();
+    ParentalGateHandler& gate = *facade().gameObject().GetComponent<ParentalGateHandler>();
+    OpenSettings();
+    EXPECT_FALSE(canvas.IsNoticeShown());
+    Tap(settings().settings->transform().FindPath("Card/SupportButton")->gameObject());
+    RunFor(Anim + 0.1f);
+    for (char d : std::to_string(ParentalGateHandler::CurrentYear() - 40))
+        Tap(gate.inputButtons().at(static_cast<size_t>((d - '0' + 9) % 10))->gameObject());
+    RunFor(ParentalGateHandler::Duration + 0.1f);
+    ASSERT_TRUE(canvas.IsNoticeShown());
+    EXPECT_EQ(canvas.noticeText->text(), PluginManager::LinkNotOpenedNotice);
+    EXPECT_TRUE(harness().openedUrls().empty()) << "not reported as opened";
+    RunFor(CommonCanvasHandler::NoticeSeconds + 0.1f);
+    EXPECT_FALSE(canvas.IsNoticeShown());
+}
+
 // The parental gate opened over the settings shows one close button: the
 // settings' own is hidden until the gate has closed.
 TEST_F(SettingsTest, TheGateOverTheSettingsShowsOneCloseButton) {
