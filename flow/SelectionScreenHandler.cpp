@@ -40,7 +40,12 @@ void SelectionScreenHandler::ResetRunState() {
     ShowAds = false;
 }
 
+void SelectionScreenHandler::OnDestroy() {
+    if (PluginManager* facade = PluginManager::Instance()) facade->RemoveBackButtonAction();
+}
+
 void SelectionScreenHandler::Start() {
+    TakeBackKey();
     // The advertising handler removes its banner on every scene change by
     // itself, so this screen has nothing to subscribe for that.
     ++_counter;
@@ -185,4 +190,14 @@ void SelectionScreenHandler::OnBackButtonClicked() {
     if (!facade) return;
     facade->PlaySound(CommonSound::ButtonClick);
     facade->SwitchScene(GameScene::MainScreen);
+}
+
+void SelectionScreenHandler::TakeBackKey() {
+    // The back key (Escape) does what the screen's back button does.
+    PluginManager* facade = PluginManager::Instance();
+    if (!facade) return;
+    engine::Ref<SelectionScreenHandler> self(this);
+    facade->SetBackButtonAction([self] {
+        if (self) self->OnBackButtonClicked();
+    });
 }

@@ -75,6 +75,12 @@ bool CommonCanvasHandler::IsAnyPanelOpen() const {
         [](const engine::Ref<engine::GameObject>& p) { return static_cast<bool>(p); });
 }
 
+engine::GameObject* CommonCanvasHandler::TopOpenPanel() const {
+    for (auto it = _openPanels.rbegin(); it != _openPanels.rend(); ++it)
+        if (engine::GameObject* panel = it->get()) return panel;
+    return nullptr;
+}
+
 bool CommonCanvasHandler::IsAnimating() const {
     return std::any_of(_running.begin(), _running.end(),
                        [](const RunningAnimation& a) { return a.panel && a.sequence.IsActive(); });

@@ -74,6 +74,8 @@ public:
     static std::string HolderOf(const engine::GameObject& panel);
     /// True while a panel has been shown and not hidden since.
     bool IsAnyPanelOpen() const;
+    /// The panel shown last and not hidden since (null when none is open).
+    engine::GameObject* TopOpenPanel() const;
     /// True while a panel animation of this handler runs.
     bool IsAnimating() const;
 

@@ -1,6 +1,7 @@
 #include "engine/platform/Application.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -92,7 +93,39 @@ bool HasControlCharacters(const std::string& url) {
 
 // Hands the link to the platform (on the desktop SDL starts the system's
 // link opener and reaps what it starts, so no process is left behind).
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+// True when a program of that name can be run from the PATH. SDL hands
+// links to xdg-open in a process it does not wait for, so a missing opener
+// would never be noticed otherwise.
+bool OnPath(const char* program) {
+    const char* path = std::getenv("PATH");
+    std::string_view rest = path ? path : "";
+    while (!rest.empty()) {
+        const size_t colon = rest.find(':');
+        const std::string folder(rest.substr(0, colon));
+        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+        const std::string candidate = (folder.empty() ? std::string(".") : folder) + "/" + program;
+        if (::access(candidate.c_str(), X_OK) == 0) return true;
+    }
+    return false;
+}
+#endif
+
 bool OpenWithPlatform(const std::string& url) {
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+    // A desktop has no store app for market links, and without a link
+    // opener nothing opens: both are failures the player is told about.
+    if (url.size() > 9 && std::equal(url.begin(), url.begin() + 9, "market://", [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == b;
+        })) {
+        Debug::LogError("Could not open link: store links open only on a phone or tablet: " + url);
+        return false;
+    }
+    if (!OnPath("xdg-open")) {
+        Debug::LogError("Could not open link: no link opener (xdg-open) on this system: " + url);
+        return false;
+    }
+#endif
     if (SDL_OpenURL(url.c_str()) != 0) {
         Debug::LogError(std::string("Could not open link: ") + SDL_GetError() + ": " + url);
         return false;

@@ -85,6 +85,32 @@ TEST_F(LinksTest, ALinkTheSystemCannotOpenIsReportedNotLoggedAsOpened) {
         << "allowed, only not openable here";
 }
 
+// The desktop's own opener cannot open store links, nor anything without a
+// link opener on the PATH: both fail with one line instead of vanishing.
+TEST_F(LinksTest, TheDesktopOpenerReportsWhatItCannotOpen) {
+    const char* oldPath = std::getenv("PATH");
+    const std::string savedPath = oldPath ? oldPath : "";
+    Application::SetUrlOpener(nullptr);  // the default, not the harness's recorder
+    struct Case {
+        const char* url;
+        const char* path;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"market://details?id=some.app", savedPath.c_str(), "store links open only on a phone"},
+        {"https://example.org/privacy", "/nonexistent-folder", "no link opener (xdg-open)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        setenv("PATH", c.path, 1);
+        log().Clear();
+        EXPECT_FALSE(Application::OpenURL(c.url));
+        setenv("PATH", savedPath.c_str(), 1);
+        EXPECT_EQ(log().Count(engine::LogLevel::Error, c.says), 1);
+        EXPECT_EQ(log().Count(engine::LogLevel::Info, "Opening link"), 0);
+    }
+}
+
 // The desktop opener, with a stand-in for the system's link opener on the
 // PATH that notes the link it was given and ends at once.
 TEST_F(LinksTest, TheDefaultOpenerLeavesNoChildProcessBehind) {
