@@ -5,6 +5,7 @@
 #include <atomic>
 #include <future>
 #include <mutex>
+#include <system_error>
 
 #include "engine/render/detail/SdlImage.h"
 
@@ -152,13 +153,26 @@ ImageDecodeJob ImageDecodeJob::Start(std::vector<uint8_t> bytes, ImageBound boun
     ImageDecodeJob job;
     job._state = std::make_shared<State>();
     State* state = job._state.get();
-    // The future's owner (the state) waits for the worker when it goes, so
-    // no decode outlives the job.
-    state->result = std::async(std::launch::async, [state, bytes = std::move(bytes), bound] {
-        DecodedImage image = DecodeImage(bytes, bound);
-        state->done.store(true, std::memory_order_release);
-        return image;
-    });
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+    try {
+        // The future's owner (the state) waits for the worker when it goes,
+        // so no decode outlives the job.
+        state->result = std::async(std::launch::async, [state, bytes, bound] {
+            DecodedImage image = DecodeImage(bytes, bound);
+            state->done.store(true, std::memory_order_release);
+            return image;
+        });
+        return job;
+    } catch (const std::system_error&) {
+        // No thread to be had: decoded here instead, below.
+    }
+#endif
+    // A build without threads (or a system out of them) decodes at once;
+    // the size bound still keeps that short.
+    std::promise<DecodedImage> now;
+    now.set_value(DecodeImage(bytes, bound));
+    state->result = now.get_future();
+    state->done.store(true, std::memory_order_release);
     return job;
 }
 
