@@ -391,7 +391,7 @@ GameObject& BuildServicesObject() {
     BuildParentalGate(common.transform(), gate);
     // The small message strip, over the panels at the bottom of the screen.
     GameObject& notice =
-        Element("Notice", common.transform(), {0, -ReferenceHeight / 2 + 90}, {1100, 100});
+        Element("Notice", common.transform(), {0, -ReferenceHeight / 2 + 56}, {1100, 84});
     RoundedImage(notice, Plum).SetRaycastTarget(false);
     canvasHandler.noticePanel = &notice;
     canvasHandler.noticeText = &Label(Filling("Text", notice.transform()), "", 38, White,
