@@ -45,7 +45,9 @@ set(monkey_cases
     "boat|boat pictures|--game UpperObjectGame_0 --seed 4"
     "seesaw|see-saw sorting|--game SortingGame_0 --seed 5"
     "upperlower|upper and lower sorting|--game SortingGame_0 --seed 1"
-    "rope|rope letters|--game SortingGame_0 --seed 4")
+    "rope|rope letters|--game SortingGame_0 --seed 4"
+    # The monkey sorts every capital first: the bot's wrong move uses a small letter.
+    "rope_capitals_gone|rope letters|--seed 24 --start-letter R --game SortingGame_0 --autoplay R --monkey 60@5")
 foreach(case IN LISTS monkey_cases)
     string(REPLACE "|" ";" fields "${case}")
     list(GET fields 0 name)
