@@ -1,5 +1,5 @@
-// The main screen: a play button that leads to the letter selection (on its
-// first page) and a settings button that opens the settings panel.
+// The main screen: a play button that leads to the letter selection (on the
+// page of the letter to play next) and a settings button that opens the settings panel.
 #pragma once
 
 #include <memory>
@@ -17,7 +17,7 @@ public:
     /// The clip the play button plays (set up by the scene).
     std::shared_ptr<engine::AudioClip> playButtonClip;
 
-    /// Play button: selection screen from its first page; it reveals itself
+    /// Play button: selection screen on the page of the letter to play next; it reveals itself
     /// once its buttons are wired.
     void OnPlayButtonClicked();
     /// Settings button: click sound and the settings panel, on this screen.

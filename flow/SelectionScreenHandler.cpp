@@ -10,11 +10,13 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "flow/CategoryManager.h"
+#include "flow/LetterProgressMark.h"
 #include "flow/SoundLoader.h"
 #include "services/AdvertisingHandler.h"
 #include "services/CommonSound.h"
 #include "services/GameScene.h"
 #include "services/PluginManager.h"
+#include "services/ProgressStore.h"
 
 namespace {
 
@@ -29,6 +31,7 @@ void ReportCatalogueProblem(const std::string& cause) {
 void SelectionScreenHandler::ResetRunState() {
     _counter = 0;
     ScrollSnapPanelNumber = 0;
+    OpenOnLetter.clear();
     ShowAds = false;
 }
 
@@ -112,6 +115,16 @@ engine::Routine SelectionScreenHandler::Load() {
                                 std::string(CategoryJsonFile) + "\" lists \"" + letter + "\" " +
                                 std::to_string(listed[letter]) +
                                 " times; its button is wired once");
+    ShowProgress(*catalogue, *buttons);
+    if (!OpenOnLetter.empty()) {
+        for (size_t i = 0; i < buttons->size(); ++i)
+            if (catalogue->categoryButtons[i].categoryName == OpenOnLetter) {
+                if (const int page = PageOf(*(*buttons)[i]); page >= 0)
+                    ScrollSnapPanelNumber = page;
+                break;
+            }
+        OpenOnLetter.clear();
+    }
     if (engine::ui::ScrollSnap* snap = scrollSnap.get()) snap->SetEnabled(true);
     _wired = true;
 
@@ -150,6 +163,34 @@ std::optional<std::vector<engine::ui::Button*>> SelectionScreenHandler::FindButt
         out.push_back(button);
     }
     return out;
+}
+
+void SelectionScreenHandler::ShowProgress(const CategoryButtons& catalogue,
+                                          const std::vector<engine::ui::Button*>& buttons) const {
+    const ProgressStore& store = ProgressStore::Shared();
+    const char next = store.NextLetter();
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        auto* mark = buttons[i]->gameObject().GetComponent<LetterProgressMark>();
+        const std::string& letter = catalogue.categoryButtons[i].categoryName;
+        if (!mark || letter.size() != 1) continue;
+        mark->Show(store.letter(letter[0]).finishes, letter[0] == next);
+    }
+}
+
+int SelectionScreenHandler::PageOf(const engine::ui::Button& button) const {
+    const engine::ui::ScrollSnap* snap = scrollSnap.get();
+    const engine::ui::RectTransform* content = snap ? snap->content() : nullptr;
+    if (!content) return -1;
+    // The page is the content's child that holds the button (or is it).
+    const engine::Transform* t = &button.transform();
+    while (t && t->parent() != &content->transform()) t = t->parent();
+    if (!t) return -1;
+    int page = 0;
+    for (const engine::Transform* child : content->transform().children()) {
+        if (child == t) return page;
+        if (child->gameObject().activeSelf()) ++page;
+    }
+    return -1;
 }
 
 void SelectionScreenHandler::OnLetterPressed(const std::string& letter) {

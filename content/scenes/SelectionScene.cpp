@@ -1,7 +1,8 @@
 // Scene 2: the letter selection screen. The letters A to Z are tiles on a
 // paged, snapping scroll view (one tile per page, the neighbours in view),
 // with the dinosaur mascot standing left of "A"; the panel holding them
-// slides in from the right once the screen is revealed.
+// slides in from the right once the screen is revealed. Each tile carries
+// the marks of the child's progress (a star, a sparkle over the next letter).
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -21,6 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollSnap.h"
 #include "flow/DinoPosition.h"
+#include "flow/LetterProgressMark.h"
 #include "flow/SelectionScreenHandler.h"
 
 namespace content {
@@ -58,8 +60,17 @@ void BuildSelectionScene() {
     for (int i = 0; i < 26; ++i) {
         const std::string letter(1, static_cast<char>('A' + i));
         const std::string small(1, static_cast<char>('a' + i));
-        kit::CreateButton(content.transform(), letter, kit::Rainbow(i, 26), {0.5f, 0.5f}, {0, 0},
-                          TileSize, "", letter + small, 130);
+        engine::ui::Button& tile =
+            kit::CreateButton(content.transform(), letter, kit::Rainbow(i, 26), {0.5f, 0.5f},
+                              {0, 0}, TileSize, "", letter + small, 130);
+        // The child's progress: a star in the corner, a sparkle over the next letter.
+        auto& mark = tile.gameObject().AddComponent<LetterProgressMark>();
+        mark.star = &kit::CreateEmoji(tile.transform(), "Star", "⭐", {1, 1}, {-42, -42}, {70, 70});
+        mark.brightStar =
+            &kit::CreateEmoji(tile.transform(), "BrightStar", "🌟", {1, 1}, {-40, -40}, {96, 96});
+        mark.nextMark =
+            &kit::CreateEmoji(tile.transform(), "NextMark", "✨", {0.5f, 1}, {0, 50}, {90, 90});
+        mark.Show(0, false);
     }
 
     engine::GameObject& dino = kit::CreateEmoji(view.transform(), "Dino", "🦕", {0.5f, 0.5f},

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/services/CommonSoundsLoader.h"
+#include "content/services/ProgressPanels.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/media/AudioSource.h"
@@ -24,8 +25,11 @@
 #include "services/AdvertisingHandler.h"
 #include "services/AppConstants.h"
 #include "services/AudioHandler.h"
+#include "services/BreakScreenHandler.h"
 #include "services/CommonCanvasHandler.h"
+#include "services/ParentPageHandler.h"
 #include "services/ParentalGateHandler.h"
+#include "services/PlayTimeKeeper.h"
 #include "services/PluginManager.h"
 #include "services/PopUpDialogHandler.h"
 #include "services/SceneHandler.h"
@@ -249,6 +253,7 @@ void BuildSettings(engine::Transform& canvas, SettingsHandler& settings) {
         });
     MakeCloseButton(panel, cardSize);
     BuildMoreApps(panel);
+    BuildParentPageButton(panel);
 }
 
 void BuildParentalGate(engine::Transform& canvas, ParentalGateHandler& gate) {
@@ -353,6 +358,9 @@ GameObject& BuildServicesObject() {
     root.AddComponent<AdvertisingHandler>();
     root.AddComponent<CommonSoundsLoader>();
     root.AddComponent<MoreAppsHandler>();  // checks the catalogue once per run
+    root.AddComponent<PlayTimeKeeper>();
+    BreakScreenHandler& breaks = root.AddComponent<BreakScreenHandler>();
+    ParentPageHandler& parentPage = root.AddComponent<ParentPageHandler>();
 
     ui::Canvas& common = MakeCanvas("CommonCanvas", root.transform(), CommonCanvasOrder);
     CommonCanvasHandler& canvasHandler = common.gameObject().AddComponent<CommonCanvasHandler>();
@@ -362,7 +370,9 @@ GameObject& BuildServicesObject() {
     canvasHandler.backgroundPanel = &background;
     BuildDialog(common.transform(), dialog);
     BuildSettings(common.transform(), settings);
+    BuildParentPage(common.transform(), parentPage);  // under the gate, which it opens again
     BuildParentalGate(common.transform(), gate);
+    BuildBreakScreen(root.transform(), breaks);
 
     BuildTransition(root.transform(), scenes);
     BuildTouchBlock(root.transform(), blocker);
