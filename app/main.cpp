@@ -31,6 +31,7 @@
 #include "engine/platform/Window.h"
 #include "flow/FlowStartOptions.h"
 #include "promo/MoreAppsHandler.h"
+#include "services/PlayTimeKeeper.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
     Application::SetStreamingAssetsPath(assets + "/StreamingAssets");
     if (opt.seed) Random::InitState(*opt.seed);
     if (!opt.promoServer.empty()) MoreAppsHandler::SetServerAddress(opt.promoServer);
+    if (opt.playLimit) PlayTimeKeeper::SetRunLimit(*opt.playLimit);
 
     if (opt.headless) {
         // No window and no sound card: the same rendering path offscreen.

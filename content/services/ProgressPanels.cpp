@@ -6,6 +6,7 @@
 #include "content/services/PanelKit.h"
 #include "content/services/ServicesObject.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -160,10 +161,18 @@ void BuildBreakScreen(engine::Transform& root, BreakScreenHandler& breaks) {
     GameObject& screen = Filling("BreakScreen", canvasObject.transform());
     screen.AddComponent<ui::Image>().SetColor(Night);
     Emoji("Moon", screen.transform(), "🌙", {-640, 300}, 220);
-    Emoji("Star1", screen.transform(), "⭐", {-330, 380}, 70);
+    Emoji("Star1", screen.transform(), "⭐", {-420, 200}, 70);
     Emoji("Star2", screen.transform(), "✨", {520, 330}, 90);
     Emoji("Star3", screen.transform(), "⭐", {760, 120}, 56);
-    Emoji("Mascot", screen.transform(), "🦕", {-40, -90}, 460);
+    GameObject& mascot = Emoji("Mascot", screen.transform(), "🦕", {-40, -90}, 460);
+    // Its eye closed: a lid of the mascot's green with a dark line across.
+    GameObject& lid = Element("EyeLid", mascot.transform(), {-122, 180}, {30, 30});
+    auto& lidImage = lid.AddComponent<ui::Image>(engine::Sprite::Circle(30));
+    lidImage.SetColor(Color::FromBytes(2, 171, 71));
+    lidImage.SetRaycastTarget(false);
+    RoundedImage(Element("ClosedEye", mascot.transform(), {-122, 176}, {28, 7}),
+                 Color::FromBytes(40, 40, 52))
+        .SetRaycastTarget(false);
     Emoji("Sleeping", screen.transform(), "💤", {250, 150}, 170);
     Label(Element("Title", screen.transform(), {0, 400}, {1400, 130}), "Time for a break", 96,
           Moonlight)
