@@ -164,6 +164,7 @@ int main(int argc, char** argv) {
         std::printf("%s\n", driver->Summary().c_str());
     }
     Preferences::Save();
+    if (PlayTimeKeeper* keeper = PlayTimeKeeper::Instance()) keeper->SaveNow();
     Engine::Shutdown();
     return code;
 }

@@ -39,6 +39,8 @@ std::string Calendar::Format(Day day) {
 
 std::optional<Calendar::Day> Calendar::Parse(std::string_view text) {
     if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
     auto number = [&](size_t from, size_t length, int& out) {
         const char* begin = text.data() + from;
         auto [end, ec] = std::from_chars(begin, begin + length, out);
