@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -57,16 +58,17 @@ std::string_view GameKindName(GameKind kind) {
     return KindNames[static_cast<size_t>(kind)];
 }
 
+// Sums of counts that may each be as large as an int: held at the largest int.
 int LetterProgress::gamesPlayed() const {
-    int n = 0;
+    int64_t n = 0;
     for (const KindProgress& k : kinds) n += k.played;
-    return n;
+    return static_cast<int>(std::min<int64_t>(n, std::numeric_limits<int>::max()));
 }
 
 int LetterProgress::wrongMoves() const {
-    int n = 0;
+    int64_t n = 0;
     for (const KindProgress& k : kinds) n += k.wrongMoves;
-    return n;
+    return static_cast<int>(std::min<int64_t>(n, std::numeric_limits<int>::max()));
 }
 
 bool LetterProgress::needsPractice() const {
