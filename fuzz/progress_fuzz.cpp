@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::LogCapture log;
     ProgressStore store(path);
     // Use it as the game does: a game won, a letter finished, play time.
-    const Calendar::Day day{std::chrono::year{2027} / 1 / 4};
+    const Calendar::Day day = Calendar::Today();
     store.RecordGame('M', GameKind::Object, 2, day);
     store.RecordFinish('M', day);
     store.AddPlaySeconds(day, 12.5);

@@ -225,12 +225,11 @@ bool ProgressStore::Save() {
         entry["games"] = games;
         letters[std::string(1, static_cast<char>('A' + i))] = entry;
     }
-    // Only the days a parent may still be shown are kept.
-    if (!_playTime.empty()) {
-        const Calendar::Day newest = _playTime.back().first;
-        std::erase_if(_playTime,
-                      [&](const auto& day) { return (newest - day.first).count() >= KeptDays; });
-    }
+    // Only the days a parent may still be shown are kept: counted back from
+    // today, so that a day once stamped in the future (a clock set wrong)
+    // cannot push the real days out.
+    const Calendar::Day oldestKept = Calendar::Today() - std::chrono::days{KeptDays - 1};
+    std::erase_if(_playTime, [&](const auto& day) { return day.first < oldestKept; });
     json playTime = json::object();
     for (const auto& [day, seconds] : _playTime) playTime[Calendar::Format(day)] = seconds;
     json j = {{"letters", letters}, {"playTime", playTime}};

@@ -58,7 +58,7 @@ class ProgressStore {
 public:
     /// Name of the file in the persistent-data folder.
     static constexpr std::string_view FileName = "progress.json";
-    /// Days of play time kept (older days are dropped on save).
+    /// Days of play time kept, today included (older days are dropped on save).
     static constexpr int KeptDays = 60;
 
     /// Reads the file at path (nothing there: empty progress).

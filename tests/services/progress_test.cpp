@@ -62,6 +62,10 @@ TEST(Calendar, ReadsAndWritesDatesAndSaysHowLongAgo) {
 
 class ProgressFileTest : public testing_harness::HarnessTest {
 protected:
+    void TearDown() override {
+        Calendar::Pin(std::nullopt);
+        HarnessTest::TearDown();
+    }
     std::string Path() { return harness().dataDir() + "/progress.json"; }
 };
 
@@ -136,7 +140,10 @@ TEST_F(ProgressFileTest, ResetForgetsTheLettersButNotTheDaysPlayTime) {
 }
 
 TEST_F(ProgressFileTest, OnlyTheRecentDaysOfPlayTimeAreKept) {
+    Calendar::Pin(Monday);
     ProgressStore store(Path());
+    // A day stamped in the future (a clock set wrong once) pushes no real day out.
+    store.AddPlaySeconds(Monday + std::chrono::days{400}, 5);
     store.AddPlaySeconds(Monday - std::chrono::days{ProgressStore::KeptDays}, 10);
     store.AddPlaySeconds(Monday - std::chrono::days{ProgressStore::KeptDays - 1}, 20);
     store.AddPlaySeconds(Monday, 30);
@@ -146,6 +153,7 @@ TEST_F(ProgressFileTest, OnlyTheRecentDaysOfPlayTimeAreKept) {
     EXPECT_EQ(again.playSeconds(Monday - std::chrono::days{ProgressStore::KeptDays}), 0);
     EXPECT_EQ(again.playSeconds(Monday - std::chrono::days{ProgressStore::KeptDays - 1}), 20);
     EXPECT_EQ(again.playSeconds(Monday), 30);
+    EXPECT_EQ(again.playSeconds(Monday + std::chrono::days{400}), 5);
 }
 
 TEST_F(ProgressFileTest, ADamagedFileIsSetAsideWithOneErrorLine) {
