@@ -64,7 +64,8 @@ TEST_P(ScriptedRunTest, TheParentsPageShowsTheGamesAndWrongMovesOfTheRun) {
     // games) made the bots' share; none was made without them.
     EXPECT_GE(wrongMoves, c.wrongMovesPerGame * 4);
     EXPECT_EQ(wrongMoves == 0, c.wrongMovesPerGame == 0) << wrongMoves;
-    const LetterProgress& e = ProgressStore(ProgressStore::Shared().path()).letter('E');
+    const ProgressStore saved(ProgressStore::Shared().path());  // as the next run reads it
+    const LetterProgress& e = saved.letter('E');
     EXPECT_EQ(e.finishes, 1);
     EXPECT_EQ(e.gamesPlayed(), 7);
     EXPECT_EQ(e.wrongMoves(), wrongMoves);
