@@ -1,5 +1,6 @@
 #include "flow/SelectionScreenHandler.h"
 
+#include <algorithm>
 #include <map>
 
 #include "engine/animation/Tween.h"
@@ -119,8 +120,7 @@ engine::Routine SelectionScreenHandler::Load() {
     if (!OpenOnLetter.empty()) {
         for (size_t i = 0; i < buttons->size(); ++i)
             if (catalogue->categoryButtons[i].categoryName == OpenOnLetter) {
-                if (const int page = PageOf(*(*buttons)[i]); page >= 0)
-                    ScrollSnapPanelNumber = page;
+                _openOnButton = (*buttons)[i];
                 break;
             }
         OpenOnLetter.clear();
@@ -132,6 +132,9 @@ engine::Routine SelectionScreenHandler::Load() {
     engine::Ref<SelectionScreenHandler> self(this);
     reveal->OnStart = [self] {
         if (!self) return;
+        // The pages are laid out for the screen by now.
+        if (const engine::ui::Button* open = self->_openOnButton.get())
+            if (const int page = self->PageOf(*open); page >= 0) ScrollSnapPanelNumber = page;
         if (engine::ui::ScrollSnap* snap = self->scrollSnap.get())
             snap->GoToPanel(ScrollSnapPanelNumber);
     };
@@ -181,14 +184,15 @@ int SelectionScreenHandler::PageOf(const engine::ui::Button& button) const {
     const engine::ui::ScrollSnap* snap = scrollSnap.get();
     const engine::ui::RectTransform* content = snap ? snap->content() : nullptr;
     if (!content) return -1;
-    // The page is the content's child that holds the button (or is it).
+    // The panel is the content's child that holds the button (or is it); a
+    // page holds slotsPerPage panel slots, the leading ones empty.
     const engine::Transform* t = &button.transform();
     while (t && t->parent() != &content->transform()) t = t->parent();
     if (!t) return -1;
-    int page = 0;
+    int slot = snap->leadingSlots();
     for (const engine::Transform* child : content->transform().children()) {
-        if (child == t) return page;
-        if (child->gameObject().activeSelf()) ++page;
+        if (child == t) return slot / std::max(1, snap->slotsPerPage());
+        if (child->gameObject().activeSelf()) ++slot;
     }
     return -1;
 }

@@ -89,11 +89,12 @@ private:
     // Stars and the next-letter mark on the buttons, from the progress store.
     void ShowProgress(const CategoryButtons& catalogue,
                       const std::vector<engine::ui::Button*>& buttons) const;
-    // The scroll view's page that holds the button (-1 when it holds none).
+    // The scroll view's page that shows the button (-1 when it holds none).
     int PageOf(const engine::ui::Button& button) const;
     void SlideIn();
 
     engine::AssetHandle<engine::TextAsset> _operationHandle;
     bool _wired = false;
+    engine::Ref<engine::ui::Button> _openOnButton;  // the page of this one opens
     static inline int _counter = 0;
 };

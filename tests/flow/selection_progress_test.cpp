@@ -42,11 +42,11 @@ protected:
         Calendar::Pin(std::nullopt);
         ScreensTest::TearDown();
     }
-    // Progress of an earlier run: A once, B three times, C the next letter.
+    // Progress of earlier runs: A to J once, B three times; K is next.
     void PlayedEarlier() {
         ProgressStore& store = ProgressStore::Shared();
-        store.RecordFinish('A', Today);
-        for (int i = 0; i < 3; ++i) store.RecordFinish('B', Today);
+        for (char c = 'A'; c <= 'J'; ++c) store.RecordFinish(c, Today);
+        for (int i = 0; i < 2; ++i) store.RecordFinish('B', Today);
         ASSERT_TRUE(store.Save());
         store.Reload();  // a fresh start reads the file
     }
@@ -70,14 +70,22 @@ TEST_F(SelectionProgressTest, PlayOpensOnTheNextLetterWhoseButtonSparkles) {
     Boot();
     OpenSelection();
     auto& snap = *GameObject::Find("ScrollView")->GetComponent<ui::ScrollSnap>();
-    EXPECT_EQ(snap.currentPanel(), 2) << "the page of C";
+    EXPECT_GT(snap.currentPanel(), 0) << "K is not on the first page";
+    // K's button is in view, A's and Z's are not.
+    auto inView = [](const char* letter) {
+        const float x = flow_test::ScreenPointOf(*GameObject::Find(letter)).x;
+        return x > 0 && x < 1280;
+    };
+    EXPECT_TRUE(inView("K"));
+    EXPECT_FALSE(inView("A"));
+    EXPECT_FALSE(inView("Z"));
     struct Case {
         const char* letter;
         bool star, bright, next;
     };
     for (const Case& c : {Case{"A", true, false, false}, Case{"B", false, true, false},
-                          Case{"C", false, false, true}, Case{"D", false, false, false},
-                          Case{"Z", false, false, false}}) {
+                          Case{"J", true, false, false}, Case{"K", false, false, true},
+                          Case{"L", false, false, false}, Case{"Z", false, false, false}}) {
         EXPECT_EQ(Under(c.letter, "Star").activeSelf(), c.star) << c.letter;
         EXPECT_EQ(Under(c.letter, "BrightStar").activeSelf(), c.bright) << c.letter;
         EXPECT_EQ(Under(c.letter, "NextMark").activeSelf(), c.next) << c.letter;
@@ -111,15 +119,17 @@ TEST_F(SelectionProgressTest, TheStarsShowInTheSavedFrame) {
     auto tileColour = [&](const std::string& letter) {
         return pixel(flow_test::ScreenPointOf(*GameObject::Find(letter)) - Vector2{0, 150});
     };
-    // B (three finishes) and D (none) are in view beside C.
-    const Vector2 bStar = flow_test::ScreenPointOf(Under("B", "BrightStar"));
-    const Vector2 dCorner = flow_test::ScreenPointOf(Under("D", "BrightStar"));
-    EXPECT_GT(Distance(pixel(bStar), tileColour("B")), 0.4f)
-        << "B's star is drawn over its tile: " << pixel(bStar) << " on " << tileColour("B");
-    EXPECT_GT(pixel(bStar).r, 0.9f);
-    EXPECT_GT(pixel(bStar).g, 0.75f) << "a bright yellow star";
-    EXPECT_LT(Distance(pixel(dCorner), tileColour("D")), 0.05f)
-        << "D has no star: " << pixel(dCorner) << " on " << tileColour("D");
+    // J (finished) and K (not yet) are in view, on the page of K.
+    const Vector2 jStar = flow_test::ScreenPointOf(Under("J", "Star"));
+    const Vector2 kCorner = flow_test::ScreenPointOf(Under("K", "Star"));
+    ASSERT_GT(jStar.x, 0);
+    ASSERT_LT(kCorner.x, 1280);
+    EXPECT_GT(Distance(pixel(jStar), tileColour("J")), 0.4f)
+        << "J's star is drawn over its tile: " << pixel(jStar) << " on " << tileColour("J");
+    EXPECT_GT(pixel(jStar).r, 0.9f);
+    EXPECT_GT(pixel(jStar).g, 0.7f) << "a yellow star";
+    EXPECT_LT(Distance(pixel(kCorner), tileColour("K")), 0.05f)
+        << "K has no star: " << pixel(kCorner) << " on " << tileColour("K");
 }
 
 class BreakOverScreensTest : public SelectionProgressTest {
