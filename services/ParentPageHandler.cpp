@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -55,13 +56,37 @@ void ParentPageHandler::Start() {
         b->onClick.AddListener(this, [this] { OnResetClicked(); });
     engine::GameObject* panel = parentPage.get();
     if (!panel) return;
-    if (engine::Transform* close = panel->transform().Find(AppConstants::CloseButton))
+    if (engine::Transform* close = panel->transform().Find(AppConstants::CloseButton)) {
         if (auto* button = close->gameObject().GetComponent<engine::ui::Button>())
             button->onClick.AddListener(this, [this] { HideParentPage(); });
+        if (auto* rect = close->gameObject().GetComponent<engine::ui::RectTransform>())
+            _closeOffset = rect->anchoredPosition();
+    }
     if (CommonCanvasHandler* canvas = CommonCanvasHandler::Instance()) canvas->InitPanel(*panel);
 }
 
+void ParentPageHandler::FitToScreen() {
+    engine::GameObject* page = card.get();
+    auto* rect = page ? page->GetComponent<engine::ui::RectTransform>() : nullptr;
+    const engine::ui::Canvas* canvas = rect ? rect->canvas() : nullptr;
+    if (!canvas || canvas->scaleFactor() <= 0) return;
+    const engine::Vector2 room = canvas->pixelSize() / canvas->scaleFactor();
+    const engine::Vector2 size = rect->sizeDelta();
+    // Canvas units kept free around the card: the close button stands out
+    // of its corner by 30, and a little more stays free.
+    constexpr float Margin = 100;
+    const float scale = std::min({1.0f, (room.x - Margin) / size.x, (room.y - Margin) / size.y});
+    if (scale <= 0) return;
+    page->transform().SetLocalScale({scale, scale, 1});
+    if (engine::Transform* close = parentPage->transform().Find(AppConstants::CloseButton)) {
+        close->SetLocalScale({scale, scale, 1});
+        if (auto* r = close->gameObject().GetComponent<engine::ui::RectTransform>())
+            r->SetAnchoredPosition(_closeOffset * scale);
+    }
+}
+
 void ParentPageHandler::ShowParentPage() {
+    FitToScreen();
     Refresh();
     if (engine::ui::Text* line = detail.get()) line->SetText("Tap a letter to see its numbers");
     CommonCanvasHandler* canvas = CommonCanvasHandler::Instance();

@@ -66,6 +66,9 @@ public:
 
     /// The page panel (with a direct child "CloseButton").
     engine::Ref<engine::GameObject> parentPage;
+    /// The page's card, centred in the panel; scaled down to fit narrow
+    /// screens (4:3 tablets), the close button kept on its corner.
+    engine::Ref<engine::GameObject> card;
     /// The letters A to Z.
     std::array<ParentLetterTile, 26> letters;
     /// The line with the numbers of the letter tapped last.
@@ -107,5 +110,9 @@ public:
     void OnDestroy() override;
 
 private:
+    // Scales the card (and moves the close button) so the whole page shows.
+    void FitToScreen();
+
+    engine::Vector2 _closeOffset;  // the close button's place at full size
     static inline engine::Ref<ParentPageHandler> _instance;
 };

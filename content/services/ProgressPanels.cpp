@@ -112,6 +112,7 @@ void BuildParentPage(engine::Transform& canvas, ParentPageHandler& page) {
     GameObject& card = Element("Card", panel.transform(), {0, 0}, PageSize);
     RoundedImage(card, Cream);
     page.parentPage = &panel;
+    page.card = &card;
 
     Label(Element("Title", card.transform(), {LettersX, 430}, {900, 90}), "Progress", 64, Plum)
         .SetFontStyle(engine::FontStyle::Bold);
@@ -131,11 +132,12 @@ void BuildParentPage(engine::Transform& canvas, ParentPageHandler& page) {
 
 void BuildParentPageButton(GameObject& settingsPanel) {
     // Beside the card, where a grown-up looks; the page opens behind the gate.
-    ui::Button& button = MakeButton("ParentPageButton", settingsPanel.transform(), {-700, 0},
-                                    {340, 200}, Plum, "Progress", 48);
+    // Within the width of a 4:3 screen too.
+    ui::Button& button = MakeButton("ParentPageButton", settingsPanel.transform(), {-690, 0},
+                                    {280, 200}, Plum, "Progress", 48);
     if (auto* label = button.transform().Find("Label"))
         Rect(label->gameObject()).SetAnchoredPosition({0, 22});
-    Label(Element("For", button.transform(), {0, -50}, {320, 50}), "for grown-ups", 30, Moonlight);
+    Label(Element("For", button.transform(), {0, -50}, {270, 50}), "for grown-ups", 30, Moonlight);
     button.onClick.AddListener(&button, [] {
         PluginManager* facade = PluginManager::Instance();
         if (!facade) return;

@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Preferences.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -440,6 +441,38 @@ TEST_F(ParentPageTest, LettersShowStarsLastPlayedAndASignAtAGlance) {
               "B: finished 3 times, last played yesterday; 1 game, 3 wrong moves (object 3)");
     Tap(tile('C').button->gameObject());
     EXPECT_EQ(page().detail->text(), "C: not played yet");
+}
+
+// The whole page, its close button included, shows on a 4:3 tablet, a
+// 16:9 screen and a 20:9 phone.
+TEST_F(ParentPageTest, ThePageFitsEveryScreenShape) {
+    struct Size {
+        int w, h;
+    };
+    for (const Size size : {Size{1024, 768}, Size{1280, 720}, Size{2400, 1080}}) {
+        Screen::SetResolution(size.w, size.h);
+        page().ShowParentPage();
+        RunFor(CommonCanvasHandler::AnimDuration + 0.1f);
+        const auto* rect = page().card->GetComponent<ui::RectTransform>();
+        rect->canvas()->rootCanvas()->UpdateLayout();
+        auto inside = [&](const ui::RectTransform& r) {
+            const engine::Rect w = r.worldRect();
+            return w.x >= 0 && w.y >= 0 && w.x + w.width <= static_cast<float>(size.w) + 0.5f &&
+                   w.y + w.height <= static_cast<float>(size.h) + 0.5f;
+        };
+        EXPECT_TRUE(inside(*rect)) << size.w << "x" << size.h;
+        const auto* close = page()
+                                .parentPage->transform()
+                                .Find("CloseButton")
+                                ->gameObject()
+                                .GetComponent<ui::RectTransform>();
+        EXPECT_TRUE(inside(*close)) << size.w << "x" << size.h;
+        EXPECT_GT(rect->worldRect().width, static_cast<float>(size.w) * 0.5f)
+            << "not shrunk for nothing";
+        page().HideParentPage();
+        RunFor(CommonCanvasHandler::AnimDuration + 0.1f);
+    }
+    Screen::Reset();
 }
 
 TEST_F(ParentPageTest, TheChartShowsTheLastSevenDays) {
