@@ -4,13 +4,15 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "engine/core/Debug.h"
-#include "engine/core/SafeFile.h"
+#include "engine/core/DurableFile.h"
 #include "engine/platform/Application.h"
 
 namespace {
@@ -146,18 +148,21 @@ void ProgressStore::Clear() {
     _breakLiftedOn.reset();
 }
 
+void ProgressStore::KeepInMemoryOnly() {
+    _memoryOnly = true;
+}
+
 void ProgressStore::Reload() {
     Load();
 }
 
 void ProgressStore::Load() {
     Clear();
-    std::string error;
-    std::optional<std::string> text = engine::SafeFile::Read(_path, error);
-    if (!text && error.empty()) return;  // no file yet
+    const engine::FileRead file = engine::ReadRegularFile(_path, MaxFileBytes);
+    if (file.missing) return;  // no file yet
     try {
-        if (!text) throw std::runtime_error(error);
-        const json j = json::parse(*text);
+        if (!file.ok()) throw std::runtime_error(file.error);
+        const json j = json::parse(file.bytes.begin(), file.bytes.end());
         ObjectFrom(j, "the file");
         if (j.contains("letters")) {
             for (const auto& [key, entry] : ObjectFrom(j["letters"], "letters").items()) {
@@ -202,7 +207,7 @@ void ProgressStore::Load() {
     } catch (const std::exception& e) {
         Clear();
         std::string moveError;
-        const std::string aside = engine::SafeFile::MoveAside(_path, moveError);
+        const std::string aside = engine::MoveFileAside(_path, moveError);
         engine::Debug::LogError(
             "Progress file " + _path + " is damaged (" + e.what() + "); progress starts again" +
             (aside.empty() ? " (" + moveError + ")" : ", the file is kept as " + aside));
@@ -235,11 +240,15 @@ bool ProgressStore::Save() {
     json j = {{"letters", letters}, {"playTime", playTime}};
     if (_breakLiftedOn) j["breakLiftedOn"] = Calendar::Format(*_breakLiftedOn);
 
-    std::string error;
-    if (!engine::SafeFile::Write(_path, j.dump(2) + "\n", error)) {
+    if (_memoryOnly) return false;
+    const std::string text = j.dump(2) + "\n";
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(_path).parent_path(), ec);
+    if (const int err = engine::WriteFileDurably(_path, text.data(), text.size())) {
         // A folder that refuses writes refuses every save of the run: said once.
         if (!_saveFailureReported)
-            engine::Debug::LogError("Progress could not be saved: " + error +
+            engine::Debug::LogError("Progress could not be saved to " + _path + ": " +
+                                    std::strerror(err) +
                                     " (progress of this run is kept in memory only)");
         _saveFailureReported = true;
         return false;

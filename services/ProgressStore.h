@@ -7,7 +7,7 @@
 //   per day      the seconds played (the last KeptDays days);
 //   the day a grown-up last lifted the daily play-time break.
 //
-// Saves are atomic and durable (SafeFile), so a process killed mid-save
+// Saves are atomic and durable (WriteFileDurably), so a process killed mid-save
 // keeps the file of the last save. A damaged file is moved aside with one
 // error line and progress starts again empty.
 #pragma once
@@ -58,6 +58,8 @@ class ProgressStore {
 public:
     /// Name of the file in the persistent-data folder.
     static constexpr std::string_view FileName = "progress.json";
+    /// Largest progress file read, bytes (a full one takes a few kilobytes).
+    static constexpr size_t MaxFileBytes = 1024 * 1024;
     /// Days of play time kept, today included (older days are dropped on save).
     static constexpr int KeptDays = 60;
 
@@ -89,6 +91,9 @@ public:
     /// day's limit still holds).
     void ResetLetters();
 
+    /// From now on nothing is written (the data folder cannot be made): Save
+    /// returns false without a word, progress lives in memory for the run.
+    static void KeepInMemoryOnly();
     /// Writes the file now (atomic). False on failure (one error line).
     bool Save();
     /// Forgets what is in memory and reads the file again.
@@ -106,4 +111,5 @@ private:
     // Seconds per day, oldest first.
     std::vector<std::pair<Calendar::Day, double>> _playTime;
     bool _saveFailureReported = false;
+    static inline bool _memoryOnly = false;
 };

@@ -342,7 +342,7 @@ TEST_F(PlayTimeTest, TheBreakShowsOnAMenuOnceTheLimitIsReachedAndAGrownUpLiftsIt
     RunFor(CommonCanvasHandler::AnimDuration + 0.1f);
     for (char d : std::to_string(ParentalGateHandler::CurrentYear() - 3))
         Tap(gate().inputButtons().at((d - '0' + 9) % 10)->gameObject());
-    RunFor(1);
+    RunFor(ParentalGateHandler::RefusedMessageSeconds + CommonCanvasHandler::AnimDuration + 0.2f);
     EXPECT_TRUE(breaks().isShown());
 
     Tap(breaks().grownUpsButton->gameObject());
@@ -397,7 +397,7 @@ TEST_F(ParentPageTest, TheSettingsButtonOpensThePageOnlyBehindTheGate) {
     ASSERT_TRUE(gate().parentalGate->activeSelf());
     for (char d : std::to_string(ParentalGateHandler::CurrentYear() - 2))
         Tap(gate().inputButtons().at((d - '0' + 9) % 10)->gameObject());
-    RunFor(1.2f);
+    RunFor(ParentalGateHandler::RefusedMessageSeconds + CommonCanvasHandler::AnimDuration + 0.2f);
     EXPECT_FALSE(page().parentPage->activeSelf()) << "a child's year opens nothing";
 
     Tap(settingsButton());
