@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "engine/core/Debug.h"
+#include "engine/core/PixelStamp.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
@@ -153,6 +154,7 @@ void Texture2D::Reinitialize(int width, int height) {
 
 void Texture2D::Apply() {
     gpu().dirty = true;
+    PixelStamp::Advance();  // shown pixels may change: an idle screen builds its next frame
 }
 
 bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes) {

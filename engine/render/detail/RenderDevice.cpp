@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "engine/core/Debug.h"
+#include "engine/core/PixelStamp.h"
 #include "engine/platform/RunStatistics.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
@@ -940,6 +941,7 @@ uint64_t ContentSerial() {
 }
 void BumpContentSerial() {
     ++g_contentSerial;
+    PixelStamp::Advance();  // the idle check's sign of pixels changed outside the frame
 }
 
 bool CustomBlendSupported() {
