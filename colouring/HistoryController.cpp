@@ -88,9 +88,15 @@ bool HistoryController::Step(std::vector<HistoryData>& from, std::vector<History
         Push(to, *p);
         engine::Graphics::Blit(*e.buffer, *p->Buffer());
         e.Release();
+        OnRestored().Invoke(p);
         return true;
     }
     return false;
+}
+
+engine::Event<Paintable*>& HistoryController::OnRestored() {
+    static engine::Event<Paintable*> event;
+    return event;
 }
 
 void HistoryController::Undo() {

@@ -37,6 +37,10 @@ public:
     /// A clone starts with an empty history.
     HistoryController(const HistoryController& o);
 
+    /// Fired after an undo or redo changed a picture, with that picture
+    /// (shared by every HistoryController).
+    static engine::Event<Paintable*>& OnRestored();
+
     /// Returns the latest stroke's picture to its state before it.
     void Undo();
     /// Brings back the most recently undone state.

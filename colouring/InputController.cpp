@@ -31,6 +31,19 @@ engine::Event<>& InputController::OnFoundPaintable() {
     return event;
 }
 
+engine::Event<Paintable*>& InputController::OnStrokeEnded() {
+    static engine::Event<Paintable*> event;
+    return event;
+}
+
+void InputController::EndStroke() {
+    Paintable* surface = _active.get();
+    if (!surface) return;
+    if (!_points.empty() && drawPending) drawPending();
+    _active.Reset();
+    OnStrokeEnded().Invoke(surface);
+}
+
 Paintable* InputController::ActivePaintable() const {
     return _active.get();
 }
@@ -78,7 +91,7 @@ void InputController::MouseStep() {
         FindPaintable(pointer.XY(), layer);
     }
     if (isContinuous && engine::Input::GetMouseButton(0) && !down) Follow(pointer.XY(), layer);
-    if (engine::Input::GetMouseButtonUp(0)) _active.Reset();
+    if (engine::Input::GetMouseButtonUp(0)) EndStroke();
 }
 
 void InputController::TouchStep() {
@@ -91,7 +104,7 @@ void InputController::TouchStep() {
     if (isContinuous && touch.phase == engine::TouchPhase::Moved)
         Follow(touch.position, engine::Physics2D::DefaultRaycastLayers);
     if (touch.phase == engine::TouchPhase::Ended || touch.phase == engine::TouchPhase::Canceled)
-        _active.Reset();
+        EndStroke();
 }
 
 Paintable* InputController::PaintableAt(engine::Vector2 screen, uint32_t mask) const {
@@ -121,6 +134,7 @@ void InputController::Follow(engine::Vector2 curr, uint32_t mask) {
             // The old picture is painted up to the point where the stroke left it.
             _currMousePos = {inside.x, inside.y, 0};
             CreateStamps();
+            EndStroke();
         }
         Begin(*over, inside);
     }

@@ -73,6 +73,10 @@ public:
 
     /// Fired when a press finds a paintable (shared by every InputController).
     static engine::Event<>& OnFoundPaintable();
+    /// Fired when a stroke ends (release, or the stroke going on in another
+    /// picture), once its stamps are in the picture's buffer; the argument
+    /// is the picture (shared by every InputController).
+    static engine::Event<Paintable*>& OnStrokeEnded();
 
     /// Draws the queued points at once (RenderingController installs it); a
     /// new press calls it first so that no point is left for the next stroke.
@@ -101,6 +105,8 @@ private:
     void Follow(engine::Vector2 curr, uint32_t mask);
     void CreateStamp(engine::Vector3 screen);
     void CreateStamps();
+    // Draws what the stroke queued and announces its end.
+    void EndStroke();
     bool Ready() const;
 
     engine::Ref<engine::Camera> _mainCamera;

@@ -37,7 +37,8 @@ void RenderingController::Start() {
     if (InputController* input = inputController.get()) {
         engine::Ref<RenderingController> self(this);
         input->drawPending = [self] {
-            if (RenderingController* r = self.get()) r->DrawQueued();
+            // A switched-off brush renderer draws nothing, now or at its hook.
+            if (RenderingController* r = self.get(); r && r->isActiveAndEnabled()) r->DrawQueued();
         };
     }
 }

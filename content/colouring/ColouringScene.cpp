@@ -1,5 +1,6 @@
 #include "content/colouring/ColouringScene.h"
 
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,18 +12,21 @@
 #include "colouring/InputController.h"
 #include "colouring/Paintable.h"
 #include "colouring/PaintableScreenshot.h"
+#include "colouring/PictureKeeper.h"
 #include "colouring/RenderingController.h"
 #include "content/colouring/ColouringPictures.h"
 #include "content/scenes/SceneKit.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace content {
 
@@ -37,6 +41,38 @@ namespace col = ::colouring;
 constexpr float PictureScale = 1.25f;
 const engine::Vector3 PicturePlaces[] = {
     {-5.4f, 3.5f, 0}, {1.4f, 3.5f, 0}, {-5.4f, -3.5f, 0}, {1.4f, -3.5f, 0}};
+
+// A short note on screen ("Saved") that goes away by itself (empty between notes).
+class SavedNotice final : public engine::ComponentOf<SavedNotice> {
+public:
+    /// Seconds the note stays.
+    static constexpr float ShowSeconds = 2;
+    engine::Ref<engine::ui::Text> label;
+
+    void Show(const std::string& text) {
+        if (engine::ui::Text* t = label.get()) t->SetText(text);
+        _left = ShowSeconds;
+    }
+    void Update() override {
+        if (_left <= 0) return;
+        _left -= engine::Time::deltaTime();
+        if (_left <= 0)
+            if (engine::ui::Text* t = label.get()) t->SetText("");
+    }
+    std::string TypeName() const override { return "SavedNotice"; }
+
+private:
+    float _left = 0;
+};
+
+// The note under the panel's buttons.
+SavedNotice& BuildNotice(engine::Transform& panel) {
+    GameObject& go = kit::CreateLabel(panel, "SavedNotice", "", 40, Color::FromBytes(40, 120, 60),
+                                      {0.5f, 0}, {0, -30}, {340, 60});
+    auto& notice = go.AddComponent<SavedNotice>();
+    notice.label = engine::Ref<engine::ui::Text>(go.GetComponent<engine::ui::Text>());
+    return notice;
+}
 
 void BuildBrush() {
     GameObject& go = GameObject::Create("Brush");
@@ -101,6 +137,7 @@ void BuildPanel(engine::Camera& camera) {
     engine::Ref<col::BrushController> brush(GameObject::FindObjectOfType<col::BrushController>());
     engine::Ref<col::HistoryController> history(
         GameObject::FindObjectOfType<col::HistoryController>());
+    engine::Ref<SavedNotice> notice(BuildNotice(panel.transform()));
 
     struct Entry {
         const char* name;
@@ -160,12 +197,26 @@ void BuildPanel(engine::Camera& camera) {
              if (history) history->Redo();
          }},
         {"Save",
-         [ui] {
-             if (ui) ui->Save();
+         [ui, notice] {
+             if (!ui || !notice) return;
+             try {
+                 if (ui->Save()) notice->Show("Saved");
+             } catch (const std::exception& e) {
+                 engine::Debug::LogError(std::string("Picture not saved: ") + e.what());
+                 notice->Show("Not saved");
+             }
          }},
         {"Photo",
-         [] {
-             col::PaintableScreenshot::Save(col::DemoUI::SaveFolder, "Colouring", Color::white());
+         [notice] {
+             if (!notice) return;
+             try {
+                 col::PaintableScreenshot::Save(col::DemoUI::SaveFolder, "Colouring",
+                                                Color::white());
+                 notice->Show("Photo saved");
+             } catch (const std::exception& e) {
+                 engine::Debug::LogError(std::string("Photo not saved: ") + e.what());
+                 notice->Show("Not saved");
+             }
          }},
     };
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -189,6 +240,9 @@ void BuildColouringScene() {
     BuildRenderCamera();
     GameObject::Create("History").AddComponent<col::HistoryController>();
     BuildPictures();
+    // Each picture shows its saved paint and is saved again after every stroke.
+    GameObject::Create("Keeper").AddComponent<col::PictureKeeper>().folderName =
+        col::DemoUI::SaveFolder;
     BuildPanel(camera);
 }
 

@@ -198,14 +198,14 @@ TEST_F(SurfaceTest, SaveButtonSavesThePicturePaintedLast) {
     colouring::DemoUI& ui = GameObject::Create("Panel").AddComponent<colouring::DemoUI>();
     EXPECT_EQ(brush->BrushType(), colouring::BrushType::Stroke)
         << "the panel starts on the stroke brush";
-    ui.Save();
-    EXPECT_FALSE(fs::exists(Persistent("Test"))) << "nothing painted yet: nothing saved";
+    EXPECT_FALSE(ui.Save());
+    EXPECT_FALSE(fs::exists(Persistent("Paintings"))) << "nothing painted yet: nothing saved";
     PictureSettings settings;
     settings.name = "Owl";
     colouring::Paintable& p = AddPicture(settings);
     pointer->Tap(p.transform().position());
-    ui.Save();
-    EXPECT_TRUE(fs::exists(Persistent("Test/Owl.png")));
+    EXPECT_TRUE(ui.Save());
+    EXPECT_TRUE(fs::exists(Persistent("Paintings/Owl.png")));
 
     ui.Mirror();
     EXPECT_TRUE(brush->UseMultipleColors());

@@ -11,11 +11,13 @@
 #include "content/colouring/ColouringScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/platform/Application.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "harness/Harness.h"
 #include "harness/Pointer.h"
 
@@ -72,10 +74,38 @@ TEST_F(ColouringSceneTest, StrokesPaintThePictureAndUndoTakesThemBack) {
     Click("Redo");
     EXPECT_NEAR(PaintedShare(*paint), stroke, 1e-4f);
 
+    GameObject* notice = GameObject::Find("SavedNotice");
+    ASSERT_NE(notice, nullptr);
+    const auto* note = notice->GetComponent<ui::Text>();
+    EXPECT_EQ(note->text(), "") << "no note before anything is saved";
     Click("Save");
-    EXPECT_TRUE(std::filesystem::exists(Application::persistentDataPath() + "/Test/House.png"));
+    EXPECT_TRUE(
+        std::filesystem::exists(Application::persistentDataPath() + "/Paintings/House.png"));
+    EXPECT_EQ(note->text(), "Saved") << "the screen says it was saved";
+    RunFor(2.5f);
+    EXPECT_EQ(note->text(), "") << "the note goes away by itself";
     Click("Photo");
-    EXPECT_TRUE(std::filesystem::exists(Application::persistentDataPath() + "/Test/Colouring.png"));
+    EXPECT_TRUE(
+        std::filesystem::exists(Application::persistentDataPath() + "/Paintings/Colouring.png"));
+    EXPECT_EQ(note->text(), "Photo saved");
+}
+
+TEST_F(ColouringSceneTest, APictureShowsItsPaintWhenTheSceneOpensAgain) {
+    GameObject* house = GameObject::Find("House");
+    ASSERT_NE(house, nullptr);
+    testing_harness::Pointer pointer(harness());
+    pointer.Drag(house->transform().position() + Vector3{-1, 0, 0},
+                 house->transform().position() + Vector3{1, 0, 0}, 0.2f);
+    const float painted = PaintedShare(*house->GetComponent<colouring::Paintable>());
+    ASSERT_GT(painted, 0.005f);
+    // No Save pressed: the stroke's end kept it. The scene is built again.
+    for (GameObject* root : SceneManager::GetActiveScene().GetRootGameObjects()) Destroy(*root);
+    Step();
+    content::BuildColouringScene();
+    Step();
+    house = GameObject::Find("House");
+    ASSERT_NE(house, nullptr);
+    EXPECT_NEAR(PaintedShare(*house->GetComponent<colouring::Paintable>()), painted, 1e-4f);
 }
 
 }  // namespace
