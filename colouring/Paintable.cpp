@@ -1,5 +1,7 @@
 #include "colouring/Paintable.h"
 
+#include <algorithm>
+
 #include "colouring/ColouringResources.h"
 #include "colouring/SaveLoad.h"
 #include "engine/core/Debug.h"
@@ -14,6 +16,7 @@
 #include "engine/render/SpriteOutline.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/render/Texture2D.h"
 
 namespace colouring {
 
@@ -73,10 +76,10 @@ void Paintable::Awake() {
         _texHeight = _sprite->texture()->height();
     }
     const int scale = texScale > 0 ? texScale : 1;
-    _buffer = engine::RenderTexture::Create(scale * _texWidth, scale * _texHeight);
+    _buffer = engine::Texture2D::Create(scale * _texWidth, scale * _texHeight);
     _buffer->SetName(go.name() + " paint");
     _buffer->SetFilterMode(engine::FilterMode::Bilinear);
-    _buffer->Create();
+    BuildShape();
 
     _mat = std::make_shared<engine::Material>(*ColouringResources::SpriteMaterial());
     _mat->SetTexture("_MainTex", _sprite->texture());
@@ -88,27 +91,70 @@ void Paintable::Awake() {
     ClearBuffer();
 }
 
+void Paintable::BuildShape() {
+    const int w = _buffer->width(), h = _buffer->height();
+    _shape.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 255);
+    const engine::Texture2D* picture =
+        _sprite && _sprite->texture() ? _sprite->texture()->asTexture2D() : nullptr;
+    if (!picture) return;  // a picture drawn on the device: the whole buffer paints
+    // The buffer spans the picture's whole texture: each buffer pixel takes
+    // the alpha of the texel under its centre.
+    const int tw = picture->width(), th = picture->height();
+    const std::vector<engine::Color32>& px = picture->GetPixels32();
+    for (int y = 0; y < h; ++y) {
+        const int ty = std::min(th - 1, (2 * y + 1) * th / (2 * h));
+        for (int x = 0; x < w; ++x) {
+            const int tx = std::min(tw - 1, (2 * x + 1) * tw / (2 * w));
+            _shape[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
+                px[static_cast<size_t>(ty) * static_cast<size_t>(tw) + static_cast<size_t>(tx)].a;
+        }
+    }
+}
+
 void Paintable::ClearBuffer() {
     if (!_buffer) return;
-    const std::shared_ptr<engine::RenderTexture> previous = engine::Graphics::activeRenderTarget();
-    engine::Graphics::SetRenderTarget(_buffer);
-    engine::Graphics::Clear(transparent ? engine::Color::clear() : initColor);
-    if (useTexture && initTexture) engine::Graphics::Blit(*initTexture, *_buffer);
-    engine::Graphics::SetRenderTarget(previous);
+    const int w = _buffer->width(), h = _buffer->height();
+    std::vector<engine::Color32>& px = _buffer->ChangingArea(0, 0, w, h);
+    const engine::Color32 start =
+        engine::Color32::From(transparent ? engine::Color::clear() : initColor);
+    std::fill(px.begin(), px.end(), start);
+    if (useTexture && initTexture) {
+        std::shared_ptr<engine::Texture2D> read;
+        const engine::Texture2D* image = initTexture->asTexture2D();
+        if (!image) {
+            // A picture on the device only (a render target): read it back once.
+            read = engine::Texture2D::Create(1, 1);
+            if (const auto* target = dynamic_cast<const engine::RenderTexture*>(initTexture.get());
+                target && read->ReadPixels(*target))
+                image = read.get();
+        }
+        if (image) {
+            // Copied over the whole buffer, scaled (nearest texel), replacing what was there.
+            const int iw = image->width(), ih = image->height();
+            const std::vector<engine::Color32>& from = image->GetPixels32();
+            for (int y = 0; y < h; ++y) {
+                const int sy = std::min(ih - 1, (2 * y + 1) * ih / (2 * h));
+                for (int x = 0; x < w; ++x) {
+                    const int sx = std::min(iw - 1, (2 * x + 1) * iw / (2 * w));
+                    px[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
+                        from[static_cast<size_t>(sy) * static_cast<size_t>(iw) +
+                             static_cast<size_t>(sx)];
+                }
+            }
+        }
+    }
+    MarkChanged({0, 0, w, h});
     MaskToPicture();
 }
 
 void Paintable::MaskToPicture() {
-    if (!_buffer || !_sprite || !_sprite->texture()) return;
-    const std::shared_ptr<engine::RenderTexture> previous = engine::Graphics::activeRenderTarget();
-    engine::Graphics::SetRenderTarget(_buffer);
-    engine::Graphics::SetPixelView();
-    // The buffer spans the picture's whole texture (TexWidth x TexHeight).
-    engine::Graphics::DrawTexture(
-        {0, 0, static_cast<float>(_buffer->width()), static_cast<float>(_buffer->height())},
-        *_sprite->texture(), engine::Color::white(), engine::BlendMode::AlphaMask);
-    engine::Graphics::SetRenderTarget(previous);
-    engine::Graphics::ResetView();
+    if (!_buffer || _shape.size() != _buffer->GetPixels32().size()) return;
+    const int w = _buffer->width(), h = _buffer->height();
+    std::vector<engine::Color32>& px = _buffer->ChangingArea(0, 0, w, h);
+    for (size_t i = 0; i < px.size(); ++i) {
+        engine::Color32& p = px[i];
+        if (p.a > _shape[i]) p.a = _shape[i];
+    }
 }
 
 }  // namespace colouring

@@ -1,6 +1,6 @@
 // Benchmarks of painting, headless at 1280 x 720 on the real renderer:
 // a frame that stamps 1,000 stroke stamps into a 1024 x 1024 paint buffer,
-// one undo snapshot of that buffer, and an idle frame for comparison. Each
+// one undo step of such a stroke, and an idle frame for comparison. Each
 // frame is a whole engine tick, including the wait for the device to finish
 // (the headless renderer reads one pixel back), so the figures are what a
 // frame costs on this machine's renderer, GPU work included.
@@ -12,7 +12,7 @@
 #include <string>
 
 #include "colouring/BrushController.h"
-#include "colouring/HistoryData.h"
+#include "colouring/HistoryController.h"
 #include "colouring/InputController.h"
 #include "colouring/Paintable.h"
 #include "colouring/RenderingController.h"
@@ -27,7 +27,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -155,7 +154,7 @@ BENCHMARK(BM_FrameStamping1000Stamps)
     ->Args({static_cast<int>(colouring::BrushType::Stroke), 5, 1000, 0, 0})   // a fine brush
     ->Args({static_cast<int>(colouring::BrushType::Stroke), 15, 1, 0, 0})     // one stamp
     ->Args({static_cast<int>(colouring::BrushType::Stroke), 15, 1000, 1, 0})  // square outline
-    // SDL's own software renderer (no composed blends: the cut to the picture is skipped)
+    // SDL's own software renderer
     ->Args({static_cast<int>(colouring::BrushType::Stroke), 15, 1000, 0, 1})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(3)
@@ -180,39 +179,25 @@ BENCHMARK(BM_DrawQueued1000Stamps)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
-// One undo snapshot of the 1024 x 1024 buffer, then the frame that finishes it.
-void BM_FrameWithUndoSnapshot(benchmark::State& state) {
+// One undo step of a stroke of 1,000 stamps over a 1024 x 1024 picture,
+// and the redo that brings it back (each restores the stroke's rectangle
+// and keeps the pixels it replaces, compressed).
+void BM_UndoStep(benchmark::State& state) {
     PaintScope scope;
     if (!Renderer::instance()->ok()) return state.SkipWithError("no headless graphics device");
+    auto& history = GameObject::Create("History").AddComponent<colouring::HistoryController>();
+    history.BeginChange(*scope.picture);
+    scope.QueueStroke();
+    scope.rendering->DrawQueued();
+    history.EndChange(*scope.picture);
     for (auto _ : state) {
-        colouring::HistoryData snapshot(scope.picture, *scope.picture->Buffer());
-        Engine::Tick(Frame);
+        history.Undo();
         state.PauseTiming();
-        snapshot.Release();
-        Engine::Tick(Frame);
+        history.Redo();
         state.ResumeTiming();
     }
+    state.counters["entryBytes"] = static_cast<double>(history.memoryUsed());
 }
-BENCHMARK(BM_FrameWithUndoSnapshot)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
-
-// The snapshot call alone (target creation and the queued copy).
-void BM_UndoSnapshotCall(benchmark::State& state) {
-    PaintScope scope;
-    if (!Renderer::instance()->ok()) return state.SkipWithError("no headless graphics device");
-    for (auto _ : state) {
-        colouring::HistoryData snapshot(scope.picture, *scope.picture->Buffer());
-        state.PauseTiming();
-        Engine::Tick(Frame);
-        snapshot.Release();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_UndoSnapshotCall)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_UndoStep)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -99,6 +99,25 @@ std::vector<Color32>& Texture2D::Changing() {
     return _pixels;
 }
 
+std::vector<Color32>& Texture2D::ChangingArea(int x, int y, int w, int h) {
+    Pixels();
+    _remake = nullptr;
+    detail::GpuTexture& g = gpu();
+    if (!g.dirty) {
+        g.dirtyArea = SDL_Rect{x, y, w, h};
+        g.dirtyPartial = true;
+    } else if (g.dirtyPartial) {
+        // One rectangle holding both changes.
+        const int x0 = std::min(g.dirtyArea.x, x), y0 = std::min(g.dirtyArea.y, y);
+        const int x1 = std::max(g.dirtyArea.x + g.dirtyArea.w, x + w);
+        const int y1 = std::max(g.dirtyArea.y + g.dirtyArea.h, y + h);
+        g.dirtyArea = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    }
+    g.dirty = true;
+    PixelStamp::Advance();
+    return _pixels;
+}
+
 std::vector<Color32>& Texture2D::mutablePixels() {
     return Changing();
 }
@@ -154,6 +173,7 @@ void Texture2D::Reinitialize(int width, int height) {
 
 void Texture2D::Apply() {
     gpu().dirty = true;
+    gpu().dirtyPartial = false;
     PixelStamp::Advance();  // shown pixels may change: an idle screen builds its next frame
 }
 

@@ -36,11 +36,7 @@ protected:
         return Application::persistentDataPath() + "/" + rel;
     }
     // Paints the whole buffer one colour (a fill stroke).
-    void FillWith(colouring::Paintable& p, Color c) {
-        Graphics::SetRenderTarget(p.Buffer());
-        Graphics::Clear(c);
-        Graphics::SetRenderTarget(nullptr);
-    }
+    void FillWith(colouring::Paintable& p, Color c) { p.Buffer()->Fill(c); }
 };
 
 TEST_F(SurfaceTest, SetUpGivesBufferColliderFileAndOverlay) {

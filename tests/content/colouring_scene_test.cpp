@@ -42,11 +42,10 @@ protected:
     }
     // Share of the buffer's pixels that hold paint.
     float PaintedShare(const colouring::Paintable& p) {
-        Texture2D pixels(1, 1);
-        EXPECT_TRUE(pixels.ReadPixels(*p.Buffer()));
+        const std::vector<Color32>& pixels = p.Buffer()->GetPixels32();
         int n = 0;
-        for (Color32 c : pixels.GetPixels32()) n += c.a > 128 ? 1 : 0;
-        return static_cast<float>(n) / static_cast<float>(pixels.GetPixels32().size());
+        for (Color32 c : pixels) n += c.a > 128 ? 1 : 0;
+        return static_cast<float>(n) / static_cast<float>(pixels.size());
     }
 };
 

@@ -23,6 +23,6 @@ done
     --drag 280,260,450,200@0.2 --tap 1180,566@1.2 \
     --screenshot "$work/shot.png" --at 1.5 >"$work/log.txt" 2>&1 || fail "the colouring run should exit 0"
 [ -s "$work/shot.png" ] || fail "the screenshot should be saved"
-[ -s "$work/data/Test/House.png" ] || fail "Save should write the painted house"
+[ -s "$work/data/Paintings/House.png" ] || fail "Save should write the painted house"
 if grep -q "^\[error\]" "$work/log.txt"; then fail "the run should log no error"; fi
 echo "colouring scene: ok"
