@@ -66,9 +66,41 @@ void BufferPainter::ForCovered(const StampMask& mask, int cx, int cy, PerPixel&&
 }
 
 void BufferPainter::Stamp(const StampMask& mask, int cx, int cy, engine::Color32 colour) {
-    ForCovered(mask, cx, cy, [&](engine::Color32& p, int c, int shape, int, int) {
-        p = Over(p, colour, c * colour.a / 255, shape);
-    });
+    if (colour.a < 255) {
+        ForCovered(mask, cx, cy, [&](engine::Color32& p, int c, int shape, int, int) {
+            p = Over(p, colour, c * colour.a / 255, shape);
+        });
+        return;
+    }
+    // An opaque colour (every brush of the panel): where the stamp and the
+    // shape are solid the pixel becomes the colour, and pixels that already
+    // hold it stay; only the soft rims blend. A stroke's stamps overlap
+    // mostly, so most pixels take the first two ways.
+    const PixelArea area = Touch(mask, cx, cy);
+    if (area.empty()) return;
+    std::vector<engine::Color32>& px = _buffer.ChangingArea(area.x0, area.y0, 0, 0);
+    const std::vector<uint8_t>& shape = _target.Shape();
+    const std::vector<uint8_t>& cover = mask.coverage();
+    const int mx = cx + mask.left(), my = cy + mask.bottom();
+    for (int y = area.y0; y < area.y1; ++y) {
+        const int j = y - my;
+        const auto [first, last] = mask.rows()[static_cast<size_t>(j)];
+        const int x0 = std::max(area.x0, mx + first), x1 = std::min(area.x1, mx + last);
+        engine::Color32* row = px.data() + static_cast<size_t>(y) * static_cast<size_t>(_w);
+        const uint8_t* shapeRow = shape.data() + static_cast<size_t>(y) * static_cast<size_t>(_w);
+        const uint8_t* coverRow = cover.data() +
+                                  static_cast<size_t>(j) * static_cast<size_t>(mask.width()) -
+                                  static_cast<size_t>(mx);
+        for (int x = x0; x < x1; ++x) {
+            engine::Color32& p = row[x];
+            if (p == colour) continue;
+            const int c = coverRow[x], sh = shapeRow[x];
+            if (c == 255 && sh == 255)
+                p = colour;
+            else if (c)
+                p = Over(p, colour, c, sh);
+        }
+    }
 }
 
 void BufferPainter::Erase(const StampMask& mask, int cx, int cy) {
