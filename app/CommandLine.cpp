@@ -73,7 +73,7 @@ std::string UsageText() {
            "  --colouring         open the colouring scene\n"
            "  --fullscreen        start full screen\n"
            "  --renderer NAME     software or opengl (default: opengl with a graphics card,\n"
-           "                      software without one; the colouring scene: opengl)\n"
+           "                      software without one)\n"
            "  --stats             print frames drawn and skipped, CPU and memory at exit\n"
            "  --promo-server URL  address of the cross-promotion server (http or https)\n"
            "  --version           print the version and exit\n"

@@ -19,6 +19,7 @@
 #include "content/scenes/Scenes.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -27,6 +28,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "services/CommonSound.h"
+#include "services/GameScene.h"
+#include "services/PluginManager.h"
 
 namespace content {
 
@@ -232,6 +236,23 @@ void BuildPanel(engine::Camera& camera) {
 
 }  // namespace
 
+// The back button, top left: to the main screen.
+void BuildBackButton(engine::Camera& camera) {
+    engine::ui::Canvas& canvas = kit::CreateCanvas("BackCanvas", camera, 11);
+    engine::ui::Button& back =
+        kit::CreateButton(canvas.transform(), "BackButton", Color::FromBytes(255, 200, 90), {0, 1},
+                          {90, -90}, {130, 130}, "⬅️");
+    back.onClick.AddListener(&back, [] {
+        if (PluginManager* facade = PluginManager::Instance()) {
+            facade->PlaySound(CommonSound::ButtonClick);
+            facade->SwitchScene(GameScene::MainScreen);
+        } else {
+            // Opened on its own (--colouring): no services, no transition.
+            engine::SceneManager::LoadScene(static_cast<int>(GameScene::MainScreen));
+        }
+    });
+}
+
 void BuildColouringScene() {
     GameObject& cameraGo = CreateMainCamera();
     auto& camera = *cameraGo.GetComponent<engine::Camera>();
@@ -244,6 +265,7 @@ void BuildColouringScene() {
     GameObject::Create("Keeper").AddComponent<col::PictureKeeper>().folderName =
         col::DemoUI::SaveFolder;
     BuildPanel(camera);
+    BuildBackButton(camera);
 }
 
 }  // namespace content
