@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "colouring/Paintable.h"
+#include "colouring/RegionFill.h"
 #include "colouring/StampMask.h"
 
 namespace colouring {
@@ -123,6 +124,16 @@ void BufferPainter::Fill(engine::Color32 colour) {
         px[i] = {colour.r, colour.g, colour.b,
                  static_cast<uint8_t>(std::min<int>(colour.a, shape[i]))};
     _target.MarkChanged({0, 0, _w, _h});
+}
+
+void BufferPainter::FillRegion(int x, int y, engine::Color32 colour) {
+    // The region is found on the pixels as they are; the device gets the area it changed.
+    std::vector<engine::Color32>& px = _buffer.ChangingArea(x, y, 1, 1);
+    const PixelArea area =
+        RegionFill::Fill(px, _w, _h, _target.Shape(), _target.Lines(), x, y, colour);
+    if (area.empty()) return;
+    _buffer.ChangingArea(area.x0, area.y0, area.width(), area.height());
+    _target.MarkChanged(area);
 }
 
 void BufferPainter::Clear() {

@@ -34,6 +34,9 @@ public:
     void Fill(engine::Color32 colour);
     /// Every pixel fully transparent.
     void Clear();
+    /// The region around pixel (x, y) closed in by the picture's line art,
+    /// in the colour (RegionFill).
+    void FillRegion(int x, int y, engine::Color32 colour);
 
     /// The straight-alpha result of laying colour (coverage `cover`, 0-255,
     /// the colour's own alpha included) over dst, kept within `shape`.

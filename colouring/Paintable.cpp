@@ -28,7 +28,8 @@ Paintable::Paintable(const Paintable& o)
       useTexture(o.useTexture),
       useScreenSize(o.useScreenSize),
       hideBase(o.hideBase),
-      texScale(o.texScale) {}
+      texScale(o.texScale),
+      lineArt(o.lineArt) {}
 
 colouring::SaveLoad* Paintable::SaveLoad() const {
     return _saveLoad.get();
@@ -91,24 +92,33 @@ void Paintable::Awake() {
     ClearBuffer();
 }
 
-void Paintable::BuildShape() {
+std::vector<uint8_t> Paintable::AlphaAtBufferPixels(const engine::Texture& texture) const {
     const int w = _buffer->width(), h = _buffer->height();
-    _shape.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 255);
-    const engine::Texture2D* picture =
-        _sprite && _sprite->texture() ? _sprite->texture()->asTexture2D() : nullptr;
-    if (!picture) return;  // a picture drawn on the device: the whole buffer paints
-    // The buffer spans the picture's whole texture: each buffer pixel takes
-    // the alpha of the texel under its centre.
+    std::vector<uint8_t> out(static_cast<size_t>(w) * static_cast<size_t>(h), 255);
+    const engine::Texture2D* picture = texture.asTexture2D();
+    if (!picture) return out;  // drawn on the device only: taken as solid
+    // Each buffer pixel takes the alpha of the texel under its centre.
     const int tw = picture->width(), th = picture->height();
     const std::vector<engine::Color32>& px = picture->GetPixels32();
     for (int y = 0; y < h; ++y) {
         const int ty = std::min(th - 1, (2 * y + 1) * th / (2 * h));
         for (int x = 0; x < w; ++x) {
             const int tx = std::min(tw - 1, (2 * x + 1) * tw / (2 * w));
-            _shape[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
+            out[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
                 px[static_cast<size_t>(ty) * static_cast<size_t>(tw) + static_cast<size_t>(tx)].a;
         }
     }
+    return out;
+}
+
+void Paintable::BuildShape() {
+    // The buffer spans the picture's whole texture.
+    if (_sprite && _sprite->texture())
+        _shape = AlphaAtBufferPixels(*_sprite->texture());
+    else
+        _shape.assign(
+            static_cast<size_t>(_buffer->width()) * static_cast<size_t>(_buffer->height()), 255);
+    if (lineArt) _lines = AlphaAtBufferPixels(*lineArt);
 }
 
 void Paintable::ClearBuffer() {

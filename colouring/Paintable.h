@@ -53,6 +53,10 @@ public:
     bool hideBase = false;
     /// Buffer resolution multiplier.
     int texScale = 1;
+    /// The picture's line art (a texture over the same area as the picture),
+    /// drawn over the paint by the scene: region fills stop at its lines.
+    /// Without it a region fill stops only at the picture's edge.
+    std::shared_ptr<engine::Texture> lineArt;
 
     Paintable() = default;
     /// A clone sets itself up again (its own buffer and material).
@@ -68,6 +72,8 @@ public:
     /// The picture's alpha at each buffer pixel (bottom row first): paint
     /// stays within it.
     const std::vector<uint8_t>& Shape() const { return _shape; }
+    /// The line art's alpha at each buffer pixel (empty without line art).
+    const std::vector<uint8_t>& Lines() const { return _lines; }
     /// Pixels changed since ResetChangedArea (what a stroke touched).
     const PixelArea& changedArea() const { return _changed; }
     /// Records a change of the buffer's pixels in the area.
@@ -99,8 +105,10 @@ private:
     std::shared_ptr<engine::Material> _mat;
     engine::Ref<colouring::SaveLoad> _saveLoad;
     void BuildShape();
+    // The alpha of a texture at each buffer pixel (the texture stretched over the buffer).
+    std::vector<uint8_t> AlphaAtBufferPixels(const engine::Texture& texture) const;
     std::shared_ptr<engine::Texture2D> _buffer;
-    std::vector<uint8_t> _shape;
+    std::vector<uint8_t> _shape, _lines;
     PixelArea _changed;
     engine::Ref<engine::SpriteRenderer> _renderer;
     engine::Ref<engine::PolygonCollider2D> _collider;

@@ -118,7 +118,15 @@ void RenderingController::Stamp(BufferPainter& painter, MaskSet& masks,
     if (erase)
         painter.Erase(mask, cx, cy);
     else
-        painter.Stamp(mask, cx, cy, engine::Color32::From(colour));
+        painter.Stamp(mask, cx, cy, engine::Color32::From(StampColour(colour)));
+}
+
+engine::Color RenderingController::StampColour(engine::Color colour) {
+    if (!brushController->rainbow) return colour;
+    // Rainbow paint walks round the hues, a full turn every RainbowStamps stamps.
+    _rainbowHue += 1.0f / RainbowStamps;
+    if (_rainbowHue >= 1) _rainbowHue -= 1;
+    return engine::Color::HSVToRGB(_rainbowHue, 0.85f, 1, 1);
 }
 
 void RenderingController::DrawPoint(BufferPainter& painter, engine::Vector3 p) {
@@ -197,6 +205,13 @@ void RenderingController::DrawPoint(BufferPainter& painter, engine::Vector3 p) {
         case BrushType::Clear:
             painter.Clear();
             return;
+        case BrushType::Bucket: {
+            const engine::Vector2 px = PixelOf(p.XY());
+            painter.FillRegion(static_cast<int>(std::floor(px.x)),
+                               static_cast<int>(std::floor(px.y)),
+                               engine::Color32::From(StampColour(brush.brushColor)));
+            return;
+        }
     }
 }
 

@@ -19,6 +19,8 @@
 //            when multiple colours are on
 //   Eraser   the brush mesh at P, opaque black, blend op 2 (reverse subtract)
 //   Clear    the whole buffer cleared to transparent
+//   Bucket   the region under P closed in by the picture's line art (RegionFill)
+// With rainbow paint on, each stamp takes the next hue instead of the brush colour.
 // Paint covers what is under it (straight alpha "over"); the eraser takes
 // the stamp's coverage away from the buffer's alpha.
 #pragma once
@@ -95,6 +97,10 @@ private:
     void Stamp(BufferPainter& painter, MaskSet& masks, const engine::Sprite& sprite,
                engine::Vector3 at, engine::Vector3 scale, engine::Color colour, bool erase);
     void DrawPoint(BufferPainter& painter, engine::Vector3 p);
+    // The colour of the next stamp: the brush's, or the next of the rainbow.
+    engine::Color StampColour(engine::Color colour);
+    static constexpr float RainbowStamps = 120;
+    float _rainbowHue = 0;
     MaskSet _brushMask, _dotMask, _patternMask;
     engine::Vector2 _toPixels{1, 1};  // buffer pixels per world unit of the render view
     engine::Vector2 _viewSize{1, 1};  // the render view, world units
