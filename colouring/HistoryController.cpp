@@ -49,7 +49,9 @@ void HistoryController::BeginChange(Paintable& picture) {
 }
 
 void HistoryController::EndChange(Paintable& picture) {
-    if (_open.get() == &picture) CloseStroke();
+    if (_open.get() != &picture) return;
+    CloseStroke();
+    OnRestored().Invoke(&picture);
 }
 
 void HistoryController::CloseStroke() {

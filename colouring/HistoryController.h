@@ -40,8 +40,8 @@ public:
     /// A clone starts with an empty history.
     HistoryController(const HistoryController& o);
 
-    /// Fired after an undo or redo changed a picture, with that picture
-    /// (shared by every HistoryController).
+    /// Fired after an undo, a redo or a change made by code (EndChange)
+    /// changed a picture, with that picture (shared by every HistoryController).
     static engine::Event<Paintable*>& OnRestored();
 
     /// Returns the latest stroke's picture to its state before it.

@@ -14,6 +14,7 @@
 #include "colouring/PaintableScreenshot.h"
 #include "colouring/PictureKeeper.h"
 #include "colouring/RenderingController.h"
+#include "content/colouring/ColouringPanel.h"
 #include "content/colouring/ColouringPictures.h"
 #include "content/scenes/SceneKit.h"
 #include "content/scenes/Scenes.h"
@@ -23,6 +24,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -45,38 +47,6 @@ namespace col = ::colouring;
 constexpr float PictureScale = 1.25f;
 const engine::Vector3 PicturePlaces[] = {
     {-5.4f, 3.5f, 0}, {1.4f, 3.5f, 0}, {-5.4f, -3.5f, 0}, {1.4f, -3.5f, 0}};
-
-// A short note on screen ("Saved") that goes away by itself (empty between notes).
-class SavedNotice final : public engine::ComponentOf<SavedNotice> {
-public:
-    /// Seconds the note stays.
-    static constexpr float ShowSeconds = 2;
-    engine::Ref<engine::ui::Text> label;
-
-    void Show(const std::string& text) {
-        if (engine::ui::Text* t = label.get()) t->SetText(text);
-        _left = ShowSeconds;
-    }
-    void Update() override {
-        if (_left <= 0) return;
-        _left -= engine::Time::deltaTime();
-        if (_left <= 0)
-            if (engine::ui::Text* t = label.get()) t->SetText("");
-    }
-    std::string TypeName() const override { return "SavedNotice"; }
-
-private:
-    float _left = 0;
-};
-
-// The note under the panel's buttons.
-SavedNotice& BuildNotice(engine::Transform& panel) {
-    GameObject& go = kit::CreateLabel(panel, "SavedNotice", "", 40, Color::FromBytes(40, 120, 60),
-                                      {0.5f, 0}, {0, -30}, {340, 60});
-    auto& notice = go.AddComponent<SavedNotice>();
-    notice.label = engine::Ref<engine::ui::Text>(go.GetComponent<engine::ui::Text>());
-    return notice;
-}
 
 void BuildBrush() {
     GameObject& go = GameObject::Create("Brush");
@@ -123,114 +93,13 @@ void BuildPictures() {
         go.AddComponent<engine::SpriteRenderer>(art.fill);
         auto& paintable = go.AddComponent<col::Paintable>();
         paintable.texScale = 2;
+        // Region fills stop at the outlines.
+        paintable.lineArt = art.lines->texture();
         // The outlines stay on top of the paint.
         GameObject& lines = GameObject::Create(names[i] + "Lines", &go.transform());
         lines.SetLayer(layer);
         lines.AddComponent<engine::SpriteRenderer>(art.lines).SetSortingOrder(1);
         go.SetActive(true);
-    }
-}
-
-void BuildPanel(engine::Camera& camera) {
-    engine::ui::Canvas& canvas = kit::CreateCanvas("Canvas", camera, 10);
-    GameObject& panel =
-        kit::CreateRect(canvas.transform(), "DemoPanel", {1, 0.5f}, {-180, 0}, {340, 700})
-            .gameObject();
-    auto& demo = panel.AddComponent<col::DemoUI>();
-    engine::Ref<col::DemoUI> ui(demo);
-    engine::Ref<col::BrushController> brush(GameObject::FindObjectOfType<col::BrushController>());
-    engine::Ref<col::HistoryController> history(
-        GameObject::FindObjectOfType<col::HistoryController>());
-    engine::Ref<SavedNotice> notice(BuildNotice(panel.transform()));
-
-    struct Entry {
-        const char* name;
-        std::function<void()> action;
-    };
-    const std::vector<Entry> entries = {
-        {"Stroke",
-         [ui] {
-             if (ui) ui->Stroke();
-         }},
-        {"Marker",
-         [ui] {
-             if (ui) ui->Marker();
-         }},
-        {"Spray",
-         [ui] {
-             if (ui) ui->Spray();
-         }},
-        {"Pattern",
-         [ui] {
-             if (ui) ui->Pattern();
-         }},
-        {"Fill",
-         [ui] {
-             if (ui) ui->Fill();
-         }},
-        {"Mirror",
-         [ui] {
-             if (ui) ui->Mirror();
-         }},
-        {"Eraser",
-         [ui] {
-             if (ui) ui->Eraser();
-         }},
-        {"Clear",
-         [brush] {
-             if (brush) brush->SetBrushType(col::BrushType::Clear);
-         }},
-        {"Colour",
-         [ui] {
-             if (ui) ui->Color();
-         }},
-        {"Size +",
-         [brush] {
-             if (brush) brush->SetBrushScale(brush->BrushScale() * 1.4f);
-         }},
-        {"Size -",
-         [brush] {
-             if (brush) brush->SetBrushScale(brush->BrushScale() / 1.4f);
-         }},
-        {"Undo",
-         [history] {
-             if (history) history->Undo();
-         }},
-        {"Redo",
-         [history] {
-             if (history) history->Redo();
-         }},
-        {"Save",
-         [ui, notice] {
-             if (!ui || !notice) return;
-             try {
-                 if (ui->Save()) notice->Show("Saved");
-             } catch (const std::exception& e) {
-                 engine::Debug::LogError(std::string("Picture not saved: ") + e.what());
-                 notice->Show("Not saved");
-             }
-         }},
-        {"Photo",
-         [notice] {
-             if (!notice) return;
-             try {
-                 col::PaintableScreenshot::Save(col::DemoUI::SaveFolder, "Colouring",
-                                                Color::white());
-                 notice->Show("Photo saved");
-             } catch (const std::exception& e) {
-                 engine::Debug::LogError(std::string("Photo not saved: ") + e.what());
-                 notice->Show("Not saved");
-             }
-         }},
-    };
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const float x = i % 2 == 0 ? -80.0f : 80.0f;
-        const float y = 300.0f - static_cast<float>(i / 2) * 84.0f;
-        engine::ui::Button& button =
-            kit::CreateButton(panel.transform(), entries[i].name,
-                              kit::Rainbow(static_cast<int>(i), static_cast<int>(entries.size())),
-                              {0.5f, 0.5f}, {x, y}, {150, 72}, "", entries[i].name, 30);
-        button.onClick.AddListener(&demo, entries[i].action);
     }
 }
 
@@ -264,7 +133,7 @@ void BuildColouringScene() {
     // Each picture shows its saved paint and is saved again after every stroke.
     GameObject::Create("Keeper").AddComponent<col::PictureKeeper>().folderName =
         col::DemoUI::SaveFolder;
-    BuildPanel(camera);
+    colouring::BuildChildPanel(camera);
     BuildBackButton(camera);
 }
 

@@ -3,6 +3,7 @@
 // and Save writes the picture painted last.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -13,10 +14,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "harness/Harness.h"
 #include "harness/Pointer.h"
@@ -105,6 +110,77 @@ TEST_F(ColouringSceneTest, APictureShowsItsPaintWhenTheSceneOpensAgain) {
     house = GameObject::Find("House");
     ASSERT_NE(house, nullptr);
     EXPECT_NEAR(PaintedShare(*house->GetComponent<colouring::Paintable>()), painted, 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+class ChildPanelTest : public ColouringSceneTest {
+protected:
+    colouring::Paintable& House() {
+        return *GameObject::Find("House")->GetComponent<colouring::Paintable>();
+    }
+    // The screen size of a panel button, pixels (the window is 1280 x 720).
+    Vector2 SizeOf(const std::string& name) {
+        GameObject* go = GameObject::Find(name);
+        EXPECT_NE(go, nullptr) << name;
+        if (!go) return {};
+        const Rect r = go->GetComponent<ui::RectTransform>()->worldRect();
+        const Vector3 a = Camera::main()->WorldToScreenPoint({r.x, r.y, 0});
+        const Vector3 b = Camera::main()->WorldToScreenPoint({r.xMax(), r.yMax(), 0});
+        return {std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+    }
+};
+
+TEST_F(ChildPanelTest, EveryButtonIsLargeEnoughForAChild) {
+    ASSERT_EQ(Screen::width(), 1280);
+    ASSERT_EQ(Screen::height(), 720);
+    std::vector<std::string> names = {"Stroke", "Marker", "Spray", "Pattern", "Fill",   "Bucket",
+                                      "Mirror", "Eraser", "Size1", "Size4",   "Undo",   "Redo",
+                                      "Clear",  "Save",   "Photo", "Rainbow", "Colour1"};
+    for (int i = 1; i <= 12; ++i) names.push_back("Colour" + std::to_string(i));
+    for (const std::string& n : names) {
+        const Vector2 s = SizeOf(n);
+        EXPECT_GE(std::min(s.x, s.y), 63.99f) << n << " is " << s.x << " x " << s.y;
+    }
+}
+
+TEST_F(ChildPanelTest, TheCurrentBrushShowsInTheCurrentColour) {
+    auto* brush = GameObject::FindObjectOfType<colouring::BrushController>();
+    auto* swatch = GameObject::Find("CurrentBrush")->GetComponent<ui::Image>();
+    Click("Colour3");
+    EXPECT_EQ(swatch->color(), brush->BrushColor());
+    Click("Bucket");
+    EXPECT_EQ(brush->BrushType(), colouring::BrushType::Bucket);
+    Click("Size4");
+    EXPECT_FLOAT_EQ(brush->BrushScale(), 3.2f);
+    Click("Rainbow");
+    EXPECT_TRUE(brush->rainbow);
+    Click("Colour1");
+    EXPECT_FALSE(brush->rainbow) << "a colour ends the rainbow";
+    Click("Eraser");
+    Click("Colour2");
+    EXPECT_EQ(brush->BrushType(), colouring::BrushType::Stroke) << "a colour after erasing paints";
+}
+
+TEST_F(ChildPanelTest, TheBucketFillsOneRegionAndClearIsUndoable) {
+    colouring::Paintable& house = House();
+    const Vector3 c = house.transform().position();
+    testing_harness::Pointer pointer(harness());
+    Click("Bucket");
+    // The door: below the centre of the house (the picture is 6.4 units wide).
+    pointer.Tap(c + Vector3{0, -1.8f, 0});
+    const float door = PaintedShare(house);
+    EXPECT_GT(door, 0.01f) << "the door is filled";
+    EXPECT_LT(door, 0.1f) << "and only the door";
+    Click("Fill");
+    pointer.Tap(c);
+    EXPECT_GT(PaintedShare(house), 0.4f);
+    Click("Clear");
+    EXPECT_EQ(PaintedShare(house), 0) << "clear empties the picture painted last";
+    Click("Undo");
+    EXPECT_GT(PaintedShare(house), 0.4f) << "and can be undone";
 }
 
 }  // namespace
