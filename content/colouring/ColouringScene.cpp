@@ -16,6 +16,7 @@
 #include "colouring/RenderingController.h"
 #include "content/colouring/ColouringPanel.h"
 #include "content/colouring/ColouringPictures.h"
+#include "content/colouring/PageBook.h"
 #include "content/scenes/SceneKit.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/Debug.h"
@@ -41,12 +42,6 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 namespace col = ::colouring;
-
-// Where the pictures sit: a 2 x 2 grid centred on x = -2, the point the
-// square screenshot looks at.
-constexpr float PictureScale = 1.25f;
-const engine::Vector3 PicturePlaces[] = {
-    {-5.4f, 3.5f, 0}, {1.4f, 3.5f, 0}, {-5.4f, -3.5f, 0}, {1.4f, -3.5f, 0}};
 
 void BuildBrush() {
     GameObject& go = GameObject::Create("Brush");
@@ -80,29 +75,6 @@ void BuildRenderCamera() {
     go.AddComponent<col::RenderingController>();
 }
 
-void BuildPictures() {
-    const int layer = col::ColouringResources::ColorObjectLayer();
-    const std::vector<std::string> names = colouring::PictureNames();
-    for (size_t i = 0; i < names.size() && i < std::size(PicturePlaces); ++i) {
-        const colouring::LineArt art = colouring::DrawPicture(names[i]);
-        GameObject& go = GameObject::Create(names[i]);
-        go.SetActive(false);
-        go.SetLayer(layer);
-        go.transform().SetPosition(PicturePlaces[i]);
-        go.transform().SetLocalScale({PictureScale, PictureScale, 1});
-        go.AddComponent<engine::SpriteRenderer>(art.fill);
-        auto& paintable = go.AddComponent<col::Paintable>();
-        paintable.texScale = 2;
-        // Region fills stop at the outlines.
-        paintable.lineArt = art.lines->texture();
-        // The outlines stay on top of the paint.
-        GameObject& lines = GameObject::Create(names[i] + "Lines", &go.transform());
-        lines.SetLayer(layer);
-        lines.AddComponent<engine::SpriteRenderer>(art.lines).SetSortingOrder(1);
-        go.SetActive(true);
-    }
-}
-
 }  // namespace
 
 // The back button, top left: to the main screen.
@@ -129,10 +101,17 @@ void BuildColouringScene() {
     BuildBrush();
     BuildRenderCamera();
     GameObject::Create("History").AddComponent<col::HistoryController>();
-    BuildPictures();
-    // Each picture shows its saved paint and is saved again after every stroke.
+    // Each page shows its saved paint and is saved again after every stroke.
     GameObject::Create("Keeper").AddComponent<col::PictureKeeper>().folderName =
         col::DemoUI::SaveFolder;
+    GameObject& bookGo = GameObject::Create("Pages");
+    bookGo.SetActive(false);
+    auto& book = bookGo.AddComponent<colouring::PageBook>();
+    book.folderName = col::DemoUI::SaveFolder;
+    bookGo.SetActive(true);
+    engine::ui::Canvas& strip = kit::CreateCanvas("StripCanvas", camera, 10);
+    book.BuildStrip(strip.transform());
+    book.Open(0);
     colouring::BuildChildPanel(camera);
     BuildBackButton(camera);
 }

@@ -10,6 +10,7 @@
 #include "colouring/BrushController.h"
 #include "colouring/Paintable.h"
 #include "content/colouring/ColouringScene.h"
+#include "content/colouring/PageBook.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -169,8 +170,9 @@ TEST_F(ChildPanelTest, TheBucketFillsOneRegionAndClearIsUndoable) {
     const Vector3 c = house.transform().position();
     testing_harness::Pointer pointer(harness());
     Click("Bucket");
-    // The door: below the centre of the house (the picture is 6.4 units wide).
-    pointer.Tap(c + Vector3{0, -1.8f, 0});
+    // The door: 151 of the picture's 512 pixels below its centre, at the page's scale.
+    const float scale = house.transform().localScale().x;
+    pointer.Tap(c + Vector3{0, -1.51f * scale, 0});
     const float door = PaintedShare(house);
     EXPECT_GT(door, 0.01f) << "the door is filled";
     EXPECT_LT(door, 0.1f) << "and only the door";
@@ -181,6 +183,62 @@ TEST_F(ChildPanelTest, TheBucketFillsOneRegionAndClearIsUndoable) {
     EXPECT_EQ(PaintedShare(house), 0) << "clear empties the picture painted last";
     Click("Undo");
     EXPECT_GT(PaintedShare(house), 0.4f) << "and can be undone";
+}
+
+}  // namespace
+
+namespace {
+
+class PagesTest : public ColouringSceneTest {
+protected:
+    content::colouring::PageBook& Book() {
+        return *GameObject::FindObjectOfType<content::colouring::PageBook>();
+    }
+};
+
+TEST_F(PagesTest, EveryLetterHasAPageAndAPaintedPageShowsInItsThumbnail) {
+    content::colouring::PageBook& book = Book();
+    ASSERT_EQ(book.pages().size(), 30u) << "four pictures and A to Z";
+    EXPECT_EQ(book.pages()[4], "LetterA");
+    EXPECT_EQ(book.pages()[29], "LetterZ");
+    EXPECT_NE(GameObject::Find("House"), nullptr) << "the first page is open";
+
+    // The strip moves on to the letters; a slot opens its page.
+    Click("PagesOn");
+    EXPECT_EQ(book.first(), 6);
+    Click("PageSlot1");  // the seventh page: "LetterC"
+    ASSERT_EQ(book.current(), 6);
+    EXPECT_EQ(GameObject::Find("House"), nullptr) << "one page at a time";
+    GameObject* page = GameObject::Find("LetterC");
+    ASSERT_NE(page, nullptr);
+    auto* paint = page->GetComponent<colouring::Paintable>();
+    const std::vector<Color32> blankThumb = book.Thumbnail(6)->GetPixels32();
+    Click("Fill");
+    testing_harness::Pointer pointer(harness());
+    // The C's stroke passes through the left edge of its bubble, middle height.
+    const Vector3 c = page->transform().position();
+    Vector3 onLetter{};
+    bool found = false;
+    for (float dx = -4; dx < 0 && !found; dx += 0.05f) {
+        onLetter = c + Vector3{dx, 0, 0};
+        found = paint->Shape()[paint->Buffer()->width() / 2 * paint->Buffer()->width() +
+                               static_cast<size_t>(
+                                   (dx / (5.12f * page->transform().localScale().x) + 0.5f) *
+                                   static_cast<float>(paint->Buffer()->width()))] > 200;
+    }
+    ASSERT_TRUE(found) << "the letter's shape is on the page";
+    pointer.Tap(onLetter);
+    const float painted = PaintedShare(*paint);
+    EXPECT_GT(painted, 0.05f) << "the letter is painted";
+    EXPECT_NE(book.Thumbnail(6)->GetPixels32(), blankThumb) << "its thumbnail shows the paint";
+
+    // Another page, then back: the paint came back from its file.
+    Click("PageSlot2");
+    EXPECT_EQ(GameObject::Find("LetterC"), nullptr);
+    Click("PageSlot1");
+    page = GameObject::Find("LetterC");
+    ASSERT_NE(page, nullptr);
+    EXPECT_NEAR(PaintedShare(*page->GetComponent<colouring::Paintable>()), painted, 1e-4f);
 }
 
 }  // namespace
