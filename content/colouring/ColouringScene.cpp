@@ -111,7 +111,7 @@ void BuildColouringScene() {
     bookGo.SetActive(true);
     engine::ui::Canvas& strip = kit::CreateCanvas("StripCanvas", camera, 10);
     book.BuildStrip(strip.transform());
-    book.Open(0);
+    book.OpenLast();
     colouring::BuildChildPanel(camera);
     BuildBackButton(camera);
 }

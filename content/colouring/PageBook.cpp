@@ -10,6 +10,7 @@
 #include "colouring/SaveLoad.h"
 #include "content/scenes/SceneKit.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Preferences.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -136,6 +137,11 @@ void PageBook::BuildStrip(engine::Transform& canvas) {
     ShowStrip();
 }
 
+void PageBook::OpenLast() {
+    const int last = engine::Preferences::GetInt(LastPageKey, 0);
+    Open(last >= 0 && last < static_cast<int>(_names.size()) ? last : 0);
+}
+
 void PageBook::Scroll(int pages) {
     const int last = std::max(0, static_cast<int>(_names.size()) - Visible);
     _first = std::clamp(_first + pages, 0, last);
@@ -175,6 +181,8 @@ void PageBook::Open(int index) {
     go.SetActive(true);
     _page = engine::Ref<GameObject>(&go);
     if (paintable.SaveLoad()) paintable.SaveLoad()->LoadPNG(folderName);
+    engine::Preferences::SetInt(LastPageKey, index);
+    engine::Preferences::Save();
     // The strip shows the open page.
     if (index < _first || index >= _first + Visible) Scroll(index - _first);
 }

@@ -42,8 +42,14 @@ public:
 
     /// Builds the strip under the canvas (call once, before Open).
     void BuildStrip(engine::Transform& canvas);
-    /// Opens page index (of PageNames) in the middle of the screen.
+    /// Preference key of the page open last (the scene opens on it again).
+    static constexpr const char* LastPageKey = "ColouringPage";
+
+    /// Opens page index (of PageNames) in the middle of the screen, and
+    /// remembers it for the next time the scene opens.
     void Open(int index);
+    /// Opens the page open last time (the first page the first time).
+    void OpenLast();
     /// Moves the strip by `pages` thumbnails (clamped).
     void Scroll(int pages);
     /// The open page's index (-1 before the first Open).
