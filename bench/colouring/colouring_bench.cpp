@@ -15,6 +15,7 @@
 #include "colouring/HistoryController.h"
 #include "colouring/InputController.h"
 #include "colouring/Paintable.h"
+#include "colouring/RegionFill.h"
 #include "colouring/RenderingController.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -175,6 +176,25 @@ void BM_DrawQueued1000Stamps(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DrawQueued1000Stamps)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+// A region fill of the whole 1024 x 1024 page (no line art: the region is
+// every pixel of the picture), alternating two colours so each one fills.
+void BM_RegionFill1024(benchmark::State& state) {
+    const int n = 1024;
+    std::vector<Color32> pixels(static_cast<size_t>(n * n));
+    const std::vector<uint8_t> shape(pixels.size(), 255), lines;
+    const Color32 colours[2] = {{255, 0, 0, 255}, {0, 0, 255, 255}};
+    int i = 0;
+    for (auto _ : state) {
+        const colouring::PixelArea area =
+            colouring::RegionFill::Fill(pixels, n, n, shape, lines, n / 2, n / 2, colours[i++ % 2]);
+        benchmark::DoNotOptimize(area);
+    }
+}
+BENCHMARK(BM_RegionFill1024)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);

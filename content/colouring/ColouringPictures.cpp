@@ -4,10 +4,10 @@
 #include <cmath>
 #include <functional>
 
-#include "content/games/TracingStrokeTable.h"
 #include "engine/core/Math.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "minigames/tracing/TracingStrokeTable.h"
 
 namespace content::colouring {
 
