@@ -7,7 +7,10 @@
 // Run: SDL_VIDEODRIVER=offscreen build/colouring_bench
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -15,6 +18,7 @@
 #include "colouring/HistoryController.h"
 #include "colouring/InputController.h"
 #include "colouring/Paintable.h"
+#include "colouring/PictureKeeper.h"
 #include "colouring/RegionFill.h"
 #include "colouring/RenderingController.h"
 #include "engine/core/Debug.h"
@@ -23,6 +27,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputModule.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
@@ -198,6 +203,25 @@ BENCHMARK(BM_RegionFill1024)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
+
+// Keeping a painted 1024 x 1024 page at a stroke's end: its PNG file written.
+void BM_KeepPage(benchmark::State& state) {
+    PaintScope scope;
+    if (!Renderer::instance()->ok()) return state.SkipWithError("no headless graphics device");
+    scope.QueueStroke();
+    scope.rendering->DrawQueued();
+    // Into a folder of its own, removed afterwards.
+    const std::string before = Application::persistentDataPath();
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("colouring-bench-" + std::to_string(getpid()));
+    Application::SetPersistentDataPath(folder.string());
+    auto& keeper = GameObject::Create("Keeper").AddComponent<colouring::PictureKeeper>();
+    for (auto _ : state) keeper.Keep(*scope.picture);
+    Application::SetPersistentDataPath(before);
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+BENCHMARK(BM_KeepPage)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 // One undo step of a stroke of 1,000 stamps over a 1024 x 1024 picture,
 // and the redo that brings it back (each restores the stroke's rectangle
