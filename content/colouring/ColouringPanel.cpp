@@ -19,6 +19,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -114,6 +115,10 @@ col::Paintable* CurrentPicture() {
 
 void BuildChildPanel(engine::Camera& camera) {
     engine::ui::Canvas& canvas = kit::CreateCanvas("Canvas", camera, 10);
+    // Scaled with the screen's height, as the page is: the panel stays whole
+    // on wide phones.
+    canvas.gameObject().GetComponent<engine::ui::CanvasScaler>()->SetMatchWidthOrHeight(1);
+    canvas.UpdateLayout();
     GameObject& panel =
         kit::CreateRect(canvas.transform(), "ChildPanel", {1, 0.5f}, {-175, 0}, {340, 710})
             .gameObject();

@@ -29,6 +29,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "services/CommonSound.h"
@@ -110,6 +111,9 @@ void BuildColouringScene() {
     book.folderName = col::DemoUI::SaveFolder;
     bookGo.SetActive(true);
     engine::ui::Canvas& strip = kit::CreateCanvas("StripCanvas", camera, 10);
+    // Scaled with the screen's height, as the page above it is.
+    strip.gameObject().GetComponent<engine::ui::CanvasScaler>()->SetMatchWidthOrHeight(1);
+    strip.UpdateLayout();
     book.BuildStrip(strip.transform());
     book.OpenLast();
     colouring::BuildChildPanel(camera);
