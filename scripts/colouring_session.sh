@@ -3,8 +3,8 @@
 # (1280 x 720), driven with xdotool and checked on screenshots taken with
 # ImageMagick's import:
 #   1. one tapped dot shows at once (within a tenth of a second);
-#   2. the region fill fills a part of the letter A's page;
-#   3. a stroke begun off the page paints the letter from where it enters;
+#   2. the region fill fills the letter A of its page;
+#   3. a stroke begun off the page's apple paints it from where it enters;
 #   4. the game quits and starts again: the page is open as it was;
 #   5. a hundred dots are undone one by one: the page is as before them.
 # Screenshots are left in the output folder.
@@ -96,30 +96,30 @@ tap $LETTER_A_SLOT
 sleep 0.5
 # shellcheck disable=SC2086
 { tap $BUCKET; tap $ORANGE; }
-tap 380 330
+tap 425 200
 sleep 0.2
 shot filled
-near filled 380 330 "255,140,0" || fail "the region should be filled (got $(pixel filled 380 330))"
-near filled 600 320 "255,255,255" || fail "the small a should stay white"
+near filled 425 200 "255,140,0" || fail "the region should be filled (got $(pixel filled 425 200))"
+near filled 588 180 "255,255,255" || fail "the small a should stay white"
 echo "2. the region fill fills the letter: ok"
 
-# 3. A stroke from off the page into the letter.
+# 3. A stroke from off the apple into it.
 # shellcheck disable=SC2086
 { tap $STROKE; tap $SKY; }
-xdotool mousemove --window "$wid" 200 210 mousedown 1
-for x in $(seq 210 10 470); do xdotool mousemove --window "$wid" "$x" 210 sleep 0.016; done
+xdotool mousemove --window "$wid" 300 450 mousedown 1
+for x in $(seq 310 10 560); do xdotool mousemove --window "$wid" "$x" 450 sleep 0.016; done
 xdotool mouseup 1
 sleep 0.2
 shot crossed
-near crossed 400 210 "80,190,240" || fail "the stroke should paint from its entry (got $(pixel crossed 400 210))"
+near crossed 500 450 "80,190,240" || fail "the stroke should paint from its entry (got $(pixel crossed 500 450))"
 echo "3. a stroke from off the page paints from where it enters: ok"
 
 # 4. Quit, start again: the same page with the same paint.
 quit
 start 2
 shot restarted
-near restarted 380 330 "255,140,0" || fail "the fill should come back"
-near restarted 400 210 "80,190,240" || fail "the stroke should come back"
+near restarted 425 200 "255,140,0" || fail "the fill should come back"
+near restarted 500 450 "80,190,240" || fail "the stroke should come back"
 echo "4. after a restart the page is as it was: ok"
 
 # 5. A hundred dots, a hundred undos.

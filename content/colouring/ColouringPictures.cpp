@@ -4,9 +4,12 @@
 #include <cmath>
 #include <functional>
 
+#include "content/colouring/ObjectArt.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Math.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "minigames/shared/DataTable.h"
 #include "minigames/tracing/TracingStrokeTable.h"
 
 namespace content::colouring {
@@ -19,6 +22,10 @@ using engine::Vector2;
 using Shape = std::function<float(Vector2)>;
 
 constexpr float LineHalfWidth = 3.5f;
+// The object of a letter page: its side and its bottom edge, in the
+// page's 512 pixels.
+constexpr int ObjectSide = 230;
+constexpr int ObjectBottom = 22;
 
 Shape Circle(Vector2 c, float r) {
     return [=](Vector2 p) { return Vector2::Distance(p, c) - r; };
@@ -123,7 +130,7 @@ Shape Strokes(std::vector<std::vector<Vector2>> lines, float radius) {
 
 // The capital and the small letter side by side, from the tracing table's
 // strokes, on the 512-pixel square.
-std::vector<Shape> LetterShapes(char capital) {
+std::vector<Shape> LetterShapes(char capital, float unit, float centreY) {
     const content::TracingStrokeTable* table = content::SharedTracingStrokes();
     if (!table) return {};
     const content::TracingLetter* big = table->Find(capital);
@@ -131,7 +138,7 @@ std::vector<Shape> LetterShapes(char capital) {
     if (!big || !small) return {};
     // Letter space: y from the descender (-3.5) to the top line (10); 26
     // pixels a unit leaves a margin round both letters.
-    constexpr float Unit = 26, Radius = 0.9f * Unit;
+    const float Unit = unit, Radius = 0.9f * Unit;
     auto widthOf = [](const content::TracingLetter& l) {
         float x1 = 0;
         for (const auto& s : l.strokes)
@@ -141,7 +148,8 @@ std::vector<Shape> LetterShapes(char capital) {
     const float gap = 2.5f;
     const float total = widthOf(*big) + gap + widthOf(*small);
     const float left = (static_cast<float>(PictureSize) - total * Unit) / 2;
-    const float base = (static_cast<float>(PictureSize) - 13.5f * Unit) / 2 + 3.5f * Unit;
+    // Letter space runs from the descender (-3.5) to the top line (10).
+    const float base = centreY - 6.75f * Unit + 3.5f * Unit;
     auto place = [&](const content::TracingLetter& l, float x0) {
         std::vector<std::vector<Vector2>> lines;
         for (const auto& s : l.strokes) {
@@ -154,6 +162,39 @@ std::vector<Shape> LetterShapes(char capital) {
     return {place(*big, left), place(*small, left + (widthOf(*big) + gap) * Unit)};
 }
 
+// The object of a letter's page (its first word's picture), or "" where a
+// line drawing of it would not read for a child (the x-ray, the yo-yo).
+std::string ObjectOf(char letter) {
+    if (letter == 'X' || letter == 'Y') return {};
+    try {
+        static const DataTable words = DataTable::Load("letters.json").Section("letters");
+        const nlohmann::json& list = words.FieldJson(letter, "words");
+        if (list.is_array() && !list.empty() && list[0].contains("emoji") &&
+            list[0]["emoji"].is_string())
+            return list[0]["emoji"].get<std::string>();
+    } catch (const DataTableError& e) {
+        engine::Debug::LogError(std::string("Colouring page of ") + letter +
+                                " without its picture: " + e.what());
+    }
+    return {};
+}
+
+// Lays the pixels of from over into at (x, y), keeping the larger alpha.
+void Stamp(const engine::Texture& into, const engine::Texture& from, int x, int y) {
+    auto* to = const_cast<engine::Texture2D*>(into.asTexture2D());
+    const engine::Texture2D* src = from.asTexture2D();
+    if (!to || !src) return;
+    std::vector<engine::Color32>& px = to->mutablePixels();
+    for (int j = 0; j < src->height(); ++j)
+        for (int i = 0; i < src->width(); ++i) {
+            const int tx = x + i, ty = y + j;
+            if (tx < 0 || ty < 0 || tx >= to->width() || ty >= to->height()) continue;
+            const engine::Color32 c = src->GetPixel32(i, j);
+            engine::Color32& d = px[static_cast<size_t>(ty * to->width() + tx)];
+            if (c.a > d.a) d = c;
+        }
+}
+
 }  // namespace
 
 std::vector<std::string> PageNames() {
@@ -163,8 +204,20 @@ std::vector<std::string> PageNames() {
 }
 
 LineArt DrawPage(const std::string& name, int size) {
-    if (name.size() == 7 && name.rfind("Letter", 0) == 0 && name[6] >= 'A' && name[6] <= 'Z')
-        return Render(name, LetterShapes(name[6]), size);
+    if (name.size() == 7 && name.rfind("Letter", 0) == 0 && name[6] >= 'A' && name[6] <= 'Z') {
+        const char letter = name[6];
+        const std::string emoji = ObjectOf(letter);
+        if (emoji.empty()) return Render(name, LetterShapes(letter, 26, 256), size);
+        // The letters above, the object below them.
+        LineArt page = Render(name, LetterShapes(letter, 17, 376), size);
+        const int side = size * ObjectSide / PictureSize;
+        const LineArt object = ObjectArt(name, emoji, side);
+        if (object.fill)
+            for (auto [to, from] : {std::pair{page.fill, object.fill}, {page.lines, object.lines}})
+                Stamp(*to->texture(), *from->texture(), (size - side) / 2,
+                      size * ObjectBottom / PictureSize);
+        return page;
+    }
     if (size == PictureSize) return DrawPicture(name);
     // The four pictures, made at full size and averaged down.
     const LineArt full = DrawPicture(name);

@@ -9,6 +9,7 @@
 
 #include "colouring/BrushController.h"
 #include "colouring/Paintable.h"
+#include "content/colouring/ColouringPictures.h"
 #include "content/colouring/ColouringScene.h"
 #include "content/colouring/PageBook.h"
 #include "engine/core/Engine.h"
@@ -19,6 +20,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -215,17 +217,24 @@ TEST_F(PagesTest, EveryLetterHasAPageAndAPaintedPageShowsInItsThumbnail) {
     const std::vector<Color32> blankThumb = book.Thumbnail(6)->GetPixels32();
     Click("Fill");
     testing_harness::Pointer pointer(harness());
-    // The C's stroke passes through the left edge of its bubble, middle height.
+    // A point well inside the page's shape (a pixel whose neighbours are all in it).
     const Vector3 c = page->transform().position();
+    const int w = paint->Buffer()->width(), h = paint->Buffer()->height();
+    const float side = 5.12f * page->transform().localScale().x;
     Vector3 onLetter{};
     bool found = false;
-    for (float dx = -4; dx < 0 && !found; dx += 0.05f) {
-        onLetter = c + Vector3{dx, 0, 0};
-        found = paint->Shape()[paint->Buffer()->width() / 2 * paint->Buffer()->width() +
-                               static_cast<size_t>(
-                                   (dx / (5.12f * page->transform().localScale().x) + 0.5f) *
-                                   static_cast<float>(paint->Buffer()->width()))] > 200;
-    }
+    for (int y = 8; y < h - 8 && !found; y += 4)
+        for (int x = 8; x < w - 8 && !found; x += 4) {
+            bool inside = true;
+            for (int d = -8; d <= 8 && inside; d += 4)
+                inside = paint->Shape()[static_cast<size_t>((y + d) * w + x)] > 200 &&
+                         paint->Shape()[static_cast<size_t>(y * w + x + d)] > 200;
+            if (!inside) continue;
+            found = true;
+            onLetter =
+                c + Vector3{(static_cast<float>(x) / static_cast<float>(w) - 0.5f) * side,
+                            (static_cast<float>(y) / static_cast<float>(h) - 0.5f) * side, 0};
+        }
     ASSERT_TRUE(found) << "the letter's shape is on the page";
     pointer.Tap(onLetter);
     const float painted = PaintedShare(*paint);
@@ -239,6 +248,37 @@ TEST_F(PagesTest, EveryLetterHasAPageAndAPaintedPageShowsInItsThumbnail) {
     page = GameObject::Find("LetterC");
     ASSERT_NE(page, nullptr);
     EXPECT_NEAR(PaintedShare(*page->GetComponent<colouring::Paintable>()), painted, 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+// Filled pixels of a page's silhouette in the rows [y0, y1).
+int FilledInRows(const content::colouring::LineArt& page, int y0, int y1) {
+    const auto* t = page.fill->texture()->asTexture2D();
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < t->width(); ++x) n += t->GetPixel32(x, y).a > 128;
+    return n;
+}
+
+class ColouringPagesTest : public testing_harness::HarnessTest {};
+
+TEST_F(ColouringPagesTest, LetterPagesShowTheirObjectBelowTheLettersWhereItReads) {
+    for (const char* name : {"LetterA", "LetterK", "LetterZ"}) {
+        const content::colouring::LineArt page = content::colouring::DrawPage(name);
+        ASSERT_TRUE(page.fill && page.lines) << name;
+        EXPECT_GT(FilledInRows(page, 30, 100), 1000) << name << ": its object is drawn";
+        EXPECT_GT(FilledInRows(page, 300, 450), 1000) << name << ": its letters";
+    }
+    for (const char* name : {"LetterX", "LetterY"}) {
+        const content::colouring::LineArt page = content::colouring::DrawPage(name);
+        ASSERT_TRUE(page.fill) << name;
+        EXPECT_EQ(FilledInRows(page, 0, 40), 0) << name << ": the letters alone, large";
+    }
+    const content::colouring::LineArt thumb = content::colouring::DrawPage("LetterA", 96);
+    EXPECT_EQ(thumb.fill->texture()->width(), 96) << "thumbnails are drawn small";
 }
 
 }  // namespace
