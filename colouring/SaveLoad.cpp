@@ -18,6 +18,9 @@ namespace colouring {
 
 namespace fs = std::filesystem;
 
+// Smallest bound on a saved picture's side, pixels.
+constexpr int MinPictureBound = 2048;
+
 Paintable* SaveLoad::Surface() const {
     Paintable* p = gameObject().GetComponent<Paintable>();
     return p && p->Buffer() && p->Sprite() ? p : nullptr;
@@ -36,7 +39,9 @@ void SaveLoad::SavePNG(const std::string& folderName) {
     fs::create_directories(engine::Application::persistentDataPath() + "/" + folderName);
     const std::string file = FilePath(folderName);
     // The buffer's pixels are in memory, in straight alpha as PNG keeps them.
-    if (!p->Buffer()->SavePNG(file)) throw std::runtime_error("cannot write '" + file + "'");
+    std::string why;
+    if (!p->Buffer()->SavePNG(file, &why))
+        throw std::runtime_error("cannot save the picture '" + file + "': " + why);
 }
 
 bool SaveLoad::LoadPNG(const std::string& folderName) {
@@ -48,9 +53,13 @@ bool SaveLoad::LoadPNG(const std::string& folderName) {
     std::ifstream in(file, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
-    // Decoding takes the file's own size; the copy then stretches it over the buffer.
+    // Decoding takes the file's own size; the copy then stretches it over the
+    // buffer. A picture was saved at the buffer's size: one far larger (a
+    // damaged or foreign file) is refused from its header, never decoded.
+    const engine::ImageBound bound{std::max(MinPictureBound, 2 * p->Buffer()->width()),
+                                   std::max(MinPictureBound, 2 * p->Buffer()->height())};
     auto image = engine::Texture2D::Create(1, 1);
-    if (!image->LoadImage(bytes)) {
+    if (!image->LoadImage(bytes, bound)) {
         engine::Debug::LogError("Picture file '" + file +
                                 "' could not be read; the picture is kept");
         return false;
