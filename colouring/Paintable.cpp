@@ -29,7 +29,8 @@ Paintable::Paintable(const Paintable& o)
       useScreenSize(o.useScreenSize),
       hideBase(o.hideBase),
       texScale(o.texScale),
-      lineArt(o.lineArt) {}
+      lineArt(o.lineArt),
+      composeLineArt(o.composeLineArt) {}
 
 colouring::SaveLoad* Paintable::SaveLoad() const {
     return _saveLoad.get();
@@ -84,12 +85,28 @@ void Paintable::Awake() {
 
     _mat = std::make_shared<engine::Material>(*ColouringResources::SpriteMaterial());
     _mat->SetTexture("_MainTex", _sprite->texture());
-    _mat->SetTexture("_OverlayTex", _buffer);
+    if (composeLineArt && lineArt && lineArt->asTexture2D()) {
+        // The line art at buffer pixels, for the composite.
+        const engine::Texture2D& art = *lineArt->asTexture2D();
+        const int w = _buffer->width(), h = _buffer->height();
+        _lineColours.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                _lineColours[static_cast<size_t>(y * w + x)] = art.GetPixel32(
+                    std::min(art.width() - 1, (2 * x + 1) * art.width() / (2 * w)),
+                    std::min(art.height() - 1, (2 * y + 1) * art.height() / (2 * h)));
+        _composite = engine::Texture2D::Create(w, h);
+        _composite->SetName(go.name() + " shown");
+        _composite->SetFilterMode(engine::FilterMode::Bilinear);
+    }
+    _mat->SetTexture("_OverlayTex", Shown());
     _mat->SetFloat("_OverlayOpacity", 1);
-    _mat->SetInt("_HideBase", hideBase ? 1 : 0);
+    // The composite holds the picture itself.
+    _mat->SetInt("_HideBase", hideBase || _composite ? 1 : 0);
     renderer->SetMaterial(_mat);
 
     ClearBuffer();
+    Compose();
 }
 
 std::vector<uint8_t> Paintable::AlphaAtBufferPixels(const engine::Texture& texture) const {
@@ -155,6 +172,36 @@ void Paintable::ClearBuffer() {
     }
     MarkChanged({0, 0, w, h});
     MaskToPicture();
+}
+
+void Paintable::Compose() {
+    if (!_composite || _unshown.empty()) return;
+    const PixelArea a = _unshown.ClippedTo(_buffer->width(), _buffer->height());
+    _unshown = {};
+    if (a.empty()) return;
+    const int w = _buffer->width();
+    const std::vector<engine::Color32>& paint = _buffer->GetPixels32();
+    std::vector<engine::Color32>& out = _composite->ChangingArea(a.x0, a.y0, a.width(), a.height());
+    // Straight-alpha "over": white picture, then paint, then line art.
+    auto over = [](engine::Color32 d, engine::Color32 c) -> engine::Color32 {
+        const int ca = c.a;
+        if (ca == 0) return d;
+        if (ca == 255) return c;
+        const int outA = ca + d.a * (255 - ca) / 255;
+        if (outA == 0) return {};
+        auto mix = [&](int cc, int dc) {
+            return static_cast<uint8_t>((cc * ca + dc * d.a * (255 - ca) / 255) / outA);
+        };
+        return {mix(c.r, d.r), mix(c.g, d.g), mix(c.b, d.b), static_cast<uint8_t>(outA)};
+    };
+    for (int y = a.y0; y < a.y1; ++y)
+        for (int x = a.x0; x < a.x1; ++x) {
+            const size_t i =
+                static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
+            engine::Color32 c{255, 255, 255, _shape[i]};
+            c = over(c, paint[i]);
+            out[i] = over(c, _lineColours[i]);
+        }
 }
 
 void Paintable::MaskToPicture() {

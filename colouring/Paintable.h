@@ -22,6 +22,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Texture2D.h"
 
 namespace engine {
 class Material;
@@ -29,7 +30,6 @@ class PolygonCollider2D;
 class Sprite;
 class SpriteRenderer;
 class Texture;
-class Texture2D;
 }  // namespace engine
 
 namespace colouring {
@@ -57,6 +57,11 @@ public:
     /// drawn over the paint by the scene: region fills stop at its lines.
     /// Without it a region fill stops only at the picture's edge.
     std::shared_ptr<engine::Texture> lineArt;
+    /// Shows the picture, its paint and its line art as one picture (the
+    /// overlay material draws a composite kept up to date with the paint),
+    /// so that the screen composes one layer instead of three; the scene
+    /// then draws no line art of its own. Needs lineArt.
+    bool composeLineArt = false;
 
     Paintable() = default;
     /// A clone sets itself up again (its own buffer and material).
@@ -77,7 +82,19 @@ public:
     /// Pixels changed since ResetChangedArea (what a stroke touched).
     const PixelArea& changedArea() const { return _changed; }
     /// Records a change of the buffer's pixels in the area.
-    void MarkChanged(const PixelArea& area) { _changed.Add(area); }
+    void MarkChanged(const PixelArea& area) {
+        _changed.Add(area);
+        _unshown.Add(area);
+    }
+    /// What the screen shows of the picture: the composite (composeLineArt)
+    /// or the buffer.
+    const std::shared_ptr<engine::Texture2D>& Shown() const {
+        return _composite ? _composite : _buffer;
+    }
+    /// Brings the composite up to date with the paint (the engine calls it
+    /// before each frame; tests may call it at once).
+    void Compose();
+    void LateUpdate() override { Compose(); }
     void ResetChangedArea() { _changed = {}; }
     /// The object's sprite renderer.
     engine::SpriteRenderer* Renderer() const;
@@ -109,7 +126,10 @@ private:
     std::vector<uint8_t> AlphaAtBufferPixels(const engine::Texture& texture) const;
     std::shared_ptr<engine::Texture2D> _buffer;
     std::vector<uint8_t> _shape, _lines;
+    std::vector<engine::Color32> _lineColours;  // the line art at buffer pixels (composeLineArt)
+    std::shared_ptr<engine::Texture2D> _composite;
     PixelArea _changed;
+    PixelArea _unshown;  // changed since the composite was last made
     engine::Ref<engine::SpriteRenderer> _renderer;
     engine::Ref<engine::PolygonCollider2D> _collider;
     std::shared_ptr<engine::Sprite> _sprite;

@@ -83,6 +83,7 @@ bool SaveLoad::LoadPNG(const std::string& folderName) {
     }
     p->MarkChanged({0, 0, w, h});
     p->MaskToPicture();
+    p->Compose();
     return true;
 }
 

@@ -173,11 +173,10 @@ void PageBook::Open(int index) {
     go.AddComponent<engine::SpriteRenderer>(art.fill);
     auto& paintable = go.AddComponent<col::Paintable>();
     paintable.texScale = 2;
-    // Region fills stop at the outlines, which stay on top of the paint.
+    // Region fills stop at the outlines, which stay on top of the paint:
+    // the page is shown as one picture of the three.
     paintable.lineArt = art.lines->texture();
-    GameObject& lines = GameObject::Create(name + "Lines", &go.transform());
-    lines.SetLayer(layer);
-    lines.AddComponent<engine::SpriteRenderer>(art.lines).SetSortingOrder(1);
+    paintable.composeLineArt = true;
     go.SetActive(true);
     _page = engine::Ref<GameObject>(&go);
     if (paintable.SaveLoad()) paintable.SaveLoad()->LoadPNG(folderName);
