@@ -32,6 +32,8 @@
 #include "engine/platform/Window.h"
 #include "flow/FlowStartOptions.h"
 #include "promo/MoreAppsHandler.h"
+#include "services/PlayTimeKeeper.h"
+#include "services/ProgressStore.h"
 
 namespace {
 
@@ -89,6 +91,7 @@ int main(int argc, char** argv) {
         Debug::LogError("Cannot create the data folder " + dataDir + ": " + ec.message() +
                         " (the settings of this run are kept in memory only)");
         Preferences::KeepInMemoryOnly();
+        ProgressStore::KeepInMemoryOnly();
     } else {
         // One copy of the game per data folder: two would overwrite each
         // other's settings and cache.
@@ -112,6 +115,7 @@ int main(int argc, char** argv) {
     Application::SetStreamingAssetsPath(assets + "/StreamingAssets");
     if (opt.seed) Random::InitState(*opt.seed);
     if (!opt.promoServer.empty()) MoreAppsHandler::SetServerAddress(opt.promoServer);
+    if (opt.playLimit) PlayTimeKeeper::SetRunLimit(*opt.playLimit);
 
     if (opt.headless) {
         // No window and no sound card: the same rendering path offscreen.
@@ -184,6 +188,7 @@ int main(int argc, char** argv) {
         std::printf("%s\n", driver->Summary().c_str());
     }
     Preferences::Save();
+    if (PlayTimeKeeper* keeper = PlayTimeKeeper::Instance()) keeper->SaveNow();
     Engine::Shutdown();
     return code;
 }
