@@ -88,7 +88,7 @@ std::string UsageText() {
            "  --size WxH          window size in pixels (headless: the frame's size;\n"
            "                      default 1280x720; 320x240 to 7680x4320)\n"
            "  --renderer NAME     software or opengl (default: opengl with a graphics card,\n"
-           "                      software without one; the colouring scene: opengl)\n"
+           "                      software without one)\n"
            "  --stats             print frames drawn and skipped, CPU and memory at exit\n"
            "  --promo-server URL  address of the cross-promotion server (http or https)\n"
            "  --play-limit M      daily play time of this run, whole minutes (0 off, up to 1440);\n"

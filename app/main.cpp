@@ -170,11 +170,11 @@ int main(int argc, char** argv) {
     }
     run.screenshotPath = opt.screenshot;
     run.screenshotAt = opt.screenshotAt;
-    // Unless asked, the machine's own choice; the colouring scene's brushes
-    // need blend modes only OpenGL has, so it takes OpenGL wherever it can.
-    run.renderer = opt.renderer == "software"                  ? RendererKind::Software
-                   : opt.renderer == "opengl" || opt.colouring ? RendererKind::OpenGL
-                                                               : Window::PreferredRenderer();
+    // Unless asked, the machine's own choice (the colouring scene paints on
+    // the CPU and draws the same with either).
+    run.renderer = opt.renderer == "software" ? RendererKind::Software
+                   : opt.renderer == "opengl" ? RendererKind::OpenGL
+                                              : Window::PreferredRenderer();
     run.printStats = opt.stats;
     int code = RunGame(run);
     if (driver) {
