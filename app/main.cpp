@@ -15,6 +15,7 @@
 #include "content/colouring/ColouringScene.h"
 #include "content/demo/DemoScene.h"
 #include "engine/core/Assets.h"
+#include "engine/core/DataFolderLock.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Preferences.h"
@@ -31,6 +32,8 @@
 #include "engine/platform/Window.h"
 #include "flow/FlowStartOptions.h"
 #include "promo/MoreAppsHandler.h"
+#include "services/PlayTimeKeeper.h"
+#include "services/ProgressStore.h"
 
 namespace {
 
@@ -82,10 +85,28 @@ int main(int argc, char** argv) {
     std::string dataDir = opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir;
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
+    std::unique_ptr<DataFolderLock> dataLock;
     if (ec) {
-        std::fprintf(stderr, "alphabet-game: cannot create data folder %s: %s\n", dataDir.c_str(),
-                     ec.message().c_str());
-        return 1;
+        // As with a read-only folder, the child plays on; nothing is kept.
+        Debug::LogError("Cannot create the data folder " + dataDir + ": " + ec.message() +
+                        " (the settings of this run are kept in memory only)");
+        Preferences::KeepInMemoryOnly();
+        ProgressStore::KeepInMemoryOnly();
+    } else {
+        // One copy of the game per data folder: two would overwrite each
+        // other's settings and cache.
+        std::string why;
+        bool heldElsewhere = false;
+        dataLock = DataFolderLock::Acquire(dataDir, why, &heldElsewhere);
+        if (heldElsewhere) {
+            std::fprintf(stderr,
+                         "alphabet-game: %s; close it first, or give this copy its own "
+                         "folder with --data-dir\n",
+                         why.c_str());
+            return 1;
+        }
+        // Without a lock file (a read-only folder) the game plays on: it
+        // cannot write there anyway, and its saves say so.
     }
     std::string assets = AssetsDir(ExecutableDir(argv[0]));
     Application::SetVersion(ALPHABET_VERSION);
@@ -94,6 +115,7 @@ int main(int argc, char** argv) {
     Application::SetStreamingAssetsPath(assets + "/StreamingAssets");
     if (opt.seed) Random::InitState(*opt.seed);
     if (!opt.promoServer.empty()) MoreAppsHandler::SetServerAddress(opt.promoServer);
+    if (opt.playLimit) PlayTimeKeeper::SetRunLimit(*opt.playLimit);
 
     if (opt.headless) {
         // No window and no sound card: the same rendering path offscreen.
@@ -148,11 +170,11 @@ int main(int argc, char** argv) {
     }
     run.screenshotPath = opt.screenshot;
     run.screenshotAt = opt.screenshotAt;
-    // Unless asked, the machine's own choice; the colouring scene's brushes
-    // need blend modes only OpenGL has, so it takes OpenGL wherever it can.
-    run.renderer = opt.renderer == "software"                  ? RendererKind::Software
-                   : opt.renderer == "opengl" || opt.colouring ? RendererKind::OpenGL
-                                                               : Window::PreferredRenderer();
+    // Unless asked, the machine's own choice (the colouring scene paints on
+    // the CPU and draws the same with either).
+    run.renderer = opt.renderer == "software" ? RendererKind::Software
+                   : opt.renderer == "opengl" ? RendererKind::OpenGL
+                                              : Window::PreferredRenderer();
     run.printStats = opt.stats;
     run.fullRedraw = opt.fullRedraw;
     int code = RunGame(run);
@@ -167,6 +189,7 @@ int main(int argc, char** argv) {
         std::printf("%s\n", driver->Summary().c_str());
     }
     Preferences::Save();
+    if (PlayTimeKeeper* keeper = PlayTimeKeeper::Instance()) keeper->SaveNow();
     Engine::Shutdown();
     return code;
 }

@@ -1,5 +1,6 @@
 #include "flow/SelectionScreenHandler.h"
 
+#include <algorithm>
 #include <map>
 
 #include "engine/animation/Tween.h"
@@ -10,11 +11,13 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "flow/CategoryManager.h"
+#include "flow/LetterProgressMark.h"
 #include "flow/SoundLoader.h"
 #include "services/AdvertisingHandler.h"
 #include "services/CommonSound.h"
 #include "services/GameScene.h"
 #include "services/PluginManager.h"
+#include "services/ProgressStore.h"
 
 namespace {
 
@@ -24,15 +27,29 @@ void ReportCatalogueProblem(const std::string& cause) {
                             "; no letter is wired and the screen stays covered");
 }
 
+// A catalogue that cannot be used gives way to the built-in one (the
+// letters A to Z), so the child is never left before a covered screen.
+void ReportCatalogueReplaced(const std::string& cause) {
+    engine::Debug::LogError("Selection screen: the letter catalogue \"" +
+                            std::string(SelectionScreenHandler::CategoryJsonFile) + "\" " + cause +
+                            "; the built-in letters A to Z are used instead");
+}
+
 }  // namespace
 
 void SelectionScreenHandler::ResetRunState() {
     _counter = 0;
     ScrollSnapPanelNumber = 0;
+    OpenOnLetter.clear();
     ShowAds = false;
 }
 
+void SelectionScreenHandler::OnDestroy() {
+    if (PluginManager* facade = PluginManager::Instance()) facade->RemoveBackButtonAction();
+}
+
 void SelectionScreenHandler::Start() {
+    TakeBackKey();
     // The advertising handler removes its banner on every scene change by
     // itself, so this screen has nothing to subscribe for that.
     ++_counter;
@@ -77,24 +94,28 @@ engine::Routine SelectionScreenHandler::Load() {
     co_await _operationHandle;
 
     std::shared_ptr<engine::TextAsset> text = _operationHandle.Result();
-    if (!text) {
-        ReportCatalogueProblem("could not be loaded");
-        co_return;
-    }
+    std::string problem;
     std::string error;
-    std::optional<CategoryButtons> catalogue = CategoryButtons::FromJson(text->text, error);
-    if (!catalogue) {
-        ReportCatalogueProblem("is not a letter catalogue: " + error);
-        co_return;
+    std::optional<CategoryButtons> catalogue;
+    std::optional<std::vector<engine::ui::Button*>> buttons;
+    if (!text) {
+        problem = "could not be loaded";
+    } else if (catalogue = CategoryButtons::FromJson(text->text, error); !catalogue) {
+        problem = "is not a letter catalogue: " + error;
+    } else if (catalogue->categoryButtons.empty()) {
+        problem = "lists no letters";
+    } else if (buttons = FindButtons(*catalogue, error); !buttons) {
+        problem = error;
     }
-    if (catalogue->categoryButtons.empty()) {
-        ReportCatalogueProblem("lists no letters");
-        co_return;
-    }
-    std::optional<std::vector<engine::ui::Button*>> buttons = FindButtons(*catalogue, error);
-    if (!buttons) {
-        ReportCatalogueProblem(error);
-        co_return;
+    if (!problem.empty()) {
+        catalogue = CategoryButtons::BuiltIn();
+        buttons = FindButtons(*catalogue, error);
+        if (!buttons) {
+            // The screen itself lacks the letters' buttons: nothing to wire.
+            ReportCatalogueProblem(problem);
+            co_return;
+        }
+        ReportCatalogueReplaced(problem);
     }
 
     // Each button is wired once, however often the catalogue lists it; a
@@ -112,6 +133,15 @@ engine::Routine SelectionScreenHandler::Load() {
                                 std::string(CategoryJsonFile) + "\" lists \"" + letter + "\" " +
                                 std::to_string(listed[letter]) +
                                 " times; its button is wired once");
+    ShowProgress(*catalogue, *buttons);
+    if (!OpenOnLetter.empty()) {
+        for (size_t i = 0; i < buttons->size(); ++i)
+            if (catalogue->categoryButtons[i].categoryName == OpenOnLetter) {
+                _openOnButton = (*buttons)[i];
+                break;
+            }
+        OpenOnLetter.clear();
+    }
     if (engine::ui::ScrollSnap* snap = scrollSnap.get()) snap->SetEnabled(true);
     _wired = true;
 
@@ -119,6 +149,9 @@ engine::Routine SelectionScreenHandler::Load() {
     engine::Ref<SelectionScreenHandler> self(this);
     reveal->OnStart = [self] {
         if (!self) return;
+        // The pages are laid out for the screen by now.
+        if (const engine::ui::Button* open = self->_openOnButton.get())
+            if (const int page = self->PageOf(*open); page >= 0) ScrollSnapPanelNumber = page;
         if (engine::ui::ScrollSnap* snap = self->scrollSnap.get())
             snap->GoToPanel(ScrollSnapPanelNumber);
     };
@@ -152,6 +185,35 @@ std::optional<std::vector<engine::ui::Button*>> SelectionScreenHandler::FindButt
     return out;
 }
 
+void SelectionScreenHandler::ShowProgress(const CategoryButtons& catalogue,
+                                          const std::vector<engine::ui::Button*>& buttons) const {
+    const ProgressStore& store = ProgressStore::Shared();
+    const char next = store.NextLetter();
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        auto* mark = buttons[i]->gameObject().GetComponent<LetterProgressMark>();
+        const std::string& letter = catalogue.categoryButtons[i].categoryName;
+        if (!mark || letter.size() != 1) continue;
+        mark->Show(store.letter(letter[0]).finishes, letter[0] == next);
+    }
+}
+
+int SelectionScreenHandler::PageOf(const engine::ui::Button& button) const {
+    const engine::ui::ScrollSnap* snap = scrollSnap.get();
+    const engine::ui::RectTransform* content = snap ? snap->content() : nullptr;
+    if (!content) return -1;
+    // The panel is the content's child that holds the button (or is it); a
+    // page holds slotsPerPage panel slots, the leading ones empty.
+    const engine::Transform* t = &button.transform();
+    while (t && t->parent() != &content->transform()) t = t->parent();
+    if (!t) return -1;
+    int slot = snap->leadingSlots();
+    for (const engine::Transform* child : content->transform().children()) {
+        if (child == t) return slot / std::max(1, snap->slotsPerPage());
+        if (child->gameObject().activeSelf()) ++slot;
+    }
+    return -1;
+}
+
 void SelectionScreenHandler::OnLetterPressed(const std::string& letter) {
     if (engine::ui::ScrollSnap* snap = scrollSnap.get())
         ScrollSnapPanelNumber = snap->currentPanel();
@@ -173,4 +235,14 @@ void SelectionScreenHandler::OnBackButtonClicked() {
     if (!facade) return;
     facade->PlaySound(CommonSound::ButtonClick);
     facade->SwitchScene(GameScene::MainScreen);
+}
+
+void SelectionScreenHandler::TakeBackKey() {
+    // The back key (Escape) does what the screen's back button does.
+    PluginManager* facade = PluginManager::Instance();
+    if (!facade) return;
+    engine::Ref<SelectionScreenHandler> self(this);
+    facade->SetBackButtonAction([self] {
+        if (self) self->OnBackButtonClicked();
+    });
 }

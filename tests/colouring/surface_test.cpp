@@ -2,6 +2,8 @@
 // trips at their own sizes, damaged files, the square screenshot, and the
 // level catalogue.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
@@ -20,6 +22,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "harness/Pictures.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -36,11 +39,7 @@ protected:
         return Application::persistentDataPath() + "/" + rel;
     }
     // Paints the whole buffer one colour (a fill stroke).
-    void FillWith(colouring::Paintable& p, Color c) {
-        Graphics::SetRenderTarget(p.Buffer());
-        Graphics::Clear(c);
-        Graphics::SetRenderTarget(nullptr);
-    }
+    void FillWith(colouring::Paintable& p, Color c) { p.Buffer()->Fill(c); }
 };
 
 TEST_F(SurfaceTest, SetUpGivesBufferColliderFileAndOverlay) {
@@ -71,6 +70,36 @@ TEST_F(SurfaceTest, SetUpGivesBufferColliderFileAndOverlay) {
     ASSERT_TRUE(file);
     EXPECT_EQ(file->width(), 1024);
     EXPECT_EQ(file->height(), 512);
+}
+
+// With composeLineArt the screen shows one picture: the white picture, the
+// paint over it and the line art over both, kept up to date with the paint.
+TEST_F(SurfaceTest, AComposedPictureShowsPaintUnderItsLineArt) {
+    GameObject& go = GameObject::Create("Composed");
+    go.SetActive(false);
+    go.AddComponent<SpriteRenderer>(Sprite::Create(Texture2D::Create(64, 64, Color::white())));
+    // Line art: a dark column down the middle.
+    auto lines = Texture2D::Create(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 30; x < 34; ++x) lines->SetPixel(x, y, Color(0.1f, 0.1f, 0.2f, 1));
+    auto& p = go.AddComponent<colouring::Paintable>();
+    p.lineArt = lines;
+    p.composeLineArt = true;
+    go.SetActive(true);
+    ASSERT_NE(p.Shown(), p.Buffer()) << "a composite of its own";
+    EXPECT_EQ(p.Mat()->GetTexture("_OverlayTex"), p.Shown());
+    EXPECT_EQ(p.Mat()->GetInt("_HideBase", -1), 1) << "the composite holds the picture";
+    EXPECT_TRUE(Near(p.Shown()->GetPixel(10, 10), Color::white())) << "the picture, unpainted";
+    // Red paint on the left half, as brushes leave it.
+    std::vector<Color32>& px = p.Buffer()->ChangingArea(0, 0, 32, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 32; ++x) px[static_cast<size_t>(y * 64 + x)] = {255, 0, 0, 255};
+    p.MarkChanged({0, 0, 32, 64});
+    EXPECT_TRUE(Near(p.Shown()->GetPixel(10, 10), Color::white())) << "until it is composed";
+    Step();  // composed before the frame
+    EXPECT_TRUE(Near(p.Shown()->GetPixel(10, 10), Red));
+    EXPECT_TRUE(Near(p.Shown()->GetPixel(31, 10), Color(0.1f, 0.1f, 0.2f, 1))) << "lines on top";
+    EXPECT_TRUE(Near(p.Shown()->GetPixel(50, 10), Color::white()));
 }
 
 TEST_F(SurfaceTest, ScreenSizedSurfaceFillsTheMainCameraView) {
@@ -160,6 +189,50 @@ TEST_F(SurfaceTest, LoadTakesTheDecodedSizeAndFailsCleanlyOnDamage) {
     p.SaveLoad()->DeletePNG("Art");  // already gone: nothing happens
 }
 
+// A picture file whose header claims a huge picture is refused before any
+// decoding (the picture stays), and a save the disk refuses says why, once.
+TEST_F(SurfaceTest, OversizedPictureFilesAreRefusedAndFailedSavesSayWhy) {
+    PictureSettings settings;
+    settings.name = "Kite";
+    colouring::Paintable& p = AddPicture(settings);
+    fs::create_directories(Persistent("Art"));
+    FillWith(p, Red);
+    for (const char* name : {"Kite", "Huge"}) {
+        const std::vector<uint8_t> huge = testing_harness::PngClaimingSize(30000, 30000);
+        std::ofstream(Persistent(std::string("Art/") + name + ".png"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(huge.data()),
+                   static_cast<std::streamsize>(huge.size()));
+    }
+    log().Clear();
+    EXPECT_FALSE(p.SaveLoad()->LoadPNG("Art"));
+    EXPECT_TRUE(Near(BufferAt(p, {0, 0}), Red));
+    EXPECT_EQ(log().Count(LogLevel::Error, "30000x30000 pixels"), 1);
+    EXPECT_FALSE(colouring::PaintableScreenshot::Load("Art", "Huge"));
+    EXPECT_EQ(log().Count(LogLevel::Error, "30000x30000 pixels"), 2);
+
+    // The disk refuses to hold the file (here: a size limit on the process).
+    log().Clear();
+    struct rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    struct rlimit small = old;
+    small.rlim_cur = 64;
+    signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    std::string error;
+    try {
+        p.SaveLoad()->SavePNG("Art");
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, SIG_DFL);
+    EXPECT_NE(error.find("File too large"), std::string::npos) << error;
+    EXPECT_EQ(log().Count(LogLevel::Error), 0) << "the caller reports it, once";
+    for (const auto& e : fs::directory_iterator(Persistent("Art")))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos)
+            << "no temporary file is left";
+}
+
 TEST_F(SurfaceTest, ScreenshotIsASquarePngOfThePictureLayer) {
     PictureSettings settings;
     settings.layer = colouring::ColouringResources::ColorObjectLayer();
@@ -198,14 +271,14 @@ TEST_F(SurfaceTest, SaveButtonSavesThePicturePaintedLast) {
     colouring::DemoUI& ui = GameObject::Create("Panel").AddComponent<colouring::DemoUI>();
     EXPECT_EQ(brush->BrushType(), colouring::BrushType::Stroke)
         << "the panel starts on the stroke brush";
-    ui.Save();
-    EXPECT_FALSE(fs::exists(Persistent("Test"))) << "nothing painted yet: nothing saved";
+    EXPECT_FALSE(ui.Save());
+    EXPECT_FALSE(fs::exists(Persistent("Paintings"))) << "nothing painted yet: nothing saved";
     PictureSettings settings;
     settings.name = "Owl";
     colouring::Paintable& p = AddPicture(settings);
     pointer->Tap(p.transform().position());
-    ui.Save();
-    EXPECT_TRUE(fs::exists(Persistent("Test/Owl.png")));
+    EXPECT_TRUE(ui.Save());
+    EXPECT_TRUE(fs::exists(Persistent("Paintings/Owl.png")));
 
     ui.Mirror();
     EXPECT_TRUE(brush->UseMultipleColors());
