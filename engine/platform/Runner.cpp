@@ -76,6 +76,7 @@ int RunGame(const RunOptions& o) {
         renderer = module.get();
         Engine::AddModule(std::move(module));
     }
+    renderer->SetPartialRedraw(!o.fullRedraw);  // also a renderer the set-up added
     if (!renderer->ok()) {
         Debug::LogError("No window or graphics device; cannot run the game");
         return 1;
