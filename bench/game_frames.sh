@@ -13,6 +13,7 @@
 #   EXTRA="--full-redraw"   options added to every run (a comparison)
 #   DISPLAY_NUM=:57  the X display to start Xvfb on (or to use when one runs there)
 #   ONLY=idle|drag   one half only
+#   GAMES=regex      only the games whose name matches (grep -E), e.g. "rope|robot"
 set -euo pipefail
 
 BUILD=${1:-build}
@@ -70,6 +71,7 @@ if [ "${ONLY:-idle}" = idle ] || [ -z "${ONLY:-}" ]; then
     header
     for entry in "${games[@]}"; do
         name=${entry%%|*} args=${entry#*|}
+        [ -n "${GAMES:-}" ] && ! grep -qE "$GAMES" <<<"$name" && continue
         shares=() fpss=() p50s=() p99s=() peaks=()
         for _ in $(seq "$RUNS"); do
             # shellcheck disable=SC2086
@@ -97,6 +99,7 @@ if [ "${ONLY:-drag}" = drag ] || [ -z "${ONLY:-}" ]; then
     header
     for entry in "${drags[@]}"; do
         IFS='|' read -r name args path <<<"$entry"
+        [ -n "${GAMES:-}" ] && ! grep -qE "$GAMES" <<<"$name" && continue
         shares=() fpss=() p50s=() p99s=() peaks=()
         for _ in $(seq "$RUNS"); do
             # shellcheck disable=SC2086

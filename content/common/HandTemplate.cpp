@@ -30,7 +30,10 @@ engine::GameObject& HandTemplate() {
     renderer.SetSortingLayerName("Foreground");
     renderer.SetSortingOrder(100);
     picture.transform().SetLocalPosition(FingertipOffset);
-    picture.AddComponent<engine::Animator>(HandAnimation::BuildController());
+    // The hand's press and bob move its picture only (the demonstration
+    // moves the root): stepped at 30 a second.
+    picture.AddComponent<engine::Animator>(HandAnimation::BuildController()).poseInterval =
+        engine::Animator::ShowOnlyStep;
     g_hand = engine::Ref<engine::GameObject>(root);
     return root;
 }

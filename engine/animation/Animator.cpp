@@ -1,9 +1,11 @@
 #include "engine/animation/Animator.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 namespace {
@@ -227,7 +229,7 @@ void Animator::Advance(float dt) {
             if (_state != s->name) return;
             while (_time >= s->length) _time -= s->length;
             FireEvents(-1, _time);
-            ApplyPose();
+            if (PoseDue()) ApplyPose();
             return;
         }
         _time = s->length;
@@ -238,7 +240,15 @@ void Animator::Advance(float dt) {
         return;
     }
     FireEvents(before, _time);
-    ApplyPose();
+    if (PoseDue()) ApplyPose();
+}
+
+bool Animator::PoseDue() {
+    if (poseInterval <= 0) return true;
+    const auto step = static_cast<long long>(std::floor(Time::timeAsDouble() / poseInterval));
+    if (step == _poseStep) return false;
+    _poseStep = step;
+    return true;
 }
 
 void Animator::AdvanceAll(float dt) {

@@ -131,6 +131,18 @@ public:
     float currentStateTime() const { return _time; }
     /// Playback speed factor.
     float speed = 1;
+    /// Seconds between writes of the pose while a state plays; 0 writes it
+    /// every frame. For motion that is only shown (a mascot's idle sway, the
+    /// tutorial hand), where a child sees no difference at 30 steps a second
+    /// but every step is a redrawn frame. The state's clock, events and
+    /// transitions still advance every frame; the pose is written on entering
+    /// a state, at the end of one that does not loop, and on the frames where
+    /// the game clock enters a new step of this length. Every animator steps
+    /// on the same frames, so the frames between change nothing on screen and
+    /// are not drawn again.
+    float poseInterval = 0;
+    /// The step of show-only motion: 30 a second, half the frame rate.
+    static constexpr float ShowOnlyStep = 1.0f / 30.0f;
 
     void Awake() override;
     void OnEnable() override;
@@ -151,6 +163,8 @@ private:
     Bound* Bind(const std::string& path);
     void Enter(const std::string& state);
     void ApplyPose();
+    /// True when the pose is to be written this frame (see poseInterval).
+    bool PoseDue();
     void FireEvents(float from, float to);
     bool TryTransitions(bool atEnd);
 
@@ -159,7 +173,8 @@ private:
     std::map<std::string, bool> _triggers;
     std::string _state;
     float _time = 0;
-    bool _entered = false;  // entry events not yet fired
+    long long _poseStep = -1;  // step of the game clock the pose was last written in
+    bool _entered = false;     // entry events not yet fired
     Vector3 _basePosition, _baseScale{1, 1, 1};
     float _baseRotation = 0;
     std::vector<Bound> _bound;

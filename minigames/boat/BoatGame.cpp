@@ -238,7 +238,9 @@ engine::TemplateBuild Build() {
     dino.AddComponent<boat::BoatGame_PlayerAnimation>();
     GameObject& rig = Child(dino, "Pimbo_Dino_Abc");
     Picture(rig, engine::Sprite::FromEmoji("\xF0\x9F\xA6\x96", 260), "Default", 22).SetFlipX(true);
-    rig.AddComponent<engine::Animator>(DinoController());
+    // The mascot's moves are only shown: stepped at 30 a second.
+    rig.AddComponent<engine::Animator>(DinoController()).poseInterval =
+        engine::Animator::ShowOnlyStep;
     g_boatGame = engine::Ref<GameObject>(root);
     co_return &root;
 }

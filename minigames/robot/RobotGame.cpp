@@ -178,6 +178,9 @@ engine::GameObject& RobotVariant(const std::string& name, bool space,
     engine::GameObject& rig = Child(robotRoot, "Rig");
     Picture(rig, Battery(0), "Default", 8);
     auto& animator = rig.AddComponent<engine::Animator>(states);
+    // The bob, shake and dance move the pictures only (the charge spot is
+    // not on the rig): stepped at 30 a second.
+    animator.poseInterval = engine::Animator::ShowOnlyStep;
     engine::GameObject& body = Child(rig, "Body", {0, 0.1f, 0});
     Picture(body,
             engine::Sprite::RoundedRect(380, 300, 60,

@@ -90,7 +90,8 @@ GameObject& Dino(GameObject& game, const std::string& name, float x, const char*
     dino.AddComponent<rope::RopeABC_Animation>();
     GameObject& rig = Child(dino, "Rig");
     Picture(rig, engine::Sprite::FromEmoji(emoji, 250), 6).SetFlipX(flip);
-    rig.AddComponent<engine::Animator>(states);
+    // The mascot's moves are only shown: stepped at 30 a second.
+    rig.AddComponent<engine::Animator>(states).poseInterval = engine::Animator::ShowOnlyStep;
     return dino;
 }
 

@@ -223,6 +223,7 @@ engine::TemplateBuild BuildSeeSaw() {
     script.allAlphabets = &BuildLetters();
     script.spawnStar = &StarTemplate();
     script.dinoAnim = &rig.AddComponent<engine::Animator>(DinoController());
+    script.dinoAnim->poseInterval = engine::Animator::ShowOnlyStep;  // its moves are only shown
     co_return &root;
 }
 

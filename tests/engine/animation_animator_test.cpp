@@ -140,4 +140,57 @@ TEST_F(AnimatorTracksTest, AnEventNobodyHandlesLogsOneLine) {
         log().Count(LogLevel::Error, "no component handles the event 'Stomp' of state 'Walk'"), 1);
 }
 
+// An animator whose pose steps at a lower rate against the same state played
+// every frame: its clock, events and transitions keep the frame's pace, and
+// on each frame it writes, its pose is the every-frame pose.
+TEST_F(AnimatorTracksTest, ASteppedPoseReachesTheSamePosesOnTheFramesItWrites) {
+    auto c = std::make_shared<AnimatorController>();
+    AnimationState sway{"Sway", 0.5f, true};
+    sway.position = {{0, {0, 0, 0}}, {0.25f, {0, 1, 0}}, {0.5f, {0, 0, 0}}};
+    sway.events = {{0.1f, "Step"}};
+    AnimationTrack headTrack{"Body/Head"};
+    headTrack.rotation = {{0, 0}, {0.5f, 40}};
+    sway.tracks = {headTrack};
+    AnimationState hop{"Hop", 0.3f, false};
+    hop.position = {{0, {0, 0, 0}}, {0.3f, {0, 2, 0}}};
+    c->states = {sway, hop};
+    c->transitions = {{.from = "Sway", .to = "Hop", .trigger = "Hop"}};
+
+    GameObject& other = GameObject::Create("Other");
+    GameObject& otherBody = GameObject::Create("Body", &other.transform());
+    GameObject& otherHead = GameObject::Create("Head", &otherBody.transform());
+    auto& every = other.AddComponent<Animator>(c);
+    auto& everyFeet = other.AddComponent<Footsteps>();
+    auto& stepped = root->AddComponent<Animator>(c);
+    stepped.poseInterval = Animator::ShowOnlyStep;
+    auto& steppedFeet = root->AddComponent<Footsteps>();
+
+    int writes = 0, frames = 0;
+    float lastY = root->transform().localPosition().y;
+    float lastZ = head->transform().localEulerAngles().z;
+    for (; frames < 90; ++frames) {
+        if (frames == 60) {
+            every.SetTrigger("Hop");
+            stepped.SetTrigger("Hop");
+        }
+        Step();
+        ASSERT_EQ(stepped.currentStateName(), every.currentStateName()) << "frame " << frames;
+        ASSERT_FLOAT_EQ(stepped.currentStateTime(), every.currentStateTime());
+        ASSERT_EQ(steppedFeet.steps, everyFeet.steps) << "events keep the frame's pace";
+        const float y = root->transform().localPosition().y;
+        const float z = head->transform().localEulerAngles().z;
+        if (y != lastY || z != lastZ) {
+            ++writes;
+            EXPECT_FLOAT_EQ(y, other.transform().localPosition().y) << "frame " << frames;
+            EXPECT_NEAR(z, otherHead.transform().localEulerAngles().z, 1e-4f) << "frame " << frames;
+        }
+        lastY = y, lastZ = z;
+    }
+    EXPECT_GE(writes, 40) << "the pose moves at about 30 steps a second";
+    EXPECT_LE(writes, 50) << "and not on every frame";
+    EXPECT_GE(everyFeet.steps, 2);
+    EXPECT_EQ(stepped.currentStateName(), "Hop");
+    EXPECT_FLOAT_EQ(root->transform().localPosition().y, 2) << "the end pose of a state is exact";
+}
+
 }  // namespace

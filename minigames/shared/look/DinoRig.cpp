@@ -51,6 +51,7 @@ engine::GameObject& BuildDino(engine::GameObject& parent, engine::Vector3 positi
     renderer.SetSortingOrder(20);
     renderer.SetFlipX(true);  // the emoji faces left; the mascot walks in from the left
     animator = &rig.AddComponent<engine::Animator>(DinoController("Dino", states));
+    animator->poseInterval = engine::Animator::ShowOnlyStep;  // its sway and hops are only shown
     return dino;
 }
 
