@@ -35,6 +35,18 @@ bool ParseUnsigned(const std::string& s, unsigned& out) {
     return ec == std::errc() && p == s.data() + s.size();
 }
 
+// "WxH" with whole numbers of pixels within what a screen has.
+bool ParseSize(const std::string& s, std::pair<int, int>& out) {
+    const size_t x = s.find('x');
+    unsigned w = 0, h = 0;
+    if (x == std::string::npos || !ParseUnsigned(s.substr(0, x), w) ||
+        !ParseUnsigned(s.substr(x + 1), h))
+        return false;
+    if (w < 320 || w > 7680 || h < 240 || h > 4320) return false;
+    out = {static_cast<int>(w), static_cast<int>(h)};
+    return true;
+}
+
 // "A", or "M-P" with the first letter not after the last (either case).
 bool IsLetterRange(const std::string& s) {
     auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
@@ -72,6 +84,8 @@ std::string UsageText() {
            "                      may be given several times\n"
            "  --colouring         open the colouring scene\n"
            "  --fullscreen        start full screen\n"
+           "  --size WxH          window size in pixels (headless: the frame's size;\n"
+           "                      default 1280x720; 320x240 to 7680x4320)\n"
            "  --renderer NAME     software or opengl (default: opengl with a graphics card,\n"
            "                      software without one; the colouring scene: opengl)\n"
            "  --stats             print frames drawn and skipped, CPU and memory at exit\n"
@@ -165,6 +179,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.colouring = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--size") {
+            std::pair<int, int> size;
+            if (!value(v) || !ParseSize(v, size))
+                return fail(
+                    "--size needs WIDTHxHEIGHT in pixels, like 1024x768 (320x240 to 7680x4320)");
+            o.size = size;
         } else if (a == "--renderer") {
             if (!value(v) || (v != "software" && v != "opengl"))
                 return fail("--renderer needs software or opengl");

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/ScriptedDrags.h"
@@ -28,6 +29,7 @@ struct CommandLine {
     std::string game;                   ///< load only this template on the game screen
     bool debugGrid = false;             ///< show the debug grid of templates
     bool fullscreen = false;
+    std::optional<std::pair<int, int>> size;  ///< --size WxH: window (headless: drawing) pixels
     std::string renderer;             ///< "software" or "opengl" ("" = the machine's choice)
     bool stats = false;               ///< print frame and CPU figures at exit
     std::string promoServer;          ///< address of the cross-promotion server

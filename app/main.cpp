@@ -142,6 +142,10 @@ int main(int argc, char** argv) {
     run.headless = opt.headless;
     run.seconds = opt.seconds.value_or(-1);
     run.fullscreen = opt.fullscreen;
+    if (opt.size) {
+        run.width = opt.size->first;
+        run.height = opt.size->second;
+    }
     run.screenshotPath = opt.screenshot;
     run.screenshotAt = opt.screenshotAt;
     // Unless asked, the machine's own choice; the colouring scene's brushes

@@ -32,14 +32,14 @@
 #include <memory>
 #include <string>
 
-#include "autoplay/BotInput.h"
-#include "autoplay/GameBot.h"
 #include "autoplay/Monkey.h"
 #include "autoplay/ScreenNavigator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "flow/GameScreenHandler.h"
+#include "minigames/shared/bots/BotInput.h"
+#include "minigames/shared/bots/GameBot.h"
 
 namespace autoplay {
 

@@ -1,42 +1,16 @@
 #include "autoplay/BotRegistry.h"
 
-#include "autoplay/BallsBot.h"
-#include "autoplay/BoatBot.h"
-#include "autoplay/EggBot.h"
-#include "autoplay/JigsawBot.h"
-#include "autoplay/RobotBot.h"
-#include "autoplay/RopeBot.h"
-#include "autoplay/SeeSawBot.h"
-#include "autoplay/TangramBot.h"
-#include "autoplay/TracingBot.h"
-#include "autoplay/UpperLowerBot.h"
-#include "minigames/balls/PopTheballs_GameManager.h"
-#include "minigames/boat/BoatGame_GameManager.h"
-#include "minigames/egg/Manager.h"
-#include "minigames/jigsaw/JigsawPuzzleScript.h"
-#include "minigames/robot/ChargeTheRobotScript.h"
-#include "minigames/rope/RopeABC_GameManager.h"
-#include "minigames/seesaw/SeeSawScript.h"
-#include "minigames/tangram/TangramScript.h"
-#include "minigames/tracing/AlphabetPathHandler.h"
-#include "minigames/upperlower/SortUpperAndLowerScript.h"
+#include "minigames/GameTable.h"
 
 namespace autoplay {
 
 const std::vector<BotEntry>& BotRegistry() {
-    static const std::vector<BotEntry> table = {
-        // one line per game: BotFor<Manager, Bot>("name"),
-        BotFor<egg::Manager, EggBot>("egg tapping"),
-        BotFor<AlphabetPathHandler, TracingBot>("letter tracing"),
-        BotFor<JigsawPuzzleScript, JigsawBot>("jigsaw car"),
-        BotFor<SeeSawScript, SeeSawBot>("see-saw sorting"),
-        BotFor<balls::PopTheballs_GameManager, BallsBot>("pop the balls"),
-        BotFor<robot::ChargeTheRobotScript, RobotBot>("charge the robot"),
-        BotFor<SortUpperAndLowerScript, UpperLowerBot>("upper and lower sorting"),
-        BotFor<TangramScript, TangramBot>("tangram letter"),
-        BotFor<boat::BoatGame_GameManager, BoatBot>("boat pictures"),
-        BotFor<rope::RopeABC_GameManager, RopeBot>("rope letters"),
-    };
+    static const std::vector<BotEntry> table = [] {
+        std::vector<BotEntry> rows;
+        for (const minigames::GameEntry& game : minigames::GameTable())
+            if (game.bot) rows.push_back({game.name, game.bot});
+        return rows;
+    }();
     return table;
 }
 

@@ -1,10 +1,8 @@
-// Which bot plays which game: each entry recognises its live game by the
+// Which bot plays which game, made from the game table
+// (minigames/GameTable.h): each entry recognises its live game by the
 // game's manager component somewhere in the slot's instance and makes a bot
-// for it.
-//
-// How to add a bot: write autoplay/<Game>Bot.{h,cpp} (a GameBot that takes
-// the game's manager), then add one line to the table in BotRegistry.cpp:
-//     BotFor<MyGame_Manager, MyGameBot>("my game"),
+// for it. A game's bot lives in the game's folder and is named in its row
+// of the game table; nothing here changes when a game is added.
 #pragma once
 
 #include <functional>
@@ -12,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "autoplay/GameBot.h"
 #include "engine/core/GameObject.h"
+#include "minigames/shared/bots/GameBot.h"
 
 namespace autoplay {
 
@@ -26,19 +24,7 @@ struct BotEntry {
     std::function<std::unique_ptr<GameBot>(engine::GameObject& root, const BotOptions&)> tryMake;
 };
 
-/// An entry for the game whose manager component is Manager, played by
-/// Bot(Manager&, BotOptions).
-template <class Manager, class Bot>
-BotEntry BotFor(std::string game) {
-    return {std::move(game),
-            [](engine::GameObject& root, const BotOptions& options) -> std::unique_ptr<GameBot> {
-                Manager* manager = root.GetComponentInChildren<Manager>(false);
-                if (!manager || manager->isDestroyRequested()) return nullptr;
-                return std::make_unique<Bot>(*manager, options);
-            }};
-}
-
-/// Every bot, one line per game.
+/// Every bot, one per game, in the game table's order.
 const std::vector<BotEntry>& BotRegistry();
 
 /// The first entry with a bot for the game under root: fills game and

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "autoplay/BotInput.h"
+#include "minigames/shared/bots/BotInput.h"
 
 namespace autoplay {
 

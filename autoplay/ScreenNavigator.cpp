@@ -75,20 +75,20 @@ bool ScreenNavigator::Step(BotInput& input, char letter) {
     if (!handler || !handler->isWired() || _readyFrames < SlideInFrames) return true;
     engine::ui::ScrollSnap* snap = handler->scrollSnap.get();
     engine::GameObject* buttons = handler->buttonParent.get();
-    if (!snap || !buttons || snap->isDragging()) return true;
+    if (!snap || !buttons || snap->isMoving()) return true;
     engine::GameObject* button = nullptr;
     for (engine::Transform* child : buttons->transform().children())
         if (child->gameObject().name() == std::string(1, letter)) button = &child->gameObject();
     engine::Rect r;
     if (!button || !BotInput::ScreenRectOf(*button, r)) return true;
 
-    // The button is tapped once it is the page in the middle of the screen;
-    // until then the view is dragged by the distance that separates them,
-    // at most half the screen per drag, as a finger would.
+    // The button is tapped once its page shows it whole; until then the
+    // view is swiped towards it, half the screen a swipe (a page a swipe),
+    // as a finger would.
     const float width = static_cast<float>(engine::Screen::width());
     const engine::Vector2 centre = Centre(r);
     const float off = centre.x - width / 2;
-    if (std::abs(off) < r.width / 2) {
+    if (r.x >= 0 && r.x + r.width <= width) {
         input.TapScreen(centre);
         input.Wait(SettleFrames);
         ++_gestures;
@@ -96,7 +96,7 @@ bool ScreenNavigator::Step(BotInput& input, char letter) {
         engine::Debug::Log("Autoplay: " + _lastAction);
         return true;
     }
-    const float shift = std::clamp(-off, -width / 2, width / 2);
+    const float shift = off > 0 ? -width / 2 : width / 2;
     const engine::Vector2 from{width / 2 - shift / 2, centre.y};
     input.DragScreen(from, {from.x + shift, from.y}, 20, 2);
     input.Wait(SettleFrames);

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "autoplay/BotInput.h"
+#include "minigames/shared/bots/BotInput.h"
 
 namespace autoplay {
 

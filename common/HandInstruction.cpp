@@ -14,6 +14,7 @@ void HandInstruction::Awake() {
 
 int HandInstruction::CreateHand() {
     _hands.emplace_back();
+    _demonstrations.emplace_back();
     const int key = static_cast<int>(_hands.size()) - 1;
     Hand& hand = _hands.back();
     engine::GameObject* prefab = handPrefab.get();
@@ -37,21 +38,49 @@ int HandInstruction::ShowDragInstruction(Vector3 startPosition, Vector3 endPosit
         dummyObject->transform().SetParent(&hand->transform(), true);
         dummyObject->transform().SetPosition(Vector3::zero());
     }
-    if (hand) {
-        _hands[key].MRoutine = StartRoutine(
-            DragRoutine(key, startPosition, endPosition, duration, delay, std::move(onComplete)));
-    }
+    _demonstrations[key] = {true,     startPosition, endPosition,
+                            duration, delay,         std::move(onComplete)};
+    if (hand) StartDemonstration(key);
     return key;
 }
 
 int HandInstruction::ShowTapInstruction(Vector3 position, float delay,
                                         std::function<void()> onComplete) {
     const int key = CreateHand();
-    if (_hands[key].MObject) {
-        _hands[key].MRoutine =
-            StartRoutine(TapRoutine(key, position, delay, std::move(onComplete)));
-    }
+    _demonstrations[key] = {false, position, position, 0, delay, std::move(onComplete)};
+    if (_hands[key].MObject) StartDemonstration(key);
     return key;
+}
+
+void HandInstruction::StartDemonstration(int key) {
+    const Demonstration& d = _demonstrations[key];
+    _hands[key].MRoutine =
+        d.drag ? StartRoutine(DragRoutine(key, d.start, d.end, d.duration, d.delay, d.onComplete))
+               : StartRoutine(TapRoutine(key, d.start, d.delay, d.onComplete));
+}
+
+void HandInstruction::PauseInstruction(int key) {
+    if (key < 0 || key >= handCount() || _demonstrations[key].paused) return;
+    Hand& hand = _hands[key];
+    engine::GameObject* object = hand.MObject.get();
+    if (!object) return;
+    StopRoutine(hand.MRoutine);
+    engine::Tweens::Kill(*object);
+    object->SetActive(false);
+    _demonstrations[key].paused = true;
+}
+
+void HandInstruction::ResumeInstruction(int key) {
+    if (key < 0 || key >= handCount() || !_demonstrations[key].paused) return;
+    engine::GameObject* object = _hands[key].MObject.get();
+    if (!object) return;
+    _demonstrations[key].paused = false;
+    object->SetActive(true);
+    StartDemonstration(key);
+}
+
+bool HandInstruction::isPaused(int key) const {
+    return key >= 0 && key < handCount() && _demonstrations[key].paused && _hands[key].MObject;
 }
 
 void HandInstruction::HideInstruction(int key) {

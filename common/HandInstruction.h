@@ -56,6 +56,16 @@ public:
     /// Stops and destroys the hand (with the dummy object it carries). A key
     /// already hidden, negative or not yet handed out is left alone.
     void HideInstruction(int key);
+    /// Stops the demonstration and takes the hand (and what it carries) off
+    /// the screen while the child's finger is busy with a piece, so that the
+    /// hand never moves a copy of a piece beside the piece being dragged.
+    /// Pausing a paused, hidden or unknown key does nothing.
+    void PauseInstruction(int key);
+    /// Shows a paused hand again and starts its demonstration from the
+    /// beginning of a round. Anything else is left alone.
+    void ResumeInstruction(int key);
+    /// True while the key's hand is paused.
+    bool isPaused(int key) const;
     /// The record of a key that was handed out (a game that moves the hand
     /// itself must test MObject, which is absent once hidden). Throws
     /// std::out_of_range for any other key. The reference stays valid for
@@ -65,7 +75,17 @@ public:
     int handCount() const { return static_cast<int>(_hands.size()); }
 
 private:
+    // What a demonstration does, so that a paused hand can start over.
+    struct Demonstration {
+        bool drag = false;
+        engine::Vector3 start, end;
+        float duration = 0, delay = 0;
+        std::function<void()> onComplete;
+        bool paused = false;
+    };
+
     int CreateHand();
+    void StartDemonstration(int key);
     float CurrentStateLength(int key) const;
     void CallOnComplete(const std::function<void()>& onComplete) const;
     engine::Routine DragRoutine(int key, engine::Vector3 startPosition, engine::Vector3 endPosition,
@@ -74,5 +94,6 @@ private:
                                std::function<void()> onComplete);
 
     std::deque<Hand> _hands;  // a deque keeps references from GetHand valid as it grows
+    std::deque<Demonstration> _demonstrations;  // one per hand, same index
     static inline engine::Ref<HandInstruction> _instance;
 };

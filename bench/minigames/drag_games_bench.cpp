@@ -11,7 +11,6 @@
 #include <string>
 
 #include "content/Content.h"
-#include "content/games/Games.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -29,10 +28,13 @@
 #include "engine/render/Camera.h"
 #include "flow/FlowStartOptions.h"
 #include "flow/GameScreenHandler.h"
+#include "minigames/jigsaw/JigsawGame.h"
 #include "minigames/jigsaw/JigsawPuzzleScript.h"
+#include "minigames/seesaw/SeeSawGame.h"
 #include "minigames/seesaw/SeeSawScript.h"
 #include "minigames/shared/VariantLoader.h"
 #include "minigames/sorting/SortingGameLoader.h"
+#include "minigames/tangram/TangramGame.h"
 #include "minigames/tangram/TangramLoader.h"
 #include "minigames/tangram/TangramScript.h"
 #include "minigames/upperlower/SortUpperAndLowerScript.h"

@@ -11,8 +11,6 @@
 #include <memory>
 #include <vector>
 
-#include "autoplay/BotInput.h"
-#include "autoplay/EggBot.h"
 #include "content/Content.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
@@ -25,7 +23,9 @@
 #include "engine/platform/Application.h"
 #include "flow/FlowStartOptions.h"
 #include "flow/GameScreenHandler.h"
+#include "minigames/egg/EggBot.h"
 #include "minigames/egg/Manager.h"
+#include "minigames/shared/bots/BotInput.h"
 
 namespace {
 

@@ -13,8 +13,6 @@
 #include <memory>
 #include <vector>
 
-#include "autoplay/TracingBot.h"
-#include "content/games/TracingGame.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -26,6 +24,8 @@
 #include "engine/platform/Application.h"
 #include "minigames/tracing/AlphabetLoader.h"
 #include "minigames/tracing/AlphabetPathHandler.h"
+#include "minigames/tracing/TracingBot.h"
+#include "minigames/tracing/TracingGame.h"
 
 namespace {
 

@@ -4,92 +4,111 @@
 
 #include "content/audio/AudioLibrary.h"
 
-#include "content/games/Games.h"
-#include "content/games/StarTemplate.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "minigames/GameTable.h"
+#include "minigames/shared/ClipLibrary.h"
 #include "minigames/shared/VariantLoader.h"
+#include "minigames/shared/look/StarTemplate.h"
 #include "minigames/sorting/SortingGameLoader.h"
 
 namespace content {
 namespace {
 
+// How a slot of the game screen is filled.
+enum class Fill {
+    One,      // by the one game that names it: that game's template is the slot's
+    Variant,  // by one of the games that name it, picked by the slot's VariantLoader
+    Sorting,  // the same through a SortingGameLoader, which holds the spoken instruction
+};
+
+struct Slot {
+    const char* name;
+    Fill fill;
+};
+
+// Every slot, in registration order; the game table says which games fill each.
+constexpr Slot Slots[] = {
+    {"UpperTappingGame_0", Fill::One},    {"UpperTappingGame_1", Fill::One},
+    {"LowerTappingGame_0", Fill::One},    {"LowerTappingGame_1", Fill::One},
+    {"TracingGame_0", Fill::One},         {"UpperObjectGame_0", Fill::Variant},
+    {"LowerObjectGame_0", Fill::Variant}, {"SortingGame_0", Fill::Sorting},
+    {"SortingGame_1", Fill::Sorting},
+};
+
 // A slot template made once per slot name on its first load: a root whose
 // loader holds the builders of the slot's games (no builder while the list
 // is empty). No game is built here: the loader builds the one it picks.
 using AttachLoader = void (*)(engine::GameObject& root, std::vector<minigames::GameBuilder> games);
-TemplateBuilder Slot(std::string name, std::vector<TemplateBuilder> (*games)(),
-                     AttachLoader attach) {
-    if (games().empty()) return {};
+TemplateBuilder PickingSlot(std::string name, std::vector<TemplateBuilder> games,
+                            AttachLoader attach) {
+    if (games.empty()) return {};
     auto cache = std::make_shared<engine::Ref<engine::GameObject>>();
-    return [name = std::move(name), games, attach, cache]() {
+    return [name = std::move(name), games = std::move(games), attach, cache]() {
         if (!*cache) {
-            std::vector<minigames::GameBuilder> builders;
-            for (TemplateBuilder& build : games())
-                if (build) builders.push_back(std::move(build));
-            if (!builders.empty()) {
-                engine::GameObject& root = engine::GameObject::CreateTemplate(name);
-                attach(root, std::move(builders));
-                *cache = engine::Ref<engine::GameObject>(root);
-            }
+            engine::GameObject& root = engine::GameObject::CreateTemplate(name);
+            attach(root, games);
+            *cache = engine::Ref<engine::GameObject>(root);
         }
         return engine::TemplateBuild::Ready(cache->get());
     };
 }
 
 // An object slot: its VariantLoader picks one of the games.
-TemplateBuilder VariantSlot(std::string name, std::vector<TemplateBuilder> (*games)()) {
-    return Slot(std::move(name), games, [](engine::GameObject& root, auto builders) {
-        root.AddComponent<minigames::VariantLoader>().variants = std::move(builders);
-    });
+void AttachVariantLoader(engine::GameObject& root, std::vector<minigames::GameBuilder> games) {
+    root.AddComponent<minigames::VariantLoader>().variants = std::move(games);
 }
 
 // A sorting slot: its SortingGameLoader picks one of the sorting games and
 // holds the slot's spoken instruction.
-TemplateBuilder SortingSlot(std::string name, std::vector<TemplateBuilder> (*games)()) {
-    return Slot(std::move(name), games, [](engine::GameObject& root, auto builders) {
-        auto& loader = root.AddComponent<SortingGameLoader>();
-        loader.gamePrefabs = std::move(builders);
-        if (auto library = AudioLibrary::Shared())
-            loader.instructionClip = library->Find(SortingInstruction);
-    });
+void AttachSortingLoader(engine::GameObject& root, std::vector<minigames::GameBuilder> games) {
+    auto& loader = root.AddComponent<SortingGameLoader>();
+    loader.gamePrefabs = std::move(games);
+    if (minigames::HasClipLibrary())
+        loader.instructionClip = minigames::LibraryClip(SortingInstruction);
+}
+
+// The builder of a slot filled by one game: that game's own builder.
+TemplateBuilder OneGame(const std::string& name, std::vector<TemplateBuilder> games) {
+    if (games.empty()) return {};
+    if (games.size() > 1)
+        engine::Debug::LogError("Slot " + name + " holds one game, but " +
+                                std::to_string(games.size()) +
+                                " games may fill it; the first one is used");
+    return games.front();
+}
+
+TemplateBuilder SlotBuilder(const Slot& slot) {
+    std::vector<TemplateBuilder> games = minigames::GamesFor(slot.name);
+    switch (slot.fill) {
+        case Fill::One:
+            return OneGame(slot.name, std::move(games));
+        case Fill::Variant:
+            return PickingSlot(slot.name, std::move(games), AttachVariantLoader);
+        case Fill::Sorting:
+            return PickingSlot(slot.name, std::move(games), AttachSortingLoader);
+    }
+    return {};
 }
 
 }  // namespace
 
 std::vector<TemplateBuilder> ObjectGames() {
-    return {
-        // one line per object game
-        JigsawGameTemplate,
-        ChargeRobotGameTemplate,
-        TangramGameTemplate,
-        BoatGameTemplate,
-    };
+    return minigames::GamesFor("UpperObjectGame_0");
 }
 
 std::vector<TemplateBuilder> SortingGames() {
-    return {
-        // one line per sorting game
-        SeeSawGameTemplate,
-        UpperLowerGameTemplate,
-        RopeLettersGameTemplate,
-    };
+    return minigames::GamesFor("SortingGame_0");
 }
 
 const std::vector<GameTemplate>& GameTemplates() {
-    static const std::vector<GameTemplate> table = {
-        // name                 labels            builder
-        {"UpperTappingGame_0", GamePrefabLabels, EggGameTemplate},
-        {"UpperTappingGame_1", GamePrefabLabels, BallsGameTemplate},
-        {"LowerTappingGame_0", GamePrefabLabels, EggGameTemplate},
-        {"LowerTappingGame_1", GamePrefabLabels, BallsGameTemplate},
-        {"TracingGame_0", GamePrefabLabels, TracingGameTemplate},
-        {"UpperObjectGame_0", GamePrefabLabels, VariantSlot("UpperObjectGame_0", ObjectGames)},
-        {"LowerObjectGame_0", GamePrefabLabels, VariantSlot("LowerObjectGame_0", ObjectGames)},
-        {"SortingGame_0", GamePrefabLabels, SortingSlot("SortingGame_0", SortingGames)},
-        {"SortingGame_1", GamePrefabLabels, SortingSlot("SortingGame_1", SortingGames)},
-    };
+    static const std::vector<GameTemplate> table = [] {
+        std::vector<GameTemplate> rows;
+        for (const Slot& slot : Slots)
+            rows.push_back({slot.name, GamePrefabLabels, SlotBuilder(slot)});
+        return rows;
+    }();
     return table;
 }
 
@@ -104,6 +123,11 @@ const GameTemplate* FindGameTemplate(std::string_view name) {
 }
 
 void RegisterGameTemplates() {
+    // The builders find their clips in the game's audio library.
+    minigames::SetClipFinder([](std::string_view name) -> std::shared_ptr<engine::AudioClip> {
+        auto library = AudioLibrary::Shared();
+        return library ? library->Find(name) : nullptr;
+    });
     const std::vector<GameTemplate>& table = GameTemplates();
     for (size_t i = 0; i < table.size(); ++i) {
         const GameTemplate& row = table[i];
@@ -120,6 +144,11 @@ void RegisterGameTemplates() {
         }
         engine::Assets::RegisterBuild(GameTemplateId(row.name), row.labels, row.build);
     }
+    // A game naming a slot that does not exist would never be played.
+    for (const minigames::GameEntry& game : minigames::GameTable())
+        for (const std::string& slot : game.slots)
+            if (!FindGameTemplate(slot))
+                engine::Debug::LogError("Mini-game " + game.name + " names no slot: " + slot);
     engine::Assets::Register<engine::GameObject>(
         StarTemplateId, GamePrefabLabels, []() -> std::shared_ptr<engine::GameObject> {
             return std::shared_ptr<engine::GameObject>(&StarTemplate(), [](engine::GameObject*) {});

@@ -1,16 +1,10 @@
-// Every mini-game template the asset loader can find, in one table.
-//
-// How to add a game:
-//   1. write its components in minigames/<game>/ and its template builder in
-//      content/games/<Game>.cpp (a piecewise build returning the template,
-//      built once: see EggGame.cpp);
-//   2. add one row per slot name it fills to the table in GameTemplates.cpp
-//      ({"TracingGame_0", GamePrefabLabels, TracingGameTemplate}), or, for
-//      an object or sorting game, one line to ObjectGames() / SortingGames();
-//   3. add its bot to autoplay/BotRegistry.cpp (one line).
-// A row with no builder is left out (a slot whose games do not exist yet
-// stays absent, and the game screen logs the unknown name). Names match
-// exactly: no name may appear inside another row's identifier.
+// Every mini-game slot template the asset loader can find, in one table
+// made from the game table (minigames/GameTable.h): a slot that one game
+// fills gets that game's template, an object or sorting slot a loader that
+// picks among the games naming it. Adding a game changes nothing here.
+// A slot no game fills yet is left out (the game screen logs the unknown
+// name). Names match exactly: no name may appear inside another row's
+// identifier.
 #pragma once
 
 #include <functional>
@@ -49,14 +43,14 @@ const std::vector<GameTemplate>& GameTemplates();
 /// The row whose name is exactly name, or null.
 const GameTemplate* FindGameTemplate(std::string_view name);
 
-/// The games the object slots pick among (one line each). The slot's loader
-/// builds only the game it picks.
+/// The games the object slots pick among, in the game table's order. The
+/// slot's loader builds only the game it picks.
 std::vector<TemplateBuilder> ObjectGames();
 /// The spoken instruction the sorting slots hold (a clip of the audio library).
 inline constexpr const char* SortingInstruction = "seesaw_instruction";
 
-/// The games the sorting slots pick among (one line each); the slots'
-/// SortingGameLoader holds SortingInstruction.
+/// The games the sorting slots pick among, in the game table's order; the
+/// slots' SortingGameLoader holds SortingInstruction.
 std::vector<TemplateBuilder> SortingGames();
 
 /// Registers every row that has a builder, plus the star template.

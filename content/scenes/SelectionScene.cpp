@@ -1,7 +1,9 @@
 // Scene 2: the letter selection screen. The letters A to Z are tiles on a
-// paged, snapping scroll view (one tile per page, the neighbours in view),
-// with the dinosaur mascot standing left of "A"; the panel holding them
-// slides in from the right once the screen is revealed.
+// paged, snapping scroll view: a page is as many whole tiles as the screen
+// is wide (four on 16:9, three on 4:3), so no tile is ever cut at an edge
+// and one swipe turns a whole page. The dinosaur mascot stands left of "A"
+// in the first page's first slot; the panel holding them slides in from the
+// right once the screen is revealed.
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -53,7 +55,9 @@ void BuildSelectionScene() {
     auto& snap = view.gameObject().AddComponent<engine::ui::ScrollSnap>();
     snap.SetContent(&content);
     snap.SetPanelWidth(TileStep);
-    snap.SetEnabled(false);  // the handler enables it once the letters are wired
+    snap.SetPanelsPerPage(0);  // whole tiles only, as many as fit
+    snap.SetLeadingSlots(1);   // the mascot's place beside "A"
+    snap.SetEnabled(false);    // the handler enables it once the letters are wired
 
     for (int i = 0; i < 26; ++i) {
         const std::string letter(1, static_cast<char>('A' + i));

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "engine/core/Debug.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Emoji.h"
 #include "engine/render/Font.h"
 #include "engine/render/Texture2D.h"
@@ -132,18 +133,32 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture) {
     return Create(std::move(texture), r);
 }
 
+float Sprite::PictureDensity() {
+    const float w = static_cast<float>(Screen::width()) / 1280.0f;
+    const float h = static_cast<float>(Screen::height()) / 720.0f;
+    const float d = std::round(std::min(w, h) * 4.0f) / 4.0f;
+    return std::clamp(d, 1.0f, 3.0f);
+}
+
 std::shared_ptr<Sprite> Sprite::FromEmoji(const std::string& utf8, int pixelSize) {
     static SharedSprites<std::pair<std::string, int>> cache;
-    auto key = std::make_pair(utf8, pixelSize);
+    // Drawn at the screen's pixel size: more pixels on a large screen, the
+    // same world size (pixels per unit grow with them).
+    const int drawn = std::max(
+        1, static_cast<int>(std::lround(static_cast<float>(pixelSize) * PictureDensity())));
+    auto key = std::make_pair(utf8, drawn);
     if (std::shared_ptr<Sprite> s = cache.Find(key)) return s;
-    std::shared_ptr<Texture2D> t = Emoji::Render(utf8, pixelSize);
+    std::shared_ptr<Texture2D> t = Emoji::Render(utf8, drawn);
     if (!t) return nullptr;
     // Rendered again, the same, when read after an upload let the pixels go.
-    t->SetRemake([utf8, pixelSize] {
-        std::shared_ptr<Texture2D> again = Emoji::Render(utf8, pixelSize);
+    t->SetRemake([utf8, drawn] {
+        std::shared_ptr<Texture2D> again = Emoji::Render(utf8, drawn);
         return again ? again->GetPixels32() : std::vector<Color32>{};
     });
-    return cache.Keep(key, Named(Create(t), "emoji " + utf8));
+    const float ppu =
+        100.0f * static_cast<float>(drawn) / static_cast<float>(std::max(1, pixelSize));
+    const Rect whole{0, 0, static_cast<float>(t->width()), static_cast<float>(t->height())};
+    return cache.Keep(key, Named(Create(t, whole, {0.5f, 0.5f}, ppu), "emoji " + utf8));
 }
 
 namespace {

@@ -36,11 +36,21 @@ public:
     static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture);
 
     /// A colour emoji picture (Noto Color Emoji) whose larger side is
-    /// pixelSize pixels, pivot at its centre, trimmed to the drawn pixels.
-    /// Null, with one error line naming the font package, when the emoji
-    /// font is missing or the text draws nothing. Equal requests share one
-    /// sprite while any of them holds it (FromText too).
+    /// pixelSize pixels at 100 pixels per unit (pixelSize / 100 world units),
+    /// pivot at its centre, trimmed to the drawn pixels. On a screen larger
+    /// than 1280 x 720 the picture is drawn with PictureDensity() times as
+    /// many pixels, and as many more pixels per unit, so it keeps its size
+    /// and stays sharp. Null, with one error line naming the font package,
+    /// when the emoji font is missing or the text draws nothing. Equal
+    /// requests share one sprite while any of them holds it (FromText too).
     static std::shared_ptr<Sprite> FromEmoji(const std::string& utf8, int pixelSize);
+    /// How many times its nominal pixels an emoji picture gets on the
+    /// screen as it is now: the screen's size over 1280 x 720 (the smaller
+    /// ratio), in quarter steps from 1 to 3. Pictures made for 100 pixels
+    /// per unit are drawn at 50 screen pixels per unit on 1280 x 720, so
+    /// even at twice their scale they keep a pixel of their own per screen
+    /// pixel on any screen up to 3840 x 2160.
+    static float PictureDensity();
     /// Text drawn in the default font (Andika) at pixelSize pixels per em in
     /// the colour, pivot at the centre. trim cuts the picture to the drawn
     /// pixels (plus a 2-pixel margin); without it the sprite keeps the full

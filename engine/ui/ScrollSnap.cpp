@@ -27,6 +27,8 @@ ScrollSnap::ScrollSnap(const ScrollSnap& o)
       _ease(o._ease),
       _swipeThreshold(o._swipeThreshold),
       _endless(o._endless),
+      _panelsPerPage(o._panelsPerPage),
+      _leadingSlots(o._leadingSlots),
       _current(o._current),
       _virtual(o._virtual) {}
 
@@ -60,7 +62,30 @@ void ScrollSnap::SetEndless(bool on) {
     Reinitialize();
 }
 
+void ScrollSnap::SetPanelsPerPage(int n) {
+    _panelsPerPage = std::max(0, n);
+    Reinitialize();
+}
+
+void ScrollSnap::SetLeadingSlots(int n) {
+    _leadingSlots = std::max(0, n);
+    Reinitialize();
+}
+
+int ScrollSnap::slotsPerPage() const {
+    if (_panelsPerPage > 0) return _panelsPerPage;
+    const float fit = (ViewportWidth() + _spacing) / BaseStep();
+    return std::max(1, static_cast<int>(std::floor(fit + 1e-3f)));
+}
+
 int ScrollSnap::panelCount() const {
+    const int children = ChildCount();
+    if (children == 0) return 0;
+    const int k = slotsPerPage();
+    return (children + _leadingSlots + k - 1) / k;
+}
+
+int ScrollSnap::ChildCount() const {
     const RectTransform* c = content();
     if (!c) return 0;
     int n = 0;
@@ -79,17 +104,31 @@ float ScrollSnap::SlotWidth() const {
     return _panelWidth > 0 ? _panelWidth : ViewportWidth();
 }
 
-float ScrollSnap::Step() const {
+float ScrollSnap::BaseStep() const {
     const float s = SlotWidth() + _spacing;
     return s > 1e-3f ? s : 1e-3f;
 }
 
+// Fitted pages share the viewport's whole width out among their slots, so
+// that the next page's panels start right at the viewport's edge and none
+// of them shows in part.
+float ScrollSnap::Step() const {
+    if (_panelsPerPage > 0) return BaseStep();
+    const float w = ViewportWidth() + _spacing;
+    return std::max(BaseStep(), w / static_cast<float>(slotsPerPage()));
+}
+
+float ScrollSnap::PageStep() const {
+    return Step() * static_cast<float>(slotsPerPage());
+}
+
+// A page's slots (without the gap after its last) are centred in the viewport.
 float ScrollSnap::ContentXFor(float v) const {
-    return ViewportWidth() * 0.5f - SlotWidth() * 0.5f - v * Step();
+    return ViewportWidth() * 0.5f - (PageStep() - _spacing) * 0.5f - v * PageStep();
 }
 
 float ScrollSnap::VirtualAt(float x) const {
-    return (ViewportWidth() * 0.5f - SlotWidth() * 0.5f - x) / Step();
+    return (ViewportWidth() * 0.5f - (PageStep() - _spacing) * 0.5f - x) / PageStep();
 }
 
 float ScrollSnap::ContentX() const {
@@ -113,18 +152,19 @@ int ScrollSnap::Wrap(int v) const {
 void ScrollSnap::Layout() {
     RectTransform* c = content();
     if (!c) return;
-    const int n = panelCount();
+    const int n = ChildCount();
     c->SetAnchors({0, c->anchorMin().y}, {0, c->anchorMax().y});
     c->SetPivot({0, c->pivot().y});
-    c->SetSizeDelta({static_cast<float>(n) * Step(), c->sizeDelta().y});
+    c->SetSizeDelta({static_cast<float>(n + _leadingSlots) * Step(), c->sizeDelta().y});
     _laidOutCount = n;
+    _laidOutPage = slotsPerPage();
     PlacePanels();
 }
 
 void ScrollSnap::PlacePanels() {
     RectTransform* c = content();
     if (!c) return;
-    const int n = panelCount();
+    const int pages = panelCount();
     const float step = Step(), slot = SlotWidth();
     const float viewCentre = ViewportWidth() * 0.5f - ContentX();  // in content coordinates
     const Transform& t = c->transform();
@@ -133,11 +173,11 @@ void ScrollSnap::PlacePanels() {
         GameObject& g = t.GetChild(k).gameObject();
         if (!g.activeSelf()) continue;
         RectTransform* p = g.GetComponent<RectTransform>();
-        const int index = i++;
+        const int index = _leadingSlots + i++;
         if (!p) continue;
         float centre = static_cast<float>(index) * step + slot * 0.5f;
-        if (_endless && n > 0) {
-            const float period = static_cast<float>(n) * step;
+        if (_endless && pages > 0) {
+            const float period = static_cast<float>(pages) * PageStep();
             centre += std::round((viewCentre - centre) / period) * period;
         }
         if (!(p->anchorMin().x == 0.0f && p->anchorMax().x == 0.0f))
@@ -209,7 +249,9 @@ void ScrollSnap::PreviousPanel() {
 }
 
 void ScrollSnap::LateUpdate() {
-    if (panelCount() != _laidOutCount)
+    if (slotsPerPage() != _laidOutPage && !_dragging)
+        Reinitialize();  // the viewport's width changed how many slots a page holds
+    else if (ChildCount() != _laidOutCount)
         Layout();  // panels were added or removed
     else if (_endless)
         PlacePanels();
@@ -261,7 +303,7 @@ void ScrollSnap::OnPointerUp(PointerEventData&) {
     _pressed = false;
     if (!_dragging) return;  // a tap: the view stays
     _dragging = false;
-    const float step = Step();
+    const float step = PageStep();
     const float moved =
         ContentX() - _pressContentX;  // > 0: content went right, towards earlier panels
     const float seconds = static_cast<float>(Time::unscaledTime() - _pressTime);

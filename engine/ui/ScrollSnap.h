@@ -1,8 +1,13 @@
-// A horizontal paged scroll view that snaps to its panels. It sits on the
+// A horizontal paged scroll view that snaps to its pages. It sits on the
 // viewport element; the children of its content element are the panels,
 // laid out left to right one step apart (the step is the viewport's width,
 // or panelWidth, plus spacing), and the view always comes to rest with one
-// panel centred.
+// page centred. A page is one panel, or with panelsPerPage a row of panel
+// slots: 0 fits as many whole slots as the viewport holds, so a page shows
+// whole panels only and one swipe turns a whole page, on any screen width.
+// Leading slots stay empty before the first panel (room for a figure that
+// stands beside it). The panel-count, current-panel and go-to-panel
+// operations count pages.
 //
 // Swipes and drags move the content under the finger and, on release, snap
 // to the next or previous panel when the drag went far enough (or fast
@@ -63,10 +68,21 @@ public:
     /// Panels wrap round in both directions.
     bool endless() const { return _endless; }
     void SetEndless(bool on);
+    /// Panel slots a page holds (default 1); 0: as many whole slots as the
+    /// viewport is wide (at least one), spread over its whole width and laid
+    /// out again when the width changes.
+    int panelsPerPage() const { return _panelsPerPage; }
+    void SetPanelsPerPage(int n);
+    /// Empty slots before the first panel (default 0).
+    int leadingSlots() const { return _leadingSlots; }
+    void SetLeadingSlots(int n);
+    /// Panel slots on each page as laid out now.
+    int slotsPerPage() const;
 
-    /// Number of panels (active children of the content).
+    /// Number of pages (of the active children of the content, with the
+    /// leading slots; one per panel by default).
     int panelCount() const;
-    /// Index of the panel the view shows or moves to.
+    /// Index of the page the view shows or moves to.
     int currentPanel() const { return _current; }
     /// Moves to the panel (clamped; wrapped when endless) with the snap tween.
     void GoToPanel(int panel);
@@ -77,6 +93,8 @@ public:
     void PreviousPanel();
     /// True while a drag moves the content.
     bool isDragging() const { return _dragging; }
+    /// True while a drag or a snap moves the content.
+    bool isMoving() const { return _dragging || _snap.IsActive(); }
     /// Reads the panels again and lays them out, keeping the current panel.
     void Reinitialize();
 
@@ -91,7 +109,10 @@ public:
     std::string TypeName() const override { return "ScrollSnap"; }
 
 private:
+    float BaseStep() const;
     float Step() const;
+    float PageStep() const;
+    int ChildCount() const;
     float SlotWidth() const;
     float ViewportWidth() const;
     float ContentXFor(float virtualPanel) const;
@@ -113,6 +134,8 @@ private:
     Ease _ease = Ease::OutCubic;
     float _swipeThreshold = 0.15f;
     bool _endless = false;
+    int _panelsPerPage = 1;
+    int _leadingSlots = 0;
 
     int _current = 0;
     int _virtual = 0;  // panel index without wrapping (endless scrolling)
@@ -124,6 +147,7 @@ private:
     int _pressVirtual = 0;
     double _pressTime = 0;
     int _laidOutCount = -1;
+    int _laidOutPage = -1;
 };
 
 }  // namespace engine::ui

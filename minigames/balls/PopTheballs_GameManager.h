@@ -23,7 +23,7 @@ public:
     /// The tag a popped ball carries until it is removed.
     static constexpr const char* PoppedTag = "Untagged";
 
-    /// The star burst template (set in content).
+    /// The star burst template (set by the template builder).
     engine::Ref<engine::GameObject> spawnStar;
     /// Found on the first frame.
     engine::Ref<PopTheballs_Nozzle> nozzle;

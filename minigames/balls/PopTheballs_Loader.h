@@ -21,7 +21,7 @@ public:
     /// Wall thickness given to the walls component, world units.
     static constexpr float WallDepth = 4.0f;
 
-    /// The game templates to pick from (set in content).
+    /// The game templates to pick from (set by the template builder).
     std::vector<engine::Ref<engine::GameObject>> allPrefabs;
     /// The main camera (taken on the first frame).
     engine::Ref<engine::Camera> cam;

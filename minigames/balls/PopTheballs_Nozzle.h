@@ -35,7 +35,7 @@ public:
     /// Balls that carry the current letter (the first ones shot).
     static constexpr int LetterBallCount = 6;
 
-    /// The three ball looks (set in content).
+    /// The three ball looks (set by the template builder).
     std::vector<engine::Ref<engine::GameObject>> ballPrefabs;
     /// Upward launch speed, world units per second.
     float verticalSpeed = 50.0f;

@@ -45,6 +45,9 @@ engine::Routine BoatGame_CorrectImage::Setup() {
 }
 
 void BoatGame_CorrectImage::ImageDragStart(engine::GameObject*, engine::Vector3) {
+    // A picture grabbed again while it shakes after a wrong drop follows the
+    // finger from here: its return is over.
+    CancelReturn();
     if (HandInstruction* hands = HandInstruction::Instance())
         if (gameManager) hands->HideInstruction(gameManager->InstructionKey);
     minigames::PlayClip("click");
@@ -63,7 +66,9 @@ void BoatGame_CorrectImage::ImageDragComplete(engine::GameObject*, engine::Vecto
         } else {
             minigames::PlayClip(minigames::WrongClip);
             if (gameManager) gameManager->CountWrongDrop();
-            StartRoutine(ReturnRoutine());
+            CancelReturn();
+            _returning = true;
+            _return = StartRoutine(ReturnRoutine());
             if (playerAnimation) playerAnimation->WrongAnimation();
         }
     }
@@ -90,10 +95,18 @@ void BoatGame_CorrectImage::RightDrop(engine::Vector3 spot) {
 }
 
 engine::Routine BoatGame_CorrectImage::ReturnRoutine() {
-    minigames::ShakeWrong(gameObject());
+    _shake = minigames::ShakeWrong(gameObject());
     co_await engine::WaitForSeconds(0.8f);
     transform().SetLocalScale({2, 2, 2});
     transform().SetPosition({initialPos.x, initialPos.y, 0});
+    _returning = false;
+}
+
+void BoatGame_CorrectImage::CancelReturn() {
+    if (!_returning) return;
+    StopRoutine(_return);
+    _shake.Kill();
+    _returning = false;
 }
 
 }  // namespace boat

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/DragDropHandler.h"
+#include "engine/animation/Tween.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -50,10 +51,20 @@ public:
     /// Complete drag: a right drop on a free spot, or a wrong drop.
     void ImageDragComplete(engine::GameObject* piece, engine::Vector3 original);
 
+    /// True while a wrong drop's shake and return are under way.
+    bool isReturning() const { return _returning; }
+
 private:
     engine::Routine Setup();
     void RightDrop(engine::Vector3 spot);
     engine::Routine ReturnRoutine();
+    void CancelReturn();
+
+    // The return after a wrong drop owns the picture's motion until it ends
+    // or a new grab takes the picture back.
+    engine::RoutineHandle _return;
+    engine::Tween _shake;
+    bool _returning = false;
 };
 
 }  // namespace boat

@@ -43,6 +43,27 @@ void BoatGame_GameManager::Start() {
     StartRoutine(ImageRoutine(n));
 }
 
+void BoatGame_GameManager::Update() {
+    // The hand carries its copy onto the boat only while no finger holds a
+    // picture: beside a dragged picture it would show a second one moving.
+    HandInstruction* hands = HandInstruction::Instance();
+    if (!hands || InstructionKey < 0) return;
+    if (FingerOnAPicture())
+        hands->PauseInstruction(InstructionKey);
+    else
+        hands->ResumeInstruction(InstructionKey);
+}
+
+bool BoatGame_GameManager::FingerOnAPicture() const {
+    const engine::GameObject* set = spawnedImage.get();
+    if (!set) return false;
+    for (const engine::Transform* child : set->transform().children()) {
+        const auto* drag = child->gameObject().GetComponent<DragDropHandler>();
+        if (drag && drag->isActiveAndEnabled() && drag->isTouched()) return true;
+    }
+    return false;
+}
+
 void BoatGame_GameManager::SpawnBoat() {
     if (!boatPrefab) {
         engine::Debug::LogError("Boat game: no boat template");

@@ -78,6 +78,8 @@ public:
     /// Starts a fresh game: clears what a game left midway kept, the wave
     /// sound, the boat and the picture routine.
     void Start() override;
+    /// Keeps the tutorial hand still while a finger holds a picture.
+    void Update() override;
     /// Creates the boat and sails it in.
     void SpawnBoat();
     /// The ending routine: victory, fade, the boat sails off, clean-up.
@@ -97,6 +99,7 @@ public:
 
 private:
     engine::Routine ImageRoutine(int n);
+    bool FingerOnAPicture() const;
 
     engine::Ref<engine::AudioSource> _wave;
     int _wrongDrops = 0;

@@ -31,14 +31,18 @@ engine::Routine BoatGame_OtherImage::Setup() {
 }
 
 void BoatGame_OtherImage::ImageDragStart(engine::GameObject*, engine::Vector3) {
+    // Grabbed again while it shakes: it follows the finger from here.
+    CancelReturn();
     minigames::PlayClip("click");
     transform().SetLocalScale({1, 1, 1});
 }
 
 void BoatGame_OtherImage::ImageDragComplete(engine::GameObject*, engine::Vector3) {
-    minigames::WrongMove(gameObject());
+    CancelReturn();
+    _shake = minigames::WrongMove(gameObject());
     if (gameManager) gameManager->CountWrongDrop();
-    StartRoutine(ReturnRoutine());
+    _returning = true;
+    _return = StartRoutine(ReturnRoutine());
 }
 
 engine::Routine BoatGame_OtherImage::ReturnRoutine() {
@@ -46,6 +50,14 @@ engine::Routine BoatGame_OtherImage::ReturnRoutine() {
     co_await engine::WaitForSeconds(0.8f);
     transform().SetLocalScale({2, 2, 2});
     transform().SetPosition({initialPos.x, initialPos.y, 0});
+    _returning = false;
+}
+
+void BoatGame_OtherImage::CancelReturn() {
+    if (!_returning) return;
+    StopRoutine(_return);
+    _shake.Kill();
+    _returning = false;
 }
 
 }  // namespace boat

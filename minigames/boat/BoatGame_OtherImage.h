@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/DragDropHandler.h"
+#include "engine/animation/Tween.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -30,9 +31,19 @@ public:
     /// Complete drag: always wrong.
     void ImageDragComplete(engine::GameObject* piece, engine::Vector3 original);
 
+    /// True while a drop's shake and return are under way.
+    bool isReturning() const { return _returning; }
+
 private:
     engine::Routine Setup();
     engine::Routine ReturnRoutine();
+    void CancelReturn();
+
+    // The return owns the picture's motion until it ends or a new grab
+    // takes the picture back.
+    engine::RoutineHandle _return;
+    engine::Tween _shake;
+    bool _returning = false;
 };
 
 }  // namespace boat

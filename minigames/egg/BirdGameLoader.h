@@ -15,7 +15,7 @@ namespace egg {
 /// The loader of the egg tapping game.
 class BirdGameLoader final : public engine::ComponentOf<BirdGameLoader> {
 public:
-    /// Physics layer of the birds (set in content; negative: matrix left alone).
+    /// Physics layer of the birds (set by the template builder; negative: matrix left alone).
     int birdLayer = -1;
     /// Physics layer of the scroll, the only one the birds touch.
     int scrollLayer = -1;

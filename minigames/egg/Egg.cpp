@@ -19,7 +19,8 @@ void Egg::ClickAction() {
     Manager* game = manager.get();
     if (game) game->HideInstruction();
     if (blankEgg) {
-        minigames::WrongMove(gameObject());
+        minigames::PlayClip(minigames::WrongClip);
+        StartRoutine(ShakeWhenSettled());
         return;
     }
     if (_cracking || !game) return;
@@ -27,6 +28,18 @@ void Egg::ClickAction() {
     minigames::PlayClip("taptheeggs_eggcracking");
     game->StartRoutine(
         game->SpawnBrokenEgg(eggNumber, engine::Ref<engine::GameObject>(gameObject())));
+}
+
+void Egg::RollTo(engine::Vector3 spot, float seconds) {
+    _settled = false;
+    engine::Tweens::Move(transform(), spot, seconds).OnComplete(this, [this] { _settled = true; });
+}
+
+engine::Routine Egg::ShakeWhenSettled() {
+    co_await engine::WaitUntil([this] { return _settled; });
+    // A shake still running ends first, on the spot it started from.
+    if (_shake.IsActive()) _shake.Kill(true);
+    _shake = minigames::ShakeWrong(gameObject());
 }
 
 }  // namespace egg

@@ -2,8 +2,11 @@
 #pragma once
 
 #include "common/ClickHandler.h"
+#include "engine/animation/Tween.h"
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 
 namespace egg {
 
@@ -32,8 +35,24 @@ public:
     /// True once a letter egg has started cracking.
     bool cracking() const { return _cracking; }
 
+    /// The egg will roll to its row spot (it is not settled until then).
+    void ExpectRoll() { _settled = false; }
+    /// Rolls the egg to its row spot (world units) over seconds.
+    void RollTo(engine::Vector3 spot, float seconds);
+    /// The roll did not happen (no spot): the egg stays where it is.
+    void Settle() { _settled = true; }
+    /// True once the egg rests on its row spot (or was never going to roll).
+    bool settled() const { return _settled; }
+
 private:
+    engine::Routine ShakeWhenSettled();
+
     bool _cracking = false;
+    // The roll owns the egg's position while it lasts; a shake of a blank
+    // egg tapped meanwhile waits for the roll to end, so that it shakes
+    // around the row spot and ends there.
+    bool _settled = true;
+    engine::Tween _shake;
 };
 
 }  // namespace egg

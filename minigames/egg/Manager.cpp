@@ -76,7 +76,10 @@ engine::Routine Manager::Spawning() {
         const int i = minigames::RandomNumberChooser(randomNumber, n);
         engine::GameObject& egg = engine::Instantiate(*eggs[static_cast<size_t>(i)], entry,
                                                       transform().rotationZ(), &transform());
-        if (Egg* e = egg.GetComponent<Egg>()) e->eggNumber = i;
+        if (Egg* e = egg.GetComponent<Egg>()) {
+            e->eggNumber = i;
+            e->ExpectRoll();
+        }
         spawnedEggs[static_cast<size_t>(a)] = egg;
     }
     LabelEggs();
@@ -111,10 +114,17 @@ void Manager::LabelEggs() {
 engine::Routine Manager::Rolling() {
     for (int a = 0; a < EggCount; ++a) {
         engine::GameObject* egg = spawnedEggs[static_cast<size_t>(a)].get();
-        if (!egg || egg->isDestroyRequested() || static_cast<size_t>(a) >= positions.size())
+        if (!egg || egg->isDestroyRequested()) continue;
+        Egg* e = egg->GetComponent<Egg>();
+        if (static_cast<size_t>(a) >= positions.size()) {
+            if (e) e->Settle();
             continue;
-        if (Egg* e = egg->GetComponent<Egg>(); e && e->cracking()) continue;
-        engine::Tweens::Move(egg->transform(), positions[static_cast<size_t>(a)], 2.0f);
+        }
+        if (e && e->cracking()) continue;
+        if (e)
+            e->RollTo(positions[static_cast<size_t>(a)], 2.0f);
+        else
+            engine::Tweens::Move(egg->transform(), positions[static_cast<size_t>(a)], 2.0f);
         co_await engine::WaitForSeconds(0.2f);
     }
     co_await engine::WaitForSeconds(1.7f);

@@ -39,7 +39,7 @@ public:
     /// hand leaves the letter readable (world units from the egg's centre).
     static constexpr engine::Vector3 HandOffset{0, -0.6f, 0};
 
-    /// Egg templates, one per egg of the row (set in content).
+    /// Egg templates, one per egg of the row (set by the template builder).
     std::vector<engine::Ref<engine::GameObject>> eggs;
     /// The broken shell of each egg template, same index.
     std::vector<engine::Ref<engine::GameObject>> brokenEggs;

@@ -58,7 +58,7 @@ public:
     static constexpr int DragOrder = 30;
     static constexpr int RestOrder = 20;
 
-    // --- set in content ---
+    // --- set by the template builder ---
     /// The mascot's car, moved along x at entry and exit.
     engine::Ref<engine::GameObject> car;
     /// One jigsaw template per letter; the text after the first "_" of a

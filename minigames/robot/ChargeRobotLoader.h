@@ -17,7 +17,7 @@ namespace robot {
 /// The loader of the charge-the-robot game.
 class ChargeRobotLoader final : public engine::ComponentOf<ChargeRobotLoader> {
 public:
-    /// The robot game templates (set in content).
+    /// The robot game templates (set by the template builder).
     std::vector<engine::Ref<engine::GameObject>> chargeRobotPrefabs;
 
     ChargeRobotLoader() = default;

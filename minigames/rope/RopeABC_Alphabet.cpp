@@ -56,6 +56,8 @@ std::string RopeABC_Alphabet::Label() const {
 }
 
 void RopeABC_Alphabet::OnDragStart(engine::GameObject*, engine::Vector3) {
+    CancelReturn();
+    if (RopeABC_GameManager* m = gameManager.get()) m->HideInstruction();
     minigames::PlayClip("tangram_drop");
 }
 
@@ -77,7 +79,7 @@ void RopeABC_Alphabet::DragAlphabet(engine::GameObject*, engine::Vector3) {
     const engine::Vector3 p = transform().position();
     if (Near(p, cloud1.get(), dino1.get())) {
         if (LabelOf(cloud1.get()) != Label()) {
-            StartRoutine(ReturnRoutine());
+            _return = StartRoutine(ReturnRoutine());
             Fire(dino1.get(), false);
             return;
         }
@@ -87,11 +89,11 @@ void RopeABC_Alphabet::DragAlphabet(engine::GameObject*, engine::Vector3) {
     if (!Near(p, cloud2.get(), dino2.get())) {
         Fire(dino1.get(), false);
         Fire(dino2.get(), false);
-        StartRoutine(ReturnRoutine());
+        _return = StartRoutine(ReturnRoutine());
         return;
     }
     if (LabelOf(cloud2.get()) != Label()) {
-        StartRoutine(ReturnRoutine());
+        _return = StartRoutine(ReturnRoutine());
         Fire(dino2.get(), false);
         return;
     }
@@ -118,13 +120,22 @@ void RopeABC_Alphabet::RightDrop(engine::GameObject& cloud, engine::GameObject* 
 }
 
 engine::Routine RopeABC_Alphabet::ReturnRoutine() {
+    _returning = true;
     if (gameManager) gameManager->CountDrop(false);
-    minigames::WrongMove(gameObject());
+    _shake = minigames::WrongMove(gameObject());
     co_await engine::WaitForSeconds(0.8f);
     transform().SetPosition(initialPos);
     co_await engine::WaitForSeconds(0.3f);
+    _returning = false;
     if (auto* attachment = rope ? rope->GetComponent<RopeABC_Attachment>() : nullptr)
         StartRoutine(attachment->AttachObj());
+}
+
+void RopeABC_Alphabet::CancelReturn() {
+    if (!_returning) return;
+    StopRoutine(_return);
+    _shake.Kill();
+    _returning = false;
 }
 
 }  // namespace rope

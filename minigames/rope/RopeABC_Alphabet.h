@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/DragDropHandler.h"
+#include "engine/animation/Tween.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
@@ -35,18 +36,28 @@ public:
     RopeABC_Alphabet(const RopeABC_Alphabet& o) : ComponentOf(o), rope(o.rope) {}
 
     void Start() override;
-    /// Begin drag: "tangram_drop".
+    /// Begin drag: hides the tutorial hand, "tangram_drop"; a letter grabbed
+    /// again during its return follows the finger from here.
     void OnDragStart(engine::GameObject* letter, engine::Vector3 original);
     /// Release: judged against the left target first, then the right one.
     void DragAlphabet(engine::GameObject* letter, engine::Vector3 original);
     /// The letter's label text ("" without one).
     std::string Label() const;
+    /// True while a wrong drop's shake and return are under way.
+    bool isReturning() const { return _returning; }
 
 private:
     static bool Near(engine::Vector3 p, const engine::GameObject* cloud,
                      const engine::GameObject* dino);
     void RightDrop(engine::GameObject& cloud, engine::GameObject* dino);
     engine::Routine ReturnRoutine();
+    void CancelReturn();
+
+    // The return owns the letter's motion until it ends or a new grab takes
+    // the letter back.
+    engine::RoutineHandle _return;
+    engine::Tween _shake;
+    bool _returning = false;
 };
 
 }  // namespace rope

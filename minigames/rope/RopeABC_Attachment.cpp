@@ -37,6 +37,13 @@ engine::Routine RopeABC_Attachment::AttachObj() {
     co_await engine::WaitForSeconds(0.2f);
     auto* body = letterAttach ? letterAttach->GetComponent<engine::Rigidbody2D>() : nullptr;
     if (!hinge || !body) co_return;
+    // Grabbed again meanwhile: the finger holds the letter, not the rope.
+    const auto* held = letterAttach->GetComponent<RopeABC_Alphabet>();
+    const DragDropHandler* drag = held ? held->dragDropHandler.get() : nullptr;
+    if (drag && drag->isTouched()) {
+        engine::Destroy(hinge.get());
+        co_return;
+    }
     hinge->SetAutoConfigureConnectedAnchor(false);
     hinge->SetConnectedBody(body);
     hinge->SetConnectedAnchor(letterAnchor);

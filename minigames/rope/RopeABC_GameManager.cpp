@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/DragDropHandler.h"
+#include "common/HandInstruction.h"
 #include "engine/core/Debug.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -10,7 +12,9 @@
 #include "minigames/rope/RopeABC_Alphabet.h"
 #include "minigames/rope/RopeABC_Attachment.h"
 #include "minigames/rope/RopeABC_Loader.h"
+#include "minigames/shared/ColliderLock.h"
 #include "minigames/shared/CurrentLetter.h"
+#include "minigames/shared/GameSounds.h"
 #include "minigames/shared/IndexBag.h"
 #include "minigames/shared/StarBurst.h"
 #include "minigames/shared/VictoryAnim.h"
@@ -70,6 +74,52 @@ void RopeABC_GameManager::Start() {
         const int k = minigames::RandomNumberChooser(randomNumber, n);
         if (k >= 0) SetLabel(ropeText[static_cast<size_t>(k)].get(), i < 2 ? capital : small);
     }
+    StartRoutine(ShowInstruction());
+}
+
+engine::GameObject* RopeABC_GameManager::TutorialLetter() const {
+    // A capital still hanging, else any letter still hanging.
+    engine::GameObject* any = nullptr;
+    for (const auto& ref : ropeText) {
+        engine::GameObject* letter = ref.get();
+        auto* alphabet = letter ? letter->GetComponent<RopeABC_Alphabet>() : nullptr;
+        if (!alphabet || letter->isDestroyRequested() || alphabet->isReturning()) continue;
+        if (alphabet->Label() == minigames::UpperLetterText()) return letter;
+        if (!any) any = letter;
+    }
+    return any;
+}
+
+engine::Routine RopeABC_GameManager::ShowInstruction() {
+    co_await engine::WaitForSeconds(instructionDelay);
+    _instructionShown = true;
+    minigames::PlayClip(instructionClip);
+    engine::GameObject* letter = _picked ? nullptr : TutorialLetter();
+    HandInstruction* hands = HandInstruction::Instance();
+    if (!letter) co_return;
+    if (!hands) {
+        engine::Debug::LogError("Rope letters: no tutorial hand in the scene");
+        co_return;
+    }
+    const bool capital =
+        letter->GetComponent<RopeABC_Alphabet>()->Label() == minigames::UpperLetterText();
+    engine::GameObject* cloud = cloudText.size() > 1 ? cloudText[capital ? 0 : 1].get() : nullptr;
+    if (!cloud) co_return;
+    // A lifeless copy: no game component, input, collider or physics body.
+    engine::GameObject& copy = engine::Instantiate(*letter, &transform());
+    copy.SetName(letter->name() + "_Hand");
+    if (auto* a = copy.GetComponent<RopeABC_Alphabet>()) a->SetEnabled(false);
+    if (auto* d = copy.GetComponent<DragDropHandler>()) d->SetEnabled(false);
+    if (auto* body = copy.GetComponent<engine::Rigidbody2D>()) body->SetSimulated(false);
+    minigames::ToggleCollider(&copy, false);
+    InstructionKey = hands->ShowDragInstruction(letter->transform().position(),
+                                                cloud->transform().position(), 1, 0.1f, &copy);
+}
+
+void RopeABC_GameManager::HideInstruction() {
+    _picked = true;
+    if (HandInstruction* hands = HandInstruction::Instance())
+        hands->HideInstruction(InstructionKey);
 }
 
 void RopeABC_GameManager::SpawnStar(engine::Vector3 position) {

@@ -3,6 +3,10 @@
 // under it, show the capital (left) and the small letter (right). The child
 // pulls letters off their ropes onto the matching cloud; after four right
 // drops the game cheers, showers stars and removes itself a second later.
+// Like the other sorting games it shows what to do once the letters hang
+// (without it a child had no hint at all): the tutorial hand carries a copy
+// of a capital onto the capital cloud while the game's own instruction is
+// spoken, until the first letter is picked up.
 //
 // The ropes are built from the rope builder on the manager's wake, one per
 // hanging letter, from a fixed point above the letter down to its top; the
@@ -11,6 +15,7 @@
 // letter never catches another rope.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +23,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/media/AudioClip.h"
 #include "engine/physics/RopeBuilder.h"
 
 namespace rope {
@@ -45,6 +52,13 @@ public:
     float letterTop = 0.9f;
     /// The layer of the hanging letters (ropes ignore it and their own).
     int letterLayer = 0;
+    /// The spoken instruction, played when the tutorial hand first shows.
+    std::shared_ptr<engine::AudioClip> instructionClip;
+    /// Seconds from the game's first frame to the hand and the instruction
+    /// (the letters hang on their ropes by then).
+    float instructionDelay = 1.0f;
+    /// Tutorial hand key; negative until the hand is shown.
+    int InstructionKey = -1;
 
     RopeABC_GameManager() = default;
     /// Copies the set-up, not the play.
@@ -58,7 +72,9 @@ public:
           ropeSettings(o.ropeSettings),
           ropeTop(o.ropeTop),
           letterTop(o.letterTop),
-          letterLayer(o.letterLayer) {}
+          letterLayer(o.letterLayer),
+          instructionClip(o.instructionClip),
+          instructionDelay(o.instructionDelay) {}
 
     /// Builds the ropes and sets the collision matrix.
     void Awake() override;
@@ -69,6 +85,11 @@ public:
     void VictoryAnim();
     /// The victory, the loader's completion, and the removal 1 s later.
     void EndGame();
+    /// Hides the tutorial hand (a letter was picked up); later hands are not shown.
+    void HideInstruction();
+    /// True once the instruction was spoken (and the hand shown, unless a
+    /// letter had been picked up before).
+    bool instructionShown() const { return _instructionShown; }
 
     /// Notes a right or wrong drop (bot and tests).
     void CountDrop(bool right) { ++(right ? _rightDrops : _wrongDrops); }
@@ -79,10 +100,14 @@ public:
 
 private:
     void BuildRopes();
+    engine::Routine ShowInstruction();
+    engine::GameObject* TutorialLetter() const;
     std::vector<engine::Rope> _ropes;
     int _rightDrops = 0;
     int _wrongDrops = 0;
     bool _ended = false;
+    bool _picked = false;
+    bool _instructionShown = false;
 };
 
 }  // namespace rope

@@ -18,7 +18,7 @@ namespace rope {
 /// The loader of the rope letters game.
 class RopeABC_Loader final : public engine::ComponentOf<RopeABC_Loader> {
 public:
-    /// The game templates (set in content).
+    /// The game templates (set by the template builder).
     std::vector<engine::Ref<engine::GameObject>> allPrefabs;
 
     RopeABC_Loader() = default;

@@ -49,7 +49,7 @@ public:
     static constexpr int ReturnedOrder = 50;
     static constexpr int PlacedOrder = -10;
 
-    // --- set in content ---
+    // --- set by the template builder ---
     /// The mascot, moved along x at entry.
     engine::Ref<engine::GameObject> dino;
     /// The see-saw beam, rotated about z.

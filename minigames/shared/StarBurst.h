@@ -1,5 +1,5 @@
 // The star burst of a right move: a copy of the game's star template at a
-// point, at the scene root. The star template (built in content) removes
+// point, at the scene root. The star template (built by the kit, look/StarTemplate.h) removes
 // itself once its animation is over; games never destroy stars.
 #pragma once
 
@@ -22,7 +22,7 @@ engine::GameObject* SpawnStarAtDepth(const engine::GameObject* starTemplate,
 inline constexpr float StarLifetime = 0.9f;
 
 /// The star's own behaviour: grows, spins and fades over StarLifetime, then
-/// destroys its object. Content puts it on the star template.
+/// destroys its object. The template builder puts it on the star template.
 class StarBurst final : public engine::ComponentOf<StarBurst> {
 public:
     /// Starts the animation and the self-removal.

@@ -27,7 +27,7 @@ engine::AssetHandle<engine::GameObject> StartBuild(const GameBuilder& build);
 /// Variant pick of a slot's template.
 class VariantLoader final : public engine::ComponentOf<VariantLoader> {
 public:
-    /// The builders of the games to pick from (set in content).
+    /// The builders of the games to pick from (set by the template builder).
     std::vector<GameBuilder> variants;
 
     /// Picks a variant and starts its build; the instance follows when the

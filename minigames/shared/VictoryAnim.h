@@ -5,10 +5,9 @@
 //
 //     minigames::VictoryAnim(*this, spawnStar.get(), {.clip = "victory_2", .starZ = -2});
 //
-// Variants: the tracing game shows one star and no shower (starCount 0 and
-// its own star), and starts completion itself after the clip
-// (startCompletion false, using the returned clip length); the rope game
-// starts no completion at all; the tangram game showers 15 stars.
+// Variants: the rope game starts no completion at all (its loader does);
+// the tangram game showers 15 stars; the tracing game adds a star on the
+// finished letter to the shower.
 #pragma once
 
 #include <optional>

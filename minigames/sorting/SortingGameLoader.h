@@ -18,9 +18,9 @@
 /// Picks and instantiates one sorting game of the slot.
 class SortingGameLoader final : public engine::ComponentOf<SortingGameLoader> {
 public:
-    /// The builders of this slot's sorting games (set in content).
+    /// The builders of this slot's sorting games (set by the template builder).
     std::vector<minigames::GameBuilder> gamePrefabs;
-    /// The slot's spoken instruction (set in content).
+    /// The slot's spoken instruction (set by the template builder).
     std::shared_ptr<engine::AudioClip> instructionClip;
 
     /// The spoken instruction of the slot (null when none was set).

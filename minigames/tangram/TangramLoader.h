@@ -16,7 +16,7 @@
 /// Instantiates the tangram of the current letter.
 class TangramLoader final : public engine::ComponentOf<TangramLoader> {
 public:
-    /// The 26 tangram templates, index 0 for "A" up to 25 for "Z" (set in content).
+    /// The 26 tangram templates, index 0 for "A" up to 25 for "Z" (set by the template builder).
     std::vector<engine::Ref<engine::GameObject>> tangrams;
     /// The template of a capital 'A'-'Z' when tangrams has none for it, or
     /// null when there is none.

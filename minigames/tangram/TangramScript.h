@@ -44,7 +44,7 @@ public:
     static constexpr int ReturnedSpriteOrder = 20;
     static constexpr int ReturnedCanvasOrder = 30;
 
-    // --- set in content ---
+    // --- set by the template builder ---
     engine::Ref<engine::GameObject> dino;
     /// Holds the slots.
     engine::Ref<engine::GameObject> alphabetsFaded;

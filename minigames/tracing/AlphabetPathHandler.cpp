@@ -7,10 +7,10 @@
 #include "common/DragDropHandler.h"
 #include "engine/core/Debug.h"
 #include "engine/physics/Physics2D.h"
-#include "flow/GameScreenHandler.h"
 #include "minigames/shared/CurrentLetter.h"
 #include "minigames/shared/GameSounds.h"
 #include "minigames/shared/StarBurst.h"
+#include "minigames/shared/VictoryAnim.h"
 #include "minigames/tracing/ScratchCardEffect.h"
 
 namespace {
@@ -40,6 +40,10 @@ engine::GameObject* ChildAt(engine::GameObject* parent, int index) {
 
 AlphabetPathHandler* AlphabetPathHandler::Instance() {
     return _instance.get();
+}
+
+TracedStroke* TracedStroke::Current() {
+    return AlphabetPathHandler::Instance();
 }
 
 void AlphabetPathHandler::Awake() {
@@ -123,7 +127,7 @@ void AlphabetPathHandler::CheckDrag(engine::GameObject* point, engine::Vector3 p
     // was carried off the band last frame is sent back now.
     if (!pointCollider || !path || !engine::Physics2D::IsTouching(*pointCollider, *path)) {
         ++DragCount;
-        SendBack(*point, _initialPos);
+        SendBack(*point, _initialPos, true);
         return;
     }
     point->transform().SetPosition(pos);
@@ -147,19 +151,30 @@ void AlphabetPathHandler::CheckAns(engine::GameObject* point, engine::Vector3 /*
     engine::GameObject* p1temp = engine::GameObject::Find("p1temp");
     if (!p1 || !p1temp) return;
     _initialPos = p1temp->transform().position();
-    // The point goes back to the start, so the colour of this attempt goes
-    // too; the next attempt starts a new stamp list.
-    SendBack(*p1, _initialPos);
+    // The colour of the part traced stays; the next attempt starts a new
+    // stamp list (and from the start, so its progress starts over).
+    SendBack(*p1, _initialPos, false);
     if (ScratchCardEffect* scratch = ScratchCardEffect::Instance()) scratch->CreateNewList = true;
 }
 
-void AlphabetPathHandler::SendBack(engine::GameObject& point, engine::Vector3 to) {
+void AlphabetPathHandler::SendBack(engine::GameObject& point, engine::Vector3 to,
+                                   bool eraseAttempt) {
     point.transform().SetPosition(to);
     _progress = 0;
     if (ScratchCardEffect* scratch = ScratchCardEffect::Instance()) {
         scratch->isPressed = false;
-        scratch->ClearTrace();
+        if (eraseAttempt) scratch->ClearTrace();
     }
+    ++_sendBacks;
+    minigames::PlayClip(SlipClip);
+    Wobble(point);
+}
+
+void AlphabetPathHandler::Wobble(engine::GameObject& point) {
+    // A scale punch: it never moves the point, so a new press may drag it at once.
+    if (_wobble.IsActive()) _wobble.Kill(true);
+    _wobble = engine::Tweens::PunchScale(point.transform(), {WobblePunch, WobblePunch, 0},
+                                         WobbleSeconds, WobbleVibrato, 1.0f);
 }
 
 void AlphabetPathHandler::CheckIfClicked(engine::GameObject* dot) {
@@ -189,9 +204,11 @@ engine::Routine AlphabetPathHandler::Completion() {
     co_await engine::WaitForSeconds(NameDelay);
     if (const char letter = minigames::FirstLetter()) minigames::PlayLetterName(letter);
     co_await engine::WaitForSeconds(VictoryDelay);
-    minigames::PlayClip(VictoryClip);
+    // The finished letter gets its star and the screen the same shower of
+    // stars as every other game's victory (one small star alone was a
+    // meagre reward for the hardest game); the display starts the completion.
     if (originalSprite) SpawnStar(originalSprite->transform().position());
-    StartRoutine(GameScreenHandler::OnGameComplete());
+    minigames::VictoryAnim(*this, spawnStar.get(), {.clip = VictoryClip});
 }
 
 void AlphabetPathHandler::SpawnStar(engine::Vector3 position) {

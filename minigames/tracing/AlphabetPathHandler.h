@@ -14,35 +14,50 @@
 // finger while it stays on the band (stamps of colour are laid under it,
 // ScratchCardEffect.h); leaving the band sends the point back to the
 // stroke's start, erases that attempt's stamps and ignores the drag until
-// the finger is pressed again. Releasing on the end zone, once the point has
-// been carried along the stroke, completes the stroke: its filled picture
-// shows and the next stroke opens. After the last stroke the finished letter
-// shows, its name is spoken, "victory_1" plays with a star, and the game
-// screen's completion routine starts on this component.
+// the finger is pressed again. A release anywhere but the end zone also
+// sends the point back to the start, but the colour laid so far stays (the
+// next attempt lays a new list of stamps). Whenever the point is sent back
+// the child hears a soft "slip" and sees the point wobble, so the jump back
+// is never silent. Releasing on the end zone, once the point has been
+// carried along the stroke, completes the stroke: its filled picture shows
+// and the next stroke opens. After the last stroke the finished letter
+// shows, its name is spoken, and the victory display of the other games
+// plays ("victory_1", a star on the letter and a shower of stars over the
+// screen), which starts the game screen's completion routine on this
+// component.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "engine/animation/Tween.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/physics/Collider2D.h"
+#include "minigames/tracing/TracedStroke.h"
 
 /// The stroke sequence of one tracing letter.
-class AlphabetPathHandler final : public engine::ComponentOf<AlphabetPathHandler> {
+class AlphabetPathHandler final : public engine::ComponentOf<AlphabetPathHandler>,
+                                  public TracedStroke {
 public:
     /// Name of the clip played when a point is picked up and released.
     static constexpr const char* ClickClip = "tracing_clickandrelease";
     /// Name of the victory clip.
     static constexpr const char* VictoryClip = "victory_1";
+    /// Name of the soft clip played when the point is sent back to its start.
+    static constexpr const char* SlipClip = "tracing_slip";
+    /// The wobble of a point sent back: a scale punch, seconds, vibrato.
+    static constexpr float WobblePunch = 0.35f;
+    static constexpr float WobbleSeconds = 0.4f;
+    static constexpr int WobbleVibrato = 8;
     /// Seconds from the last stroke to the letter's name, and from the name to the victory.
     static constexpr float NameDelay = 0.5f;
     static constexpr float VictoryDelay = 1.0f;
 
-    /// The stroke objects in tracing order (set in content).
+    /// The stroke objects in tracing order (set by the template builder).
     std::vector<engine::Ref<engine::GameObject>> paths;
     /// Star burst template spawned on the finished letter.
     engine::Ref<engine::GameObject> spawnStar;
@@ -53,7 +68,7 @@ public:
     /// One filled-stroke picture per stroke, shown when that stroke is done.
     std::vector<engine::Ref<engine::GameObject>> _masks;
     /// Each stroke's centre line in its stroke object's local space, in
-    /// tracing order (set in content). A release on the end zone completes
+    /// tracing order (set by the template builder). A release on the end zone completes
     /// the stroke only once the point has been carried along most of this
     /// line, so a closed stroke (an "O") whose end meets its start is traced
     /// round and not just tapped. Empty lines (or none) skip that check.
@@ -78,7 +93,7 @@ public:
     /// current stroke, else sends it back and erases the attempt.
     void CheckDrag(engine::GameObject* point, engine::Vector3 pos);
     /// Release after a drag: completes the stroke on its end zone, else
-    /// returns the point to "p1temp" and erases the attempt.
+    /// returns the point to "p1temp", keeping the colour laid so far.
     void CheckAns(engine::GameObject* point, engine::Vector3 originalPos);
     /// Tap on the dot of i or j: completes that stroke.
     void CheckIfClicked(engine::GameObject* dot);
@@ -95,13 +110,21 @@ public:
 
     /// The point of the current stroke's centre line nearest to a world
     /// point (the point itself when the stroke has no line), world units.
-    engine::Vector2 NearestOnCurrentStroke(engine::Vector2 world) const;
+    engine::Vector2 NearestOnCurrentStroke(engine::Vector2 world) const override;
+    /// currentCount.
+    int currentStroke() const override { return currentCount; }
+    /// Counts DragCount down (not below 0).
+    void PressedAgain() override {
+        if (DragCount > 0) --DragCount;
+    }
     /// Where the current stroke's point returns to, world units.
     engine::Vector3 initialPosition() const { return _initialPos; }
     /// How far along the current stroke the point has been carried, world units.
     float progress() const { return _progress; }
     /// Whether the completion routine has started.
     bool isComplete() const { return _complete; }
+    /// Times the point was sent back to its start (the slip sign shown).
+    int sendBacks() const { return _sendBacks; }
 
     /// Becomes the instance.
     void Awake() override;
@@ -115,7 +138,8 @@ public:
 
 private:
     engine::Routine Completion();
-    void SendBack(engine::GameObject& point, engine::Vector3 to);
+    void SendBack(engine::GameObject& point, engine::Vector3 to, bool eraseAttempt);
+    void Wobble(engine::GameObject& point);
     void TrackProgress(engine::Vector3 worldPos);
     bool CarriedFarEnough() const;
     std::vector<engine::Vector2> CurrentLineWorld() const;
@@ -123,5 +147,7 @@ private:
     engine::Vector3 _initialPos;
     float _progress = 0;
     bool _complete = false;
+    int _sendBacks = 0;
+    engine::Tween _wobble;
     static inline engine::Ref<AlphabetPathHandler> _instance;
 };

@@ -13,7 +13,7 @@
 /// A guide arrow running along a path.
 class ArrowMovement final : public engine::ComponentOf<ArrowMovement> {
 public:
-    /// The path it follows (parent space; set in content).
+    /// The path it follows (parent space; set by the template builder).
     engine::BezierPath path;
     /// Path units per second.
     float speed = 1.5f;

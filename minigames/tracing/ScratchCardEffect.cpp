@@ -3,7 +3,7 @@
 #include "engine/core/Debug.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "minigames/tracing/AlphabetPathHandler.h"
+#include "minigames/tracing/TracedStroke.h"
 
 ScratchCardEffect* ScratchCardEffect::Instance() {
     return _instance.get();
@@ -30,33 +30,32 @@ int ScratchCardEffect::stampCount() const {
 }
 
 void ScratchCardEffect::Update() {
-    AlphabetPathHandler* handler = AlphabetPathHandler::Instance();
+    TracedStroke* stroke = TracedStroke::Current();
     engine::Camera* camera = engine::Camera::main();
-    if (isPressed && camera && handler && maskPrefab) {
+    if (isPressed && camera && stroke && maskPrefab) {
         const engine::Vector3 pointer = engine::Input::mousePosition();
         engine::Vector3 w = camera->ScreenToWorldPoint({pointer.x, pointer.y, 1});
         // Under the finger, on the stroke's centre line: a finger a little
         // off the centre still colours the stroke's whole width.
-        const engine::Vector2 on = handler->NearestOnCurrentStroke(w.XY());
+        const engine::Vector2 on = stroke->NearestOnCurrentStroke(w.XY());
         w = {on.x, on.y, w.z};
         if (!_anchored) {
             _anchor = w.XY();
             _anchored = true;
         } else if (engine::Vector2::Distance(w.XY(), _anchor) >= minStampDistance) {
-            if (engine::Transform* container = ContainerFor(handler->currentCount)) {
+            if (engine::Transform* container = ContainerFor(stroke->currentStroke())) {
                 Stamp(w, *container);
                 _anchor = w.XY();
-            } else if (_reportedStroke != handler->currentCount) {
-                _reportedStroke = handler->currentCount;
+            } else if (_reportedStroke != stroke->currentStroke()) {
+                _reportedStroke = stroke->currentStroke();
                 engine::Debug::LogError("ScratchCardEffect: no stamp container for stroke " +
-                                        std::to_string(handler->currentCount + 1));
+                                        std::to_string(stroke->currentStroke() + 1));
             }
         }
     } else {
         _anchored = false;
     }
-    if (handler && engine::Input::GetMouseButtonDown(0) && handler->DragCount > 0)
-        --handler->DragCount;
+    if (stroke && engine::Input::GetMouseButtonDown(0)) stroke->PressedAgain();
     if (engine::Input::GetMouseButtonUp(0)) isPressed = false;
 }
 

@@ -11,7 +11,7 @@
 // from where the attempt began), so a finger held still lays nothing.
 //
 // Stamps of stroke 0 go under the effect object itself, those of stroke k
-// under its child k - 1; content gives the effect one child per stroke after
+// under its child k - 1; the builder gives the effect one child per stroke after
 // the first. A stroke without a container lays no stamps (one error line).
 #pragma once
 
@@ -29,7 +29,7 @@ public:
     /// Default distance, world units, the finger moves between two stamps.
     static constexpr float DefaultMinStampDistance = 0.15f;
 
-    /// One colour stamp (template; set in content).
+    /// One colour stamp (template; set by the template builder).
     engine::Ref<engine::GameObject> maskPrefab;
     /// Stamps are laid while true (the path handler sets it during a drag on the stroke).
     bool isPressed = false;

@@ -163,7 +163,9 @@ engine::Routine SortUpperAndLowerScript::InitializeGame() {
     }
     ToggleRemaining(true);
 
-    if (auto* loader = GameObject::FindObjectOfType<SortingGameLoader>())
+    if (instructionClip)
+        minigames::PlayClip(instructionClip);
+    else if (auto* loader = GameObject::FindObjectOfType<SortingGameLoader>())
         minigames::PlayClip(loader->GetInstructionClip());
     else
         engine::Debug::LogError("SortUpperAndLowerScript: no SortingGameLoader in the scene");

@@ -14,6 +14,7 @@
 // collider and a text label below it (the first label among its children).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/input/Physics2DRaycaster.h"
+#include "engine/media/AudioClip.h"
 
 namespace engine {
 class SpriteRenderer;
@@ -46,7 +48,7 @@ public:
     static constexpr int SinkingSpriteOrder = 5;
     static constexpr int SinkingCanvasOrder = 6;
 
-    // --- set in content ---
+    // --- set by the template builder ---
     /// The mascot, moved along x at entry.
     engine::Ref<engine::GameObject> dino;
     /// Holds the letter items as children.
@@ -71,6 +73,11 @@ public:
     float dinoPos = 0;
     /// Names of the mascot's states (happy and wrong return to idle by themselves).
     std::string idleAnim, walkingAnim, jumpingAnim, happyAnim, wrongAnim1, wrongAnim2;
+    /// This game's own spoken instruction. The sorting slot's loader holds
+    /// the see-saw's sentence for the whole slot ("big letters on one side"),
+    /// which asks for something else than this game does; each sorting game
+    /// says its own, so the loader's clip is played only when this is unset.
+    std::shared_ptr<engine::AudioClip> instructionClip;
 
     SortUpperAndLowerScript() = default;
     /// A copy keeps the set-up fields and starts with no game.
@@ -92,7 +99,8 @@ public:
           jumpingAnim(o.jumpingAnim),
           happyAnim(o.happyAnim),
           wrongAnim1(o.wrongAnim1),
-          wrongAnim2(o.wrongAnim2) {}
+          wrongAnim2(o.wrongAnim2),
+          instructionClip(o.instructionClip) {}
 
     /// Labels the targets and items, shuffles the items' places and starts the entry.
     void Start() override;

@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "autoplay/AutoplayDriver.h"
-#include "autoplay/BotInput.h"
 #include "common/ClickHandler.h"
 #include "common/DragDropHandler.h"
 #include "engine/core/Assets.h"
@@ -16,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "flow/SceneNames.h"
 #include "minigames/GameWorld.h"
+#include "minigames/shared/bots/BotInput.h"
 
 using namespace engine;
 

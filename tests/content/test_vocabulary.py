@@ -28,7 +28,7 @@ OPTIONS = support.setup("audio-dir", "letters", "ffmpeg")
 # screen's play button.
 EFFECTS = [
     "transition", "scroll", "click", "try_again", "victory_1", "victory_2", "victory_3", "victory_4",
-    "cheers", "tracing_clickandrelease", "tangram_drop", "seesaw_move", "jigsaw_clickanddrop",
+    "cheers", "tracing_clickandrelease", "tracing_slip", "tangram_drop", "seesaw_move", "jigsaw_clickanddrop",
     "car_enter", "car_exit", "taptheeggs_scroll", "taptheeggs_eggcracking", "taptheeggs_birdchirping",
     "poptheball_pop", "poptheball_popall", "sorting_click", "robot_letterspawn", "robot_dance",
     "boat_wave", "boat_drop",
@@ -38,6 +38,7 @@ EFFECTS = [
 INSTRUCTIONS = [
     "tracing_instruction", "taptheeggs_instruction", "poptheball_instruction",
     "boat_instruction1", "boat_instruction2", "seesaw_instruction", "sorting_instruction",
+    "rope_instruction",
 ]
 LETTERS = [chr(c) for c in range(ord("A"), ord("Z") + 1)]
 MUSIC = ["music_%d" % i for i in range(6)]

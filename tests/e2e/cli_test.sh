@@ -30,7 +30,8 @@ done
 for bad in "--seconds 1e300" "--seconds 0x10" "--seconds 1e2" "--seconds inf" "--seconds 86401" \
            "--seconds 1.2.3" "--seconds ." "--seconds +5" "--at nan" "--at 0x1p3" \
            "--game nosuch" "--game SortingGame_2" "--game TracingGame_1" "--game TracingGame_00" \
-           "--game UpperTappingGame_" "--game tracinggame_0"; do
+           "--game UpperTappingGame_" "--game tracinggame_0" "--size 1024" "--size 1024x" \
+           "--size x768" "--size 100x100" "--size 1024x768x2" "--size -1024x768" "--size 9000x4000"; do
     # shellcheck disable=SC2086
     "$game" --headless $bad --seconds 0 --data-dir "$work/data" >/dev/null 2>"$work/err.txt"
     [ $? -eq 2 ] || fail "malformed '$bad' should exit 2"
@@ -63,6 +64,12 @@ grep -q "Opening link: file://.*/pages/privacy.html" "$work/log.txt" ||
 [ ! -e "$work/started" ] || fail "a headless run should start no link opener"
 
 "$game" --help | grep -q -- "--headless" || fail "--help should list the options"
+
+# --size sets the frame's size: a 4:3 screenshot is 1024 x 768 pixels.
+"$game" --headless --seconds 1 --size 1024x768 --data-dir "$work/data" \
+    --screenshot "$work/size.png" --at 0.5 >"$work/log.txt" 2>&1 || fail "--size 1024x768 should run"
+[ "$(od -An -tu1 -j16 -N8 "$work/size.png" | tr -s ' ')" = " 0 0 4 0 0 0 3 0" ] ||
+    fail "the --size 1024x768 screenshot should be 1024 x 768 pixels"
 
 "$game" --headless --scene demo --seconds 2.5 --data-dir "$work/data" \
     --screenshot "$work/demo.png" --at 2 >"$work/log.txt" 2>&1 || fail "the demo scene should run"

@@ -142,6 +142,27 @@ TEST_F(TextTest, EmojiSpritesAreColouredTrimmedToTheAskedSizeAndCached) {
     }
 }
 
+// On a large screen an emoji picture gets more pixels (the screen's pixel
+// size, not a fixed one) and keeps its world size; on 1280 x 720 and smaller
+// screens it is drawn at the size asked for.
+TEST_F(TextTest, EmojiPicturesAreDrawnAtTheScreensPixelSize) {
+    ASSERT_TRUE(Emoji::IsAvailable()) << "Noto Color Emoji is needed (fonts-noto-color-emoji)";
+    struct Case {
+        int width, height, pixels;
+    };
+    for (const Case c :
+         {Case{1280, 720, 200}, Case{1024, 768, 200}, Case{1920, 1080, 300}, Case{2400, 1080, 300},
+          Case{2560, 1440, 400}, Case{3840, 2160, 600}, Case{7680, 4320, 600}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        Screen::SetResolution(c.width, c.height);
+        auto s = Sprite::FromEmoji("\xF0\x9F\x8D\x8E", 200);  // apple
+        ASSERT_TRUE(s);
+        EXPECT_EQ(std::max(s->rect().width, s->rect().height), static_cast<float>(c.pixels));
+        EXPECT_NEAR(std::max(s->size().x, s->size().y), 2.0f, 1e-4f) << "the same world size";
+    }
+    Screen::Reset();
+}
+
 // Playing letter after letter asks for new words and pictures each time: the
 // shared sprites must go once nothing shows them, or memory grows per letter.
 TEST_F(TextTest, SharedTextAndEmojiSpritesAreFreedWhenNothingHoldsThem) {

@@ -253,6 +253,50 @@ TEST_F(ScrollTest, SwipesTurnOnePageAndShortDragsSnapBack) {
     EXPECT_EQ(changes.back(), 3);
 }
 
+// Fitted pages: as many whole slots as the viewport holds, spread over its
+// width, after the leading empty slots; a page shows its panels whole and
+// nothing of the others, a swipe turns a whole page, and a wider viewport
+// holds more slots a page.
+TEST_F(ScrollTest, FittedPagesShowWholePanelsOnlyAndASwipeTurnsAPage) {
+    AddPanel(scroll->content()->transform(), 5);
+    AddPanel(scroll->content()->transform(), 6);
+    for (GameObject* p : panels) p->GetComponent<RectTransform>()->SetSizeDelta({100, 200});
+    scroll->SetPanelWidth(120);
+    scroll->SetPanelsPerPage(0);
+    scroll->SetLeadingSlots(1);
+    Step();
+    ASSERT_EQ(scroll->slotsPerPage(), 3);  // 400 / 120
+    ASSERT_EQ(scroll->panelCount(), 3);    // 1 + 7 slots
+    const auto shown = [&] {
+        const Rect view = scroll->gameObject().GetComponent<RectTransform>()->worldRect();
+        std::vector<int> whole;
+        for (size_t i = 0; i < panels.size(); ++i) {
+            const Rect r = panels[i]->GetComponent<RectTransform>()->worldRect();
+            const bool inside = r.x >= view.x - 0.01f && r.xMax() <= view.xMax() + 0.01f;
+            const bool outside = r.xMax() <= view.x + 0.01f || r.x >= view.xMax() - 0.01f;
+            EXPECT_TRUE(inside || outside) << "panel " << i << " is cut by the edge";
+            if (inside) whole.push_back(static_cast<int>(i));
+        }
+        return whole;
+    };
+    EXPECT_EQ(shown(), (std::vector<int>{0, 1})) << "after the leading slot";
+    Drag(-150);
+    RunFor(0.5f);
+    EXPECT_EQ(scroll->currentPanel(), 1);
+    EXPECT_EQ(shown(), (std::vector<int>{2, 3, 4}));
+    Drag(-150);
+    RunFor(0.5f);
+    EXPECT_EQ(shown(), (std::vector<int>{5, 6}));
+    EXPECT_EQ(changes, (std::vector<int>{1, 2}));
+
+    scroll->gameObject().GetComponent<RectTransform>()->SetSizeDelta({700, 300});
+    Step();
+    EXPECT_EQ(scroll->slotsPerPage(), 5);
+    EXPECT_EQ(scroll->panelCount(), 2);
+    scroll->SetPanelImmediate(0);
+    EXPECT_EQ(shown(), (std::vector<int>{0, 1, 2, 3}));
+}
+
 TEST_F(ScrollTest, DragsPastTheEndsResistAndComeBack) {
     Drag(300);
     EXPECT_EQ(scroll->currentPanel(), 0);

@@ -36,6 +36,25 @@ protected:
         return *GameObject::Find("ScrollView")->GetComponent<ui::ScrollSnap>();
     }
     float PanelX() { return GameObject::Find("MainScrollPanel")->transform().position().x; }
+    // The letters whose buttons the screen shows whole, in order; a button
+    // cut by the screen's edge fails the test.
+    static std::string LettersInView() {
+        Camera* camera = Camera::main();
+        const float left = camera->ScreenToWorldPoint({0, 0, 0}).x;
+        const float right =
+            camera->ScreenToWorldPoint({static_cast<float>(Screen::width()), 0, 0}).x;
+        const float slack = (right - left) * 1e-4f;
+        std::string shown;
+        for (char c = 'A'; c <= 'Z'; ++c) {
+            const Rect r =
+                GameObject::Find(std::string(1, c))->GetComponent<ui::RectTransform>()->worldRect();
+            const bool inside = r.x >= left - slack && r.xMax() <= right + slack;
+            const bool outside = r.xMax() <= left + slack || r.x >= right - slack;
+            EXPECT_TRUE(inside || outside) << c << " is cut by the edge of the screen";
+            if (inside) shown += c;
+        }
+        return shown;
+    }
     // Taps the centred letter, then the game screen's back button.
     void PlayLetterAndComeBack(const std::string& letter) {
         Tap(letter);
@@ -93,7 +112,9 @@ TEST_F(SelectionTest, ThePageIsRememberedAcrossVisitsAndResetByPlay) {
     Swipe(-400);
     Swipe(-400);
     ASSERT_EQ(Snap().currentPanel(), 2);
-    PlayLetterAndComeBack("C");
+    const std::string shown = LettersInView();
+    ASSERT_FALSE(shown.empty());
+    PlayLetterAndComeBack(shown.substr(0, 1));
     EXPECT_EQ(SelectionScreenHandler::ScrollSnapPanelNumber, 2);
     EXPECT_EQ(Snap().currentPanel(), 2) << "coming back from a game shows the same page";
 
@@ -192,6 +213,55 @@ TEST_F(SelectionTest, TheMascotStandsLeftOfTheFirstLetterWhereverItScrolls) {
     check("after a swipe");
     EXPECT_FLOAT_EQ(GameObject::Find("Dino")->transform().position().y, yBefore);
 }
+
+// On a 16:9 screen, a 4:3 tablet and a 20:9 phone a page shows whole
+// letters only, the mascot beside "A" on the first; each swipe turns a
+// whole page, and swiping through shows every letter once.
+class SelectionPagesTest : public SelectionTest,
+                           public testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    void TearDown() override {
+        Screen::Reset();
+        SelectionTest::TearDown();
+    }
+};
+
+TEST_P(SelectionPagesTest, APageShowsWholeLettersAndASwipeTurnsAPage) {
+    const auto [width, height] = GetParam();
+    Screen::SetResolution(width, height);
+    Boot();
+    OpenFromMainScreen();
+    RunFor(1.2f);
+    const int pages = Snap().panelCount();
+    ASSERT_GT(pages, 1);
+    std::string seen = LettersInView();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen[0], 'A');
+    const Rect dino = GameObject::Find("Dino")->GetComponent<ui::RectTransform>()->worldRect();
+    EXPECT_GE(dino.x, Camera::main()->ScreenToWorldPoint({0, 0, 0}).x) << "the mascot shows whole";
+    const size_t perPage = seen.size() + 1;  // the mascot's slot on the first page
+    for (int page = 1; page < pages; ++page) {
+        Swipe(-static_cast<float>(width) / 3);
+        ASSERT_EQ(Snap().currentPanel(), page) << "one page a swipe";
+        const std::string shown = LettersInView();
+        ASSERT_FALSE(shown.empty());
+        if (page < pages - 1) {
+            EXPECT_EQ(shown.size(), perPage) << "a full page";
+        }
+        seen += shown;
+    }
+    EXPECT_EQ(seen, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    Swipe(static_cast<float>(width) / 3);
+    EXPECT_EQ(Snap().currentPanel(), pages - 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SelectionPagesTest,
+                         testing::Values(std::pair{1280, 720}, std::pair{1024, 768},
+                                         std::pair{2400, 1080}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" +
+                                    std::to_string(info.param.second);
+                         });
 
 struct BadCatalogue {
     const char* name;

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "GameWorld.h"
-#include "autoplay/BotInput.h"
-#include "autoplay/GameBot.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider2D.h"
 #include "harness/Pointer.h"
+#include "minigames/shared/bots/BotInput.h"
+#include "minigames/shared/bots/GameBot.h"
 
 namespace drag_games {
 

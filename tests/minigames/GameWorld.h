@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/media/AudioSource.h"
+#include "engine/platform/Application.h"
 #include "flow/CategoryManager.h"
 #include "flow/FlowStartOptions.h"
 #include "flow/GameScreenHandler.h"
@@ -58,6 +60,17 @@ private:
     uint64_t _lastId = 0;
 };
 
+/// Why the generated audio of an assets folder cannot be used ("" when it
+/// can): these tests count the clips the games play, and without the clips
+/// they would meet nothing but missing sounds.
+inline std::string GeneratedAudioProblem(const std::string& assetsFolder) {
+    const std::string manifest = assetsFolder + "/audio/manifest.json";
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(manifest, ec)) return "";
+    return "the generated audio is missing (no " + manifest +
+           "): build it first with `cmake --build build --target content_audio` (./test does)";
+}
+
 /// Clears the run-wide statics of the flow.
 inline void ResetRunState() {
     CategoryManager::SelectedCategory.clear();
@@ -72,6 +85,8 @@ class GameWorldTest : public testing_harness::HarnessTest {
 protected:
     void SetUp() override {
         HarnessTest::SetUp();
+        const std::string problem = GeneratedAudioProblem(engine::Application::assetsPath());
+        ASSERT_TRUE(problem.empty()) << problem;
         ResetRunState();
         content::RegisterAll();
         auto log = std::make_unique<EffectLog>();

@@ -8,8 +8,6 @@
 #include <set>
 
 #include "DragGameWorld.h"
-#include "autoplay/BallsBot.h"
-#include "autoplay/BotInput.h"
 #include "common/HandInstruction.h"
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -20,10 +18,12 @@
 #include "flow/SoundLoader.h"
 #include "minigames/balls/BallMotion.h"
 #include "minigames/balls/Balls.h"
+#include "minigames/balls/BallsBot.h"
 #include "minigames/balls/DynamicColliders.h"
 #include "minigames/balls/PopTheballs_GameManager.h"
 #include "minigames/balls/PopTheballs_Nozzle.h"
 #include "minigames/shared/VictoryAnim.h"
+#include "minigames/shared/bots/BotInput.h"
 
 using namespace engine;
 using balls::PopTheballs_GameManager;

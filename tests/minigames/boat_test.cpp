@@ -7,13 +7,13 @@
 #include <cctype>
 
 #include "DragGameWorld.h"
-#include "autoplay/BoatBot.h"
 #include "common/HandInstruction.h"
 #include "engine/core/Time.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "flow/SoundLoader.h"
+#include "minigames/boat/BoatBot.h"
 #include "minigames/boat/BoatGame_Boat.h"
 #include "minigames/boat/BoatGame_CorrectImage.h"
 #include "minigames/boat/BoatGame_GameManager.h"
@@ -264,6 +264,88 @@ TEST_F(BoatTest, OneLetterTemplateExistsAtATimeAndItsInstancesOutliveIt) {
     RunFor(0.5f);  // the open game plays on
     EXPECT_TRUE(g->spawnedImage);
     EXPECT_EQ(g->imageTemplate('?'), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// One owner for each picture's motion: a picture grabbed again while it
+// shakes after a wrong drop follows the finger, and its return never pulls
+// it back afterwards (for a correct picture that lands on the boat in the
+// meantime, nor for an other picture held by the finger).
+TEST_F(BoatTest, AGrabDuringTheReturnTakesThePictureBack) {
+    BoatGame_GameManager* g = Open("K", "UpperObjectGame_0");
+    ASSERT_NE(g, nullptr);
+    const Vector3 spot0 = g->SpotPosition(0);
+
+    GameObject* picture = Correct(*g)[0];
+    const Vector3 home = picture->transform().position();
+    const Vector3 away{-9, -3, 0};  // far from both spots: wrong
+    ASSERT_GT(Vector3::Distance(away, spot0), 3);
+    ASSERT_GT(Vector3::Distance(away, g->SpotPosition(1)), 3);
+    DragTo(home, away);
+    ASSERT_EQ(g->wrongDrops(), 1);
+    RunFor(0.3f);  // mid-shake
+    DragTo(picture->transform().position(), spot0);
+    EXPECT_EQ(g->wrongDrops(), 1) << "judged where the finger let go";
+    EXPECT_EQ(OnBoat(*g).size(), 1u);
+    RunFor(1.0f);  // past the old return's 0.8 s
+    EXPECT_NEAR(Vector3::Distance(picture->transform().position(), spot0), 0, 1e-3f);
+    EXPECT_FLOAT_EQ(picture->transform().localScale().x, 1);
+    EXPECT_EQ(&picture->transform().parent()->gameObject(), g->boat.get());
+
+    GameObject* other = Others(*g).front();
+    const Vector3 otherHome = other->transform().position();
+    DragTo(otherHome, away);
+    RunFor(0.3f);
+    const Vector3 held{4, -1, 0};
+    finger->Press(other->transform().position());
+    RunFor(0.15f);  // a drag now
+    finger->MoveTo(held);
+    RunFor(0.8f);
+    finger->MoveTo(held);
+    EXPECT_NEAR(Vector3::Distance(other->transform().position(), held), 0, 1e-3f);
+    EXPECT_FLOAT_EQ(other->transform().localScale().x, 1);
+    finger->Release();
+    RunFor(0.85f);
+    EXPECT_NEAR(Vector3::Distance(other->transform().position(), otherHome), 0, 1e-3f);
+    EXPECT_FLOAT_EQ(other->transform().localScale().x, 2);
+}
+
+// The hand does not carry its copy onto the boat while a finger holds an
+// other picture (which does not hide it); it starts over at the release.
+TEST_F(BoatTest, TheHandStopsWhileAFingerHoldsAPicture) {
+    BoatGame_GameManager* g = Open("S", "UpperObjectGame_0");
+    ASSERT_NE(g, nullptr);
+    HandInstruction* hands = HandInstruction::Instance();
+    const int key = g->InstructionKey;
+    GameObject* hand = hands->GetHand(key).MObject.get();
+    ASSERT_NE(hand, nullptr);
+
+    GameObject* other = Others(*g).front();
+    finger->Press(other->transform().position());
+    RunFor(0.2f);
+    EXPECT_TRUE(hands->isPaused(key));
+    EXPECT_FALSE(hand->activeInHierarchy()) << "no copy moves beside the held picture";
+    finger->MoveTo({2, -2, 0});
+    RunFor(1.5f);
+    EXPECT_FALSE(hand->activeInHierarchy());
+    finger->Release();
+    Step();
+    EXPECT_FALSE(hands->isPaused(key));
+    ASSERT_TRUE(hands->GetHand(key).MObject);
+    EXPECT_TRUE(hand->activeInHierarchy());
+    const Vector3 at = hand->transform().position();
+    RunFor(1.5f);
+    EXPECT_GT(Vector3::Distance(hand->transform().position(), at), 0.5f) << "it moves again";
+
+    // A correct picture grabbed hides it for good, as before.
+    finger->Press(Correct(*g)[0]->transform().position());
+    RunFor(0.2f);
+    finger->Release();
+    Step();
+    EXPECT_FALSE(hands->GetHand(key).MObject);
 }
 
 }  // namespace

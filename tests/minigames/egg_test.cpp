@@ -6,17 +6,18 @@
 #include <cmath>
 
 #include "DragGameWorld.h"
-#include "autoplay/BotInput.h"
-#include "autoplay/EggBot.h"
 #include "common/HandInstruction.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "flow/SoundLoader.h"
+#include "harness/Pointer.h"
 #include "minigames/egg/Bird.h"
 #include "minigames/egg/Egg.h"
+#include "minigames/egg/EggBot.h"
 #include "minigames/egg/Manager.h"
 #include "minigames/egg/Scroll.h"
+#include "minigames/shared/bots/BotInput.h"
 
 using namespace engine;
 
@@ -207,6 +208,79 @@ TEST_F(EggGameTest, AGameLeftMidwayLeavesTheNextGamesPerchesAlone) {
     RunFor(1.8f);
     EXPECT_FLOAT_EQ(second->spawnedBirds[0]->GetComponent<egg::Bird>()->perchX(), 9)
         << "the first bird of the new game takes the first perch";
+}
+
+// A blank egg tapped near the end of its roll (its shake would outlast the
+// roll) says "try_again" at once and shakes once it has arrived, so it ends
+// on its own row spot (no two eggs stacked on one spot).
+TEST_F(EggGameTest, ABlankEggTappedWhileRollingEndsOnItsRowSpot) {
+    egg::Manager* m = Open("F", "UpperTappingGame_0");
+    ASSERT_NE(m, nullptr);
+    GameObject* blank = m->staticEggs[0].get();
+    ASSERT_NE(blank, nullptr);
+    int row = -1;
+    for (int a = 0; a < egg::Manager::EggCount; ++a)
+        if (m->spawnedEggs[static_cast<size_t>(a)].get() == blank) row = a;
+    ASSERT_GE(row, 0);
+    const Vector3 spot = m->positions[static_cast<size_t>(row)];
+    bool tapped = false;
+    for (int frame = 0; frame < 240 && !tapped; ++frame) {
+        Step();
+        const Vector3 at = blank->transform().position();
+        const float left = Vector3::Distance(at, spot);
+        const bool inView = std::fabs(at.x) < 12 && std::fabs(at.y) < 6.8f;
+        if (inView && left > 0.1f && left < 0.8f &&
+            Physics2D::OverlapPointAll(at.XY()).size() == 1) {
+            bots->input.Tap(at);
+            tapped = true;
+        }
+    }
+    ASSERT_TRUE(tapped) << "the blank egg was never clear of the others on its way";
+    RunFor(0.2f);
+    EXPECT_EQ(effects->Count("try_again"), 1);
+    EXPECT_FALSE(blank->GetComponent<egg::Egg>()->settled());
+    ASSERT_TRUE(RunUntil([&] { return m->instructionShown(); }, 5.0f));
+    RunFor(1.0f);  // the shake after the roll is over
+    EXPECT_NEAR(Vector3::Distance(blank->transform().position(), spot), 0, 1e-4f);
+
+    // Two taps in a row on a settled blank egg: it still ends on its spot.
+    testing_harness::Pointer finger(harness());
+    finger.Tap(spot);
+    RunFor(0.2f);
+    finger.Tap(spot);
+    RunFor(1.0f);
+    EXPECT_NEAR(Vector3::Distance(blank->transform().position(), spot), 0, 1e-4f);
+    EXPECT_EQ(effects->Count("try_again"), 3);
+}
+
+// A quick double tap on a letter egg cracks it once: one sound, one star,
+// one shell and one bird.
+TEST_F(EggGameTest, AQuickDoubleTapCracksAnEggOnce) {
+    egg::Manager* m = Open("G", "UpperTappingGame_0");
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return m->instructionShown(); }, 5.0f));
+    GameObject* target = m->eggForTutorial();
+    ASSERT_NE(target, nullptr);
+    const Vector3 at = target->transform().position();
+    const auto stars = [] {
+        int n = 0;
+        for (GameObject* root : SceneManager::GetActiveScene().GetRootGameObjects())
+            n += root && !root->isDestroyRequested() && root->name().rfind("Star", 0) == 0;
+        return n;
+    };
+    testing_harness::Pointer finger(harness());
+    finger.Tap(at);
+    finger.Tap(at);
+    finger.Tap(at);
+    RunFor(0.05f);
+    EXPECT_EQ(stars(), 1);
+    RunFor(0.5f);
+    EXPECT_EQ(effects->Count("taptheeggs_eggcracking"), 1);
+    EXPECT_EQ(m->eggCounter, 1);
+    EXPECT_EQ(m->birdCounter, 1);
+    int birds = 0;
+    for (const auto& bird : m->spawnedBirds) birds += bird != nullptr;
+    EXPECT_EQ(birds, 1);
 }
 
 }  // namespace

@@ -7,15 +7,15 @@
 #include <cmath>
 
 #include "DragGameWorld.h"
-#include "autoplay/DropSpots.h"
-#include "autoplay/JigsawBot.h"
 #include "common/HandInstruction.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "flow/SoundLoader.h"
+#include "minigames/jigsaw/JigsawBot.h"
 #include "minigames/jigsaw/JigsawPuzzleScript.h"
 #include "minigames/shared/VictoryAnim.h"
+#include "minigames/shared/bots/DropSpots.h"
 
 using namespace engine;
 

@@ -3,27 +3,33 @@
 // the template table and the data-table reader.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <numeric>
 #include <set>
 
 #include "GameWorld.h"
-#include "content/games/DataTable.h"
+#include "autoplay/BotRegistry.h"
 #include "content/games/GameTemplates.h"
-#include "content/games/StarTemplate.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/TemplateBuild.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "minigames/GameTable.h"
 #include "minigames/shared/ColliderLock.h"
 #include "minigames/shared/CurrentLetter.h"
+#include "minigames/shared/DataTable.h"
 #include "minigames/shared/Feedback.h"
 #include "minigames/shared/IndexBag.h"
 #include "minigames/shared/Mascot.h"
 #include "minigames/shared/StarBurst.h"
 #include "minigames/shared/VariantLoader.h"
 #include "minigames/shared/VictoryAnim.h"
+#include "minigames/shared/look/StarTemplate.h"
 #include "minigames/sorting/SortingGameLoader.h"
 
 using namespace engine;
@@ -278,6 +284,36 @@ TEST(GameTemplateTable, NamesMatchExactlyAndNoneHidesAnother) {
         }
 }
 
+TEST(GameTable, EachGameIsListedOnceWithItsBuilderItsBotAndSlotsThatExist) {
+    std::set<std::string> names;
+    std::vector<std::string> botNames;
+    for (const auto& entry : autoplay::BotRegistry()) botNames.push_back(entry.game);
+    std::vector<std::string> gameNames;
+    for (const minigames::GameEntry& game : minigames::GameTable()) {
+        SCOPED_TRACE(game.name);
+        EXPECT_TRUE(names.insert(game.name).second) << "listed twice";
+        EXPECT_TRUE(game.build);
+        EXPECT_TRUE(game.bot);
+        EXPECT_FALSE(game.slots.empty());
+        for (const std::string& slot : game.slots) {
+            const content::GameTemplate* row = content::FindGameTemplate(slot);
+            ASSERT_NE(row, nullptr) << slot;
+            EXPECT_TRUE(row->build) << slot;
+        }
+        gameNames.push_back(game.name);
+    }
+    EXPECT_EQ(names.size(), 10u);
+    // The bots are the table's, in its order (the driver's summary follows it).
+    EXPECT_EQ(botNames, gameNames);
+    // Every slot has at least one game, and the picking slots pick among
+    // the table's games in its order.
+    for (const content::GameTemplate& row : content::GameTemplates())
+        EXPECT_FALSE(minigames::GamesFor(row.name).empty()) << row.name;
+    EXPECT_EQ(minigames::GamesFor("UpperObjectGame_0").size(), 4u);
+    EXPECT_EQ(minigames::GamesFor("SortingGame_1").size(), 3u);
+    EXPECT_TRUE(minigames::GamesFor("NoSuchSlot_0").empty());
+}
+
 TEST(DataTableReader, ReadsBothLayoutsAndSections) {
     auto table = content::DataTable::Parse("t.json", R"({
         "capitals": {"A": {"points": [1, 2]}, "B": {"points": [3]}},
@@ -323,6 +359,21 @@ TEST(DataTableReader, ErrorsNameFileLetterAndField) {
     EXPECT_THROW(content::DataTable::Load("no-such-table.json"), content::DataTableError);
 }
 
+// Without the generated audio the game-world tests stop at their set-up
+// with a message naming what is missing and how to make it, instead of
+// meeting missing clips (and crashing on them) in every test.
+TEST(GeneratedAudio, AMissingManifestIsNamedWithHowToBuildIt) {
+    const std::filesystem::path empty =
+        std::filesystem::temp_directory_path() / ("no-audio-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(empty);
+    const std::string problem = game_world::GeneratedAudioProblem(empty.string());
+    EXPECT_NE(problem.find(empty.string() + "/audio/manifest.json"), std::string::npos) << problem;
+    EXPECT_NE(problem.find("content_audio"), std::string::npos) << problem;
+    std::filesystem::remove_all(empty);
+    EXPECT_EQ(game_world::GeneratedAudioProblem(std::string(ALPHABET_BINARY_DIR) + "/assets"), "")
+        << "this build has its audio";
+}
+
 class VictoryTest : public game_world::GameWorldTest {};
 
 TEST_F(VictoryTest, ShowerFillsTheScreenAndCompletionStartsOnce) {
@@ -359,5 +410,64 @@ TEST_F(VictoryTest, ShowerFillsTheScreenAndCompletionStartsOnce) {
     RunFor(5.0f);
     EXPECT_EQ(handler->currentGame(), slot + 1) << "only once";
 }
+
+// The shower covers the whole width (and height) of the screen on any
+// screen shape: its stars reach within a tenth of every edge of the
+// camera's view, and none lies outside it.
+class VictoryShapeTest : public VictoryTest,
+                         public testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    void TearDown() override {
+        Screen::Reset();
+        VictoryTest::TearDown();
+    }
+};
+
+TEST_P(VictoryShapeTest, TheStarsCoverTheWholeScreen) {
+    const auto [width, height] = GetParam();
+    Screen::SetResolution(width, height);
+    OpenGame("B", "UpperTappingGame_0");
+    GameObject* game = GameScreenHandler::Instance()->currentGamePrefab();
+    auto& owner =
+        GameObject::Create("Owner", &game->transform()).AddComponent<minigames::StarBurst>();
+    owner.SetEnabled(false);
+    Camera* camera = Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const Vector3 low = camera->ScreenToWorldPoint({0, 0, 0});
+    const Vector3 high =
+        camera->ScreenToWorldPoint({static_cast<float>(width), static_cast<float>(height), 0});
+    const Rect view{low.x, low.y, high.x - low.x, high.y - low.y};
+    EXPECT_NEAR(view.width / view.height, static_cast<float>(width) / static_cast<float>(height),
+                1e-3f);
+
+    const size_t before = GameObject::FindObjectsOfType<minigames::StarBurst>().size();
+    minigames::VictoryAnim(owner, &content::StarTemplate(),
+                           {.clip = "", .starCount = 200, .startCompletion = false});
+    std::vector<minigames::StarBurst*> stars =
+        GameObject::FindObjectsOfType<minigames::StarBurst>();
+    ASSERT_EQ(stars.size() - before, 200u);
+    float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+    for (auto* star : stars) {
+        if (star == &owner) continue;
+        const Vector3 p = star->transform().position();
+        EXPECT_TRUE(p.x >= view.x - 1e-3f && p.x <= view.xMax() + 1e-3f && p.y >= view.y - 1e-3f &&
+                    p.y <= view.yMax() + 1e-3f)
+            << p.x << "," << p.y;
+        left = std::min(left, p.x), right = std::max(right, p.x);
+        bottom = std::min(bottom, p.y), top = std::max(top, p.y);
+    }
+    EXPECT_LT(left - view.x, view.width / 10);
+    EXPECT_LT(view.xMax() - right, view.width / 10);
+    EXPECT_LT(bottom - view.y, view.height / 10);
+    EXPECT_LT(view.yMax() - top, view.height / 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, VictoryShapeTest,
+                         testing::Values(std::pair{1024, 768}, std::pair{1280, 720},
+                                         std::pair{2400, 1080}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" +
+                                    std::to_string(info.param.second);
+                         });
 
 }  // namespace

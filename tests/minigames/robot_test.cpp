@@ -7,8 +7,6 @@
 #include <map>
 
 #include "DragGameWorld.h"
-#include "autoplay/BotInput.h"
-#include "autoplay/RobotBot.h"
 #include "common/HandInstruction.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/ui/Canvas.h"
@@ -16,6 +14,8 @@
 #include "flow/SoundLoader.h"
 #include "minigames/robot/ChargeRobotLoader.h"
 #include "minigames/robot/ChargeTheRobotScript.h"
+#include "minigames/robot/RobotBot.h"
+#include "minigames/shared/bots/BotInput.h"
 
 using namespace engine;
 using robot::ChargeTheRobotScript;

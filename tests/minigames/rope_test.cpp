@@ -4,10 +4,11 @@
 // slot, and hand-made drops for the target rules and the re-hanging.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 
 #include "DragGameWorld.h"
-#include "autoplay/RopeBot.h"
+#include "common/HandInstruction.h"
 #include "engine/core/Time.h"
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/Physics2D.h"
@@ -19,6 +20,7 @@
 #include "minigames/rope/RopeABC_Attachment.h"
 #include "minigames/rope/RopeABC_GameManager.h"
 #include "minigames/rope/RopeABC_Loader.h"
+#include "minigames/rope/RopeBot.h"
 
 using namespace engine;
 using rope::RopeABC_Alphabet;
@@ -194,6 +196,73 @@ TEST_F(RopeTest, WrongDropsAnswerTheMascotsConcernedAndTheLetterIsHungAgain) {
     EXPECT_EQ(right.rightCount(), 1);
     const Ref<GameObject> placed(small->gameObject());
     ASSERT_TRUE(RunUntil([&] { return !placed; }, 0.3f));
+}
+
+// A letter grabbed again while it shakes after a wrong drop follows the
+// finger; its old return neither pulls it home nor hangs it meanwhile.
+TEST_F(RopeTest, ALetterGrabbedDuringItsReturnFollowsTheFinger) {
+    RopeABC_GameManager* g = Open("p", "SortingGame_0");
+    ASSERT_NE(g, nullptr);
+    RopeABC_Alphabet* small = WithLabel(*g, "p");
+    ASSERT_NE(small, nullptr);
+    const Vector3 home = small->initialPos;
+    DragTo(home, {0, -4.5f, 0});
+    ASSERT_EQ(g->wrongDrops(), 1);
+    RunFor(0.3f);  // mid-shake
+    ASSERT_TRUE(small->isReturning());
+    finger->Press(small->transform().position());
+    RunFor(0.15f);
+    const Vector3 held{-1.5f, -3.5f, 0};
+    finger->MoveTo(held);
+    // Every frame past the old return's 0.8 s and its re-hanging it stays
+    // under the finger: no shake, no jump home.
+    float furthest = 0;
+    for (int frame = 0; frame < 72; ++frame) {
+        finger->MoveTo(held);
+        furthest = std::max(furthest, Vector3::Distance(small->transform().position(), held));
+    }
+    EXPECT_FALSE(small->isReturning());
+    EXPECT_LT(furthest, 0.05f);
+    EXPECT_FALSE(Hung(*small));
+    finger->Release();
+    EXPECT_EQ(g->wrongDrops(), 2) << "judged where the finger let go";
+    ASSERT_TRUE(RunUntil([&] { return Hung(*small); }, 2.0f)) << "the new return hangs it";
+    EXPECT_NEAR(Vector3::Distance(small->transform().position(), home), 0, 0.3f);
+}
+
+// Like the other sorting games the rope game shows what to do: once the
+// letters hang, the hand carries a copy of a capital to the capital cloud
+// and the game's own instruction is spoken; the first pick-up hides it.
+TEST_F(RopeTest, TheHandAndTheInstructionShowWhatToDo) {
+    RopeABC_GameManager* g = Open("R", "SortingGame_1");
+    ASSERT_NE(g, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return g->instructionShown(); }, 2.0f));
+    EXPECT_EQ(effects->Count("rope_instruction"), 1);
+    EXPECT_EQ(effects->Count("seesaw_instruction"), 0);
+    HandInstruction* hands = HandInstruction::Instance();
+    ASSERT_GE(g->InstructionKey, 0);
+    GameObject* hand = hands->GetHand(g->InstructionKey).MObject.get();
+    ASSERT_NE(hand, nullptr);
+    ASSERT_EQ(hand->transform().childCount() > 0, true);
+    // The hand carries a lifeless copy of a capital.
+    GameObject* copy = nullptr;
+    for (Transform* c : hand->transform().children())
+        if (c->gameObject().GetComponent<TextMesh>()) copy = &c->gameObject();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(Text(*copy), "R");
+    EXPECT_FALSE(ColliderOn(copy));
+    const float toCloud =
+        Vector3::Distance(copy->transform().position(), g->cloudText[0]->transform().position());
+    RunFor(1.6f);
+    EXPECT_LT(
+        Vector3::Distance(copy->transform().position(), g->cloudText[0]->transform().position()),
+        toCloud - 1)
+        << "it is carried towards the capital cloud";
+    EXPECT_EQ(Letters(*g).size(), 5u) << "the copy is no game letter";
+
+    RopeABC_Alphabet* letter = Letters(*g).front();
+    DragTo(letter->transform().position(), {0, -4.5f, 0});
+    EXPECT_FALSE(hands->GetHand(g->InstructionKey).MObject);
 }
 
 }  // namespace

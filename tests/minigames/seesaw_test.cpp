@@ -11,15 +11,15 @@
 #include <set>
 
 #include "DragGameWorld.h"
-#include "autoplay/DropSpots.h"
-#include "autoplay/SeeSawBot.h"
 #include "common/HandInstruction.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "flow/SoundLoader.h"
+#include "minigames/seesaw/SeeSawBot.h"
 #include "minigames/seesaw/SeeSawScript.h"
+#include "minigames/shared/bots/DropSpots.h"
 #include "minigames/sorting/SortingGameLoader.h"
 
 using namespace engine;

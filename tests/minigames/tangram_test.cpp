@@ -11,12 +11,8 @@
 #include <iterator>
 
 #include "DragGameWorld.h"
-#include "autoplay/DropSpots.h"
-#include "autoplay/TangramBot.h"
 #include "common/DragDropHandler.h"
 #include "common/HandInstruction.h"
-#include "content/games/Games.h"
-#include "content/games/TangramTable.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -26,8 +22,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "flow/SoundLoader.h"
+#include "minigames/shared/bots/DropSpots.h"
+#include "minigames/tangram/TangramBot.h"
+#include "minigames/tangram/TangramGame.h"
 #include "minigames/tangram/TangramLoader.h"
 #include "minigames/tangram/TangramScript.h"
+#include "minigames/tangram/TangramTable.h"
 
 using namespace engine;
 

@@ -5,16 +5,14 @@
 // cleared.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "autoplay/TracingBot.h"
 #include "common/DragDropHandler.h"
-#include "content/games/TracingGame.h"
-#include "content/games/TracingStrokeTable.h"
 #include "content/scenes/Scenes.h"
 #include "engine/animation/BezierPath.h"
 #include "engine/core/Engine.h"
@@ -38,6 +36,9 @@
 #include "minigames/tracing/AlphabetTrace.h"
 #include "minigames/tracing/ArrowMovement.h"
 #include "minigames/tracing/ScratchCardEffect.h"
+#include "minigames/tracing/TracingBot.h"
+#include "minigames/tracing/TracingGame.h"
+#include "minigames/tracing/TracingStrokeTable.h"
 
 using engine::GameObject;
 using engine::Vector2;
@@ -152,7 +153,8 @@ TEST_P(TracingBotTest, DrawsEveryStrokeInOrderAndHandsOverToTheNextSlot) {
         EXPECT_TRUE(guideHidden) << "the first stroke's guide stayed on stroke 2";
     }
 
-    // The finished letter replaces the overlay; name, victory and one star follow.
+    // The finished letter replaces the overlay; the name follows, then the
+    // victory: a star on the letter and the shower over the screen.
     EXPECT_TRUE(handler->originalSprite->activeInHierarchy());
     EXPECT_FALSE(front->activeInHierarchy());
     EXPECT_TRUE(GameObject::FindObjectsOfType<minigames::StarBurst>().empty());
@@ -166,11 +168,12 @@ TEST_P(TracingBotTest, DrawsEveryStrokeInOrderAndHandsOverToTheNextSlot) {
               2 * (c.letter == 'i' || c.letter == 'j' ? 1 : strokes));
     Step();
     const auto stars = GameObject::FindObjectsOfType<minigames::StarBurst>();
-    ASSERT_EQ(stars.size(), 1u) << "one star on the finished letter";
-    const Vector3 star = stars[0]->transform().position();
+    ASSERT_EQ(stars.size(), 21u) << "a star on the finished letter and a shower of 20";
     const Vector3 middle = handler->originalSprite->transform().position();
-    EXPECT_NEAR(star.x, middle.x, 1e-3f);
-    EXPECT_NEAR(star.y, middle.y, 1e-3f);
+    int onLetter = 0;
+    for (const auto* star : stars)
+        onLetter += Vector3::Distance(star->transform().position(), middle) < 1e-3f;
+    EXPECT_GE(onLetter, 1);
 
     // 3.5 s after the victory the game screen loads the next slot, once.
     GameScreenHandler* screen = GameScreenHandler::Instance();
@@ -242,6 +245,10 @@ TEST_F(TracingTest, LeavingTheBandSendsThePointBackErasesTheAttemptAndWaitsForAN
     EXPECT_EQ(handler->DragCount, 1);
     EXPECT_EQ(scratch->stampCount(), 0);
     EXPECT_FALSE(scratch->isPressed);
+    // Never silently: a soft sound and a wobble of the point.
+    EXPECT_EQ(handler->sendBacks(), 1);
+    pointer.MoveTo(off);
+    EXPECT_EQ(effects->Count(AlphabetPathHandler::SlipClip), 1);
 
     // Back on the stroke with the same press: nothing follows the finger.
     Glide(pointer, off, OnStroke(0, 0.6f), 10);
@@ -258,26 +265,68 @@ TEST_F(TracingTest, LeavingTheBandSendsThePointBackErasesTheAttemptAndWaitsForAN
     EXPECT_EQ(handler->currentCount, 1);
 }
 
-TEST_F(TracingTest, ReleaseOffTheEndZoneReturnsThePointAndStartsANewStampList) {
+// A release halfway sends the point back to the start with a soft sound and
+// a wobble, and keeps the colour of the part traced; the next attempt lays
+// a new list of stamps and starts its progress over.
+TEST_F(TracingTest, ReleaseOffTheEndZoneReturnsThePointKeepsTheColourAndStartsANewStampList) {
     Open('L');
     testing_harness::Pointer pointer(harness());
     const Vector3 marker = GameObject::Find("p1temp")->transform().position();
     GrabPoint(pointer, Point(0));
     Glide(pointer, OnStroke(0, 0), OnStroke(0, 0.6f));
-    ASSERT_GT(scratch->stampCount(), 0);
+    const int laid = scratch->stampCount();
+    ASSERT_GT(laid, 0);
     const int firstList = scratch->listIndex();
+    const Vector3 scale = Point(0).transform().localScale();
     pointer.Release();
     EXPECT_EQ(Point(0).transform().position(), marker);
     EXPECT_EQ(handler->initialPosition(), marker);
     EXPECT_EQ(handler->currentCount, 0);
-    // The point is back at the start, so the colour of that attempt goes too.
-    EXPECT_EQ(scratch->stampCount(), 0);
+    EXPECT_EQ(handler->progress(), 0);
+    EXPECT_EQ(scratch->stampCount(), laid) << "the colour of the part traced stays";
     EXPECT_TRUE(scratch->CreateNewList);
+    EXPECT_EQ(handler->sendBacks(), 1);
+    float widest = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        Step();
+        widest = std::max(widest, Point(0).transform().localScale().x - scale.x);
+    }
+    EXPECT_EQ(effects->Count(AlphabetPathHandler::SlipClip), 1);
+    EXPECT_GT(widest, 0.1f) << "the point wobbles";
+    EXPECT_NEAR(Point(0).transform().localScale().x, scale.x, 1e-4f) << "and ends as it was";
 
     GrabPoint(pointer, Point(0));
     Glide(pointer, OnStroke(0, 0), OnStroke(0, 0.3f));
     EXPECT_EQ(scratch->listIndex(), firstList + 1);
-    EXPECT_GT(scratch->stampCount(), 0);
+    EXPECT_GT(scratch->stampCount(), laid);
+    pointer.Release();
+    EXPECT_EQ(handler->currentCount, 0) << "a second release halfway is no completion";
+}
+
+// The progress carried along a finished stroke does not count for the next
+// one: it starts at nothing, grows only with the point carried along it,
+// and a release halfway along it completes nothing.
+TEST_F(TracingTest, TheProgressOfAStrokeDoesNotCarryIntoTheNext) {
+    Open('P');
+    testing_harness::Pointer pointer(harness());
+    GrabPoint(pointer, Point(0));
+    GlideAlong(
+        pointer, [&](float f) { return OnStroke(0, f); }, 0, 1, 60);
+    const float first = handler->progress();
+    pointer.Release();
+    ASSERT_EQ(handler->currentCount, 1);
+    ASSERT_GT(first, 2);
+    EXPECT_EQ(handler->progress(), 0);
+
+    GrabPoint(pointer, Point(1));
+    GlideAlong(
+        pointer, [&](float f) { return OnStroke(1, f); }, 0, 0.3f, 20);
+    const float along = Vector3::Distance(OnStroke(1, 0), OnStroke(1, 0.3f));
+    EXPECT_GT(handler->progress(), 0);
+    EXPECT_LT(handler->progress(), first);
+    EXPECT_LT(handler->progress(), along * 2 + 0.5f);
+    pointer.Release();
+    EXPECT_EQ(handler->currentCount, 1);
 }
 
 // A closed stroke ends where it starts: its end zone counts only once the

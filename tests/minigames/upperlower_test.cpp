@@ -9,15 +9,15 @@
 #include <set>
 
 #include "DragGameWorld.h"
-#include "autoplay/DropSpots.h"
-#include "autoplay/UpperLowerBot.h"
 #include "common/HandInstruction.h"
 #include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "flow/SoundLoader.h"
+#include "minigames/shared/bots/DropSpots.h"
 #include "minigames/upperlower/SortUpperAndLowerScript.h"
+#include "minigames/upperlower/UpperLowerBot.h"
 
 using namespace engine;
 using Script = SortUpperAndLowerScript;
@@ -114,7 +114,9 @@ TEST_P(UpperLowerPlay, TheBotSortsEveryItemIntoItsTarget) {
     EXPECT_EQ(effects->Count(LetterClip()), 8) << LetterClip();
     EXPECT_EQ(effects->Count("sorting_click"), 8 + c.wrongMoves);
     EXPECT_EQ(effects->Count("try_again"), c.wrongMoves);
-    EXPECT_EQ(effects->Count("seesaw_instruction"), 1);
+    // Its own instruction, not the see-saw's that the slot holds.
+    EXPECT_EQ(effects->Count("sorting_instruction"), 1);
+    EXPECT_EQ(effects->Count("seesaw_instruction"), 0);
     EXPECT_EQ(game->dinoAnim->currentStateName(), game->jumpingAnim);
 
     // One completion: the next slot is asked for 3.5 s after the victory.

@@ -96,6 +96,7 @@ class GamePage {
       if (m.type() === 'error' || /^\[error\]/.test(text)) this.errors.push(text + (where ? ' (' + where + ')' : ''));
     });
     page.on('pageerror', (e) => this.errors.push('uncaught: ' + e.message));
+    page.on('crash', () => this.errors.push('the page crashed'));
   }
 
   count(pattern) { return this.lines.filter((l) => pattern.test(l)).length; }

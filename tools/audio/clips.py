@@ -33,6 +33,7 @@ INSTRUCTIONS = {
     "boat_instruction2": "and put them on the boat!",
     "seesaw_instruction": "Put big letters on one side, and small letters on the other.",
     "sorting_instruction": "Put each letter in the box with the same letter.",
+    "rope_instruction": "Pull the letters off the ropes, and put each one on its cloud.",
 }
 
 EFFECT_SEED = 20240601

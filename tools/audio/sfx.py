@@ -212,6 +212,13 @@ def tracing_click_and_release(rng):
                      (blip(2500, 3000, 0.05, 0.01, glide_s=0.015), 0, 0.15)])
 
 
+def tracing_slip(rng):
+    """A soft falling "boop": the tracing point slides back to its start."""
+    length = 0.22
+    pitch = glide(520, 330, length)
+    return lowpass(multiply(oscillator(pitch, shape="sine"), adsr(length, 0.01, 0.05, 0.7, 0.12)), 2000)
+
+
 def tangram_drop(rng):
     knock = struck(330, 0.3, [(1.0, 1.0, 0.06), (2.3, 0.5, 0.03), (4.1, 0.3, 0.015), (6.2, 0.15, 0.008)])
     thump = multiply(lowpass(noise(0.05, rng), 1500), decay_envelope(0.05, 0.008, 0.0005))
@@ -374,6 +381,7 @@ EFFECTS = {
     "victory_4": victory_4,
     "cheers": cheers,
     "tracing_clickandrelease": tracing_click_and_release,
+    "tracing_slip": tracing_slip,
     "tangram_drop": tangram_drop,
     "seesaw_move": seesaw_move,
     "jigsaw_clickanddrop": jigsaw_click_and_drop,
