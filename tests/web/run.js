@@ -237,8 +237,14 @@ const checks = {
     await g.shot('swiped');
     const after = await g.page.screenshot();
     if (before.equals(after)) throw new Error('the swipe did not move the letters');
+    // The letters stand on a page with gaps between them whose places
+    // follow the screen's width: a tap in a gap does nothing, so the tap
+    // moves on until one lands on a letter.
     const loaded = g.count(SceneLoaded);
-    await g.tap([width * 0.5, height * 0.55], 500);
+    for (const fx of [0.35, 0.5, 0.65, 0.2, 0.8]) {
+      await g.tap([width * fx, height * 0.55], 3000);
+      if (g.count(SceneLoaded) > loaded) break;
+    }
     await g.waitForLine(SceneLoaded, 15, loaded + 1);
     await g.page.waitForTimeout(2000);
     await g.shot('letter-game-screen');
