@@ -6,12 +6,18 @@
   const canvas = document.getElementById('canvas');
   const status = document.getElementById('status');
 
+  // The page's own parameters: "nofullscreen" keeps the first tap from
+  // asking for full screen, "tap" waits for a tap before starting as where
+  // the browser blocks sound until one (headless browsers never do).
+  const query = new URLSearchParams(location.search);
+  const pageOptions = new Set(['nofullscreen', 'tap']);
+
   // "?autoplay=A&seed=3" gives the program "--autoplay A --seed 3"; a
   // parameter with no value is a switch ("?stats" gives "--stats").
   function argumentsFromAddress() {
     const args = [];
-    for (const [name, value] of new URLSearchParams(location.search)) {
-      if (!/^[a-z][a-z0-9-]*$/.test(name)) continue;
+    for (const [name, value] of query) {
+      if (!/^[a-z][a-z0-9-]*$/.test(name) || pageOptions.has(name)) continue;
       args.push('--' + name);
       if (value !== '') args.push(value);
     }
@@ -49,7 +55,7 @@
     resumeSound();
     if (tapped) return;
     tapped = true;
-    if (!new URLSearchParams(location.search).has('nofullscreen')) fillScreen();
+    if (!query.has('nofullscreen')) fillScreen();
   }
   for (const type of ['pointerdown', 'touchend', 'keydown'])
     window.addEventListener(type, firstTap, { capture: true, passive: true });
@@ -84,7 +90,7 @@
     document.body.appendChild(script);
   }
 
-  if (soundAllowed()) {
+  if (!query.has('tap') && soundAllowed()) {
     start();
   } else {
     status.textContent = 'Tap to play';

@@ -7,9 +7,13 @@
 // Each check loads the page afresh in its own browser context (its own
 // IndexedDB and cache) unless it is about what a reload keeps. Any console
 // error, uncaught exception or line the game logs as an error fails the
-// check. Screenshots of every step go to OUT_DIR.
+// check. Screenshots of every step go to OUT_DIR. With DESKTOP_GAME naming
+// the desktop build's program, the main screen and the colouring scene are
+// also compared with the desktop's own frame at the same pixel size.
 'use strict';
+const childProcess = require('child_process');
 const fs = require('fs');
+const os = require('os');
 const http = require('http');
 const path = require('path');
 const { chromium } = require('playwright-core');
@@ -192,6 +196,52 @@ class GamePage {
     }, png);
   }
 
+  // Compares the page with the desktop program's headless frame of the same
+  // screen at the canvas's pixel size (after `seconds` of game time with
+  // `args`): the root mean square difference of the two, scaled down to 64
+  // pixels wide, must stay within `tolerance` (0 to 1). Nothing without
+  // DESKTOP_GAME.
+  async compareWithDesktop(step, seconds, args = [], tolerance = 0.02) {
+    const game = process.env.DESKTOP_GAME;
+    if (!game) return;
+    const { w, h } = await this.page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return { w: c.width, h: c.height };
+    });
+    const work = fs.mkdtempSync(path.join(os.tmpdir(), 'web-desktop-'));
+    const file = path.join(out, `${this.device.label}-${this.name}-desktop-${step}.png`);
+    try {
+      childProcess.execFileSync(game, ['--headless', '--size', `${w}x${h}`, '--seconds', String(seconds + 0.1),
+        '--screenshot', file, '--at', String(seconds), '--data-dir', path.join(work, 'data'), ...args],
+      { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' }, stdio: 'ignore' });
+    } finally {
+      fs.rmSync(work, { recursive: true, force: true });
+    }
+    const page = (await this.page.screenshot()).toString('base64');
+    const desktop = fs.readFileSync(file).toString('base64');
+    const difference = await this.page.evaluate(async ([a, b]) => {
+      const grid = async (data) => {
+        const image = new Image();
+        image.src = 'data:image/png;base64,' + data;
+        await image.decode();
+        const c = document.createElement('canvas');
+        c.width = 64;
+        c.height = Math.max(1, Math.round(64 * image.height / image.width));
+        const g = c.getContext('2d');
+        g.drawImage(image, 0, 0, c.width, c.height);
+        return g.getImageData(0, 0, c.width, c.height).data;
+      };
+      const [x, y] = [await grid(a), await grid(b)];
+      if (x.length !== y.length) return 1;
+      let sum = 0;
+      for (let i = 0; i < x.length; i += 4)
+        for (let k = 0; k < 3; ++k) sum += ((x[i + k] - y[i + k]) / 255) ** 2;
+      return Math.sqrt(sum / (x.length / 4 * 3));
+    }, [page, desktop]);
+    if (difference > tolerance)
+      throw new Error(`${step} differs from the desktop's frame by ${difference.toFixed(3)} (at most ${tolerance})`);
+  }
+
   async readFile(file) {
     return this.page.evaluate((f) => {
       try { return new TextDecoder().decode(Module.FS.readFile(f)); } catch (e) { return null; }
@@ -218,6 +268,7 @@ const checks = {
     if (Math.abs(size.w - Math.floor(size.cw * size.dpr)) > 1 || Math.abs(size.h - Math.floor(size.ch * size.dpr)) > 1)
       throw new Error(`the canvas is ${size.w}x${size.h}, not its CSS size times the pixel ratio (${JSON.stringify(size)})`);
     if ((await g.canvasColours()) < 4) throw new Error('the main screen looks blank');
+    await g.compareWithDesktop('main-screen', 5);
   },
 
   // Play, a swipe through the letters (a second finger lands mid-swipe),
@@ -285,6 +336,7 @@ const checks = {
       ? { from: [0.28, 0.33], to: [0.38, 0.38], save: [0.93, 0.82] }
       : { from: [0.14, 0.33], to: [0.30, 0.38], save: [0.909, 0.746] };
     const at = ([fx, fy]) => [fx * g.device.viewport.width, fy * g.device.viewport.height];
+    await g.compareWithDesktop('colouring', 1.5, ['--colouring']);
     await g.drag(at(layout.from), at(layout.to), { steps: 16 });
     await g.page.waitForTimeout(800);
     await g.tap(at(layout.save), 1500);
@@ -338,6 +390,24 @@ const checks = {
     await g.page.waitForTimeout(1000);
     await g.shot('offline');
     if ((await g.canvasColours()) < 4) throw new Error('the offline page looks blank');
+  },
+
+  // Where the browser wants a tap before sound, the page waits for one (the
+  // splash included), then the game starts and asks for full screen. (A
+  // headless browser never blocks sound: "?tap" makes the page wait as if.)
+  async tapToPlay(g) {
+    await g.open('?tap');
+    await g.page.waitForTimeout(2000);
+    const waiting = await g.page.evaluate(() => document.getElementById('status').textContent);
+    if (waiting !== 'Tap to play') throw new Error(`the page shows "${waiting}" before a tap`);
+    if (g.count(/^\[info\] Window /)) throw new Error('the game started before a tap');
+    await g.shot('tap-to-play');
+    const { width, height } = g.device.viewport;
+    await g.tap([width / 2, height / 2], 500);
+    await g.waitForLine(SceneLoaded, 20, 1);
+    const full = await g.page.evaluate(() => document.fullscreenElement !== null);
+    if (!full) throw new Error('the first tap did not ask for full screen');
+    await g.shot('started');
   },
 
   // The game's own bots play letter A from the main screen to its end.
