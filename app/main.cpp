@@ -15,6 +15,7 @@
 #include "content/colouring/ColouringScene.h"
 #include "content/demo/DemoScene.h"
 #include "engine/core/Assets.h"
+#include "engine/core/DataFolderLock.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Preferences.h"
@@ -82,10 +83,27 @@ int main(int argc, char** argv) {
     std::string dataDir = opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir;
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
+    std::unique_ptr<DataFolderLock> dataLock;
     if (ec) {
-        std::fprintf(stderr, "alphabet-game: cannot create data folder %s: %s\n", dataDir.c_str(),
-                     ec.message().c_str());
-        return 1;
+        // As with a read-only folder, the child plays on; nothing is kept.
+        Debug::LogError("Cannot create the data folder " + dataDir + ": " + ec.message() +
+                        " (the settings of this run are kept in memory only)");
+        Preferences::KeepInMemoryOnly();
+    } else {
+        // One copy of the game per data folder: two would overwrite each
+        // other's settings and cache.
+        std::string why;
+        bool heldElsewhere = false;
+        dataLock = DataFolderLock::Acquire(dataDir, why, &heldElsewhere);
+        if (heldElsewhere) {
+            std::fprintf(stderr,
+                         "alphabet-game: %s; close it first, or give this copy its own "
+                         "folder with --data-dir\n",
+                         why.c_str());
+            return 1;
+        }
+        // Without a lock file (a read-only folder) the game plays on: it
+        // cannot write there anyway, and its saves say so.
     }
     std::string assets = AssetsDir(ExecutableDir(argv[0]));
     Application::SetVersion(ALPHABET_VERSION);

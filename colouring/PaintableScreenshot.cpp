@@ -70,7 +70,9 @@ void PaintableScreenshot::Save(const std::string& folderName, const std::string&
         throw std::runtime_error("screenshot '" + file +
                                  "' not taken: no main camera or graphics device");
     pixels->SetName(fileName);
-    if (!pixels->SavePNG(file)) throw std::runtime_error("cannot write '" + file + "'");
+    std::string why;
+    if (!pixels->SavePNG(file, &why))
+        throw std::runtime_error("cannot save the picture '" + file + "': " + why);
 }
 
 std::shared_ptr<engine::Sprite> PaintableScreenshot::SaveTemp(engine::Color backgroundColor) {
@@ -90,8 +92,10 @@ std::shared_ptr<engine::Sprite> PaintableScreenshot::Load(const std::string& fol
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
     auto image = engine::Texture2D::Create(Size, Size);
-    // The decoded size counts: a smaller file makes a smaller picture.
-    if (!image->LoadImage(bytes)) return nullptr;
+    // The decoded size counts: a smaller file makes a smaller picture. One
+    // larger than a screenshot is (a damaged or foreign file) is refused
+    // from its header, never decoded.
+    if (!image->LoadImage(bytes, {Size, Size})) return nullptr;
     image->SetName(fileName);
     return engine::Sprite::Create(
         image, {0, 0, static_cast<float>(image->width()), static_cast<float>(image->height())});

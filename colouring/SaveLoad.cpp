@@ -1,5 +1,6 @@
 #include "colouring/SaveLoad.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,6 +19,9 @@
 namespace colouring {
 
 namespace fs = std::filesystem;
+
+// Smallest bound on a saved picture's side, pixels.
+constexpr int MinPictureBound = 2048;
 
 Paintable* SaveLoad::Surface() const {
     Paintable* p = gameObject().GetComponent<Paintable>();
@@ -43,7 +47,9 @@ void SaveLoad::SavePNG(const std::string& folderName) {
     engine::Graphics::SetRenderTarget(previous);
     if (!read)
         throw std::runtime_error("cannot read the paint buffer of '" + gameObject().name() + "'");
-    if (!pixels->SavePNG(file)) throw std::runtime_error("cannot write '" + file + "'");
+    std::string why;
+    if (!pixels->SavePNG(file, &why))
+        throw std::runtime_error("cannot save the picture '" + file + "': " + why);
 }
 
 bool SaveLoad::LoadPNG(const std::string& folderName) {
@@ -55,9 +61,13 @@ bool SaveLoad::LoadPNG(const std::string& folderName) {
     std::ifstream in(file, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
-    // Decoding takes the file's own size; the copy then stretches it over the buffer.
+    // Decoding takes the file's own size; the copy then stretches it over the
+    // buffer. A picture was saved at the buffer's size: one far larger (a
+    // damaged or foreign file) is refused from its header, never decoded.
+    const engine::ImageBound bound{std::max(MinPictureBound, 2 * p->Buffer()->width()),
+                                   std::max(MinPictureBound, 2 * p->Buffer()->height())};
     auto image = engine::Texture2D::Create(p->Buffer()->width(), p->Buffer()->height());
-    if (!image->LoadImage(bytes)) {
+    if (!image->LoadImage(bytes, bound)) {
         engine::Debug::LogError("Picture file '" + file +
                                 "' could not be read; the picture is kept");
         return false;

@@ -3,6 +3,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider2D.h"
 
 void DragDropHandler::Start() {
     _camera = engine::Ref<engine::Camera>(engine::Camera::main());
@@ -68,8 +69,15 @@ void DragDropHandler::Follow() {
     }
 }
 
+void DragDropHandler::OnEnable() {
+    for (engine::Collider2D* c : gameObject().GetComponents<engine::Collider2D>())
+        c->SetPointerArea(true, MinGrabSize);
+}
+
 void DragDropHandler::OnDisable() {
     _objTouched = false;
     _check = false;
     _dragStatus = false;
+    for (engine::Collider2D* c : gameObject().GetComponents<engine::Collider2D>())
+        c->SetPointerArea(false);
 }

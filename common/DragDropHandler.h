@@ -11,6 +11,11 @@
 // pass the piece's local position at the press, so a game can send a wrongly
 // dropped piece back to where it was picked up.
 //
+// While enabled it gives the colliders on its object a pointer area (see
+// Collider2D::SetPointerArea): a press anywhere over the piece's convex hull,
+// and at least MinGrabSize across for a thin piece, picks it up; a press on
+// a neighbour's outline stays the neighbour's.
+//
 // Callbacks are lists of subscribers called in the order they were added; a
 // subscriber given an owner component is dropped once the owner is gone.
 // A disabled component takes no pointer events and runs no per-frame step;
@@ -32,6 +37,9 @@ class DragDropHandler final : public engine::ComponentOf<DragDropHandler>,
 public:
     /// Seconds a press must be held to become a drag.
     static constexpr float Delay = 0.1f;
+    /// The least width of a piece's pointer area, world units: 48 screen
+    /// pixels of the 1280 x 720 view a game is laid out for (25.6 units wide).
+    static constexpr float MinGrabSize = 0.96f;
 
     /// Once, when a held press becomes a drag: (piece, local position at the press).
     engine::Event<engine::GameObject*, engine::Vector3> OnBeginDrag;
@@ -60,7 +68,9 @@ public:
     void Start() override;
     /// The tap-or-drag decision, then the following of the finger.
     void Update() override;
-    /// Forgets a press in progress.
+    /// Gives the object's colliders their pointer area.
+    void OnEnable() override;
+    /// Forgets a press in progress; takes the pointer area away.
     void OnDisable() override;
     std::string TypeName() const override { return "DragDropHandler"; }
 

@@ -14,6 +14,7 @@
 #include "common/BuiltInResources.h"
 #include "common/ReadOperation.h"
 #include "engine/core/Debug.h"
+#include "engine/core/DurableFile.h"
 #include "engine/core/Preferences.h"
 #include "engine/platform/Application.h"
 
@@ -59,41 +60,12 @@ bool IsRegularFile(const std::string& path) {
     throw std::system_error(err, std::generic_category(), what);
 }
 
-// Writes all bytes to a temporary file beside the target, flushes it to the
-// disk and renames it over the target. On any failure the temporary file is
-// removed and the target keeps its old content.
+// Writes all bytes through a temporary file of their own beside the target,
+// flushed to the disk before it is renamed over the target. On any failure
+// the temporary file is removed and the target keeps its old content.
 void WriteAtomically(const std::string& target, const void* data, size_t size) {
-    // A short hidden name in the same folder (so the rename stays on one file
-    // system, and a long file name cannot make the temporary one too long).
-    const size_t slash = target.rfind('/');
-    std::string pattern =
-        (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + ".tmp-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0) ThrowErrno(errno, "StorageManager: cannot create a file beside " + target);
-    const std::string temp(name.data());
-    auto fail = [&](int err, const std::string& what) {
-        if (fd >= 0) close(fd);
-        unlink(temp.c_str());
-        ThrowErrno(err, what);
-    };
-    const auto* bytes = static_cast<const char*>(data);
-    size_t done = 0;
-    while (done < size) {
-        ssize_t n = write(fd, bytes + done, size - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail(errno, "StorageManager: cannot write " + target);
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (fsync(fd) != 0) fail(errno, "StorageManager: cannot flush " + target);
-    int fdToClose = fd;
-    fd = -1;
-    if (close(fdToClose) != 0) fail(errno, "StorageManager: cannot close " + target);
-    if (rename(temp.c_str(), target.c_str()) != 0)
-        fail(errno, "StorageManager: cannot replace " + target);
+    if (const int err = engine::WriteFileDurably(target, data, size))
+        ThrowErrno(err, "StorageManager: cannot write " + target);
 }
 
 void WriteChecked(const std::string& file, const void* data, size_t size) {

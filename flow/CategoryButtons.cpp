@@ -36,3 +36,13 @@ std::optional<CategoryButtons> CategoryButtons::FromJson(std::string_view text,
     }
     return out;
 }
+
+CategoryButtons CategoryButtons::BuiltIn() {
+    CategoryButtons catalogue;
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        ButtonData entry;
+        entry.categoryName = std::string(1, letter);
+        catalogue.categoryButtons.push_back(entry);
+    }
+    return catalogue;
+}

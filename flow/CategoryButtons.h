@@ -20,4 +20,6 @@ struct CategoryButtons {
     /// a one-line cause (not JSON, a missing member, an entry that is not an
     /// object or whose categoryName is not a non-empty text).
     static std::optional<CategoryButtons> FromJson(std::string_view text, std::string& error);
+    /// The built-in catalogue: the letters "A" to "Z" in order.
+    static CategoryButtons BuiltIn();
 };

@@ -73,12 +73,14 @@ void GameScreenHandler::Awake() {
 
 void GameScreenHandler::OnDestroy() {
     HoldReveal(false);
+    if (PluginManager* facade = PluginManager::Instance()) facade->RemoveBackButtonAction();
     if (_instance.get() == this) _instance.Reset();
     if (_sceneChangeSubscription)
         engine::SceneManager::activeSceneChanged().Unsubscribe(_sceneChangeSubscription);
 }
 
 void GameScreenHandler::Start() {
+    TakeBackKey();
     SelectionScreenHandler::ShowAds = true;
     if (AdvertisingHandler* ads = AdvertisingHandler::Instance()) ads->RequestInterstitial();
 
@@ -236,4 +238,14 @@ void GameScreenHandler::HoldReveal(bool value) {
     if (_holdsReveal == value) return;
     _holdsReveal = value;
     if (PluginManager* facade = PluginManager::Instance()) facade->HoldReveal(RevealHolder, value);
+}
+
+void GameScreenHandler::TakeBackKey() {
+    // The back key (Escape) does what the screen's back button does.
+    PluginManager* facade = PluginManager::Instance();
+    if (!facade) return;
+    engine::Ref<GameScreenHandler> self(this);
+    facade->SetBackButtonAction([self] {
+        if (self) self->OnBackButtonClicked();
+    });
 }

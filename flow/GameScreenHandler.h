@@ -113,6 +113,8 @@ public:
     static engine::Routine OnGameComplete();
     /// Back button: click sound, then back to the selection screen.
     void OnBackButtonClicked();
+    /// Makes the back key (Escape) do what the back button does while this screen lives.
+    void TakeBackKey();
     /// Debug grid: loads one named template outside the sequence, behind the
     /// transition panel (unless it is the screen's first load).
     /// "SmallTracing" is "TracingGame_0" on the small letter; the small-letter

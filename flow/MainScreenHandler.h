@@ -1,8 +1,11 @@
 // The main screen: a play button that leads to the letter selection (on its
-// first page) and a settings button that opens the settings panel.
+// first page) and a settings button that opens the settings panel. The back
+// key (Escape) asks before leaving the game: a parent leaving must be easy,
+// a child's stray key press must not quit.
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/media/AudioClip.h"
@@ -22,4 +25,14 @@ public:
     void OnPlayButtonClicked();
     /// Settings button: click sound and the settings panel, on this screen.
     void OnSettingsButtonClicked();
+    /// The back key: a dialog asks whether to leave; "Leave" ends the game.
+    void OnBackKeyPressed();
+
+    static constexpr std::string_view LeaveQuestion = "Leave the game?";
+    static constexpr std::string_view LeaveLabel = "Leave";
+    static constexpr std::string_view StayLabel = "Stay";
+
+    /// Makes the back key ask before leaving while this screen is open.
+    void Start() override;
+    void OnDestroy() override;
 };

@@ -24,6 +24,14 @@ void ReportCatalogueProblem(const std::string& cause) {
                             "; no letter is wired and the screen stays covered");
 }
 
+// A catalogue that cannot be used gives way to the built-in one (the
+// letters A to Z), so the child is never left before a covered screen.
+void ReportCatalogueReplaced(const std::string& cause) {
+    engine::Debug::LogError("Selection screen: the letter catalogue \"" +
+                            std::string(SelectionScreenHandler::CategoryJsonFile) + "\" " + cause +
+                            "; the built-in letters A to Z are used instead");
+}
+
 }  // namespace
 
 void SelectionScreenHandler::ResetRunState() {
@@ -32,7 +40,12 @@ void SelectionScreenHandler::ResetRunState() {
     ShowAds = false;
 }
 
+void SelectionScreenHandler::OnDestroy() {
+    if (PluginManager* facade = PluginManager::Instance()) facade->RemoveBackButtonAction();
+}
+
 void SelectionScreenHandler::Start() {
+    TakeBackKey();
     // The advertising handler removes its banner on every scene change by
     // itself, so this screen has nothing to subscribe for that.
     ++_counter;
@@ -77,24 +90,28 @@ engine::Routine SelectionScreenHandler::Load() {
     co_await _operationHandle;
 
     std::shared_ptr<engine::TextAsset> text = _operationHandle.Result();
-    if (!text) {
-        ReportCatalogueProblem("could not be loaded");
-        co_return;
-    }
+    std::string problem;
     std::string error;
-    std::optional<CategoryButtons> catalogue = CategoryButtons::FromJson(text->text, error);
-    if (!catalogue) {
-        ReportCatalogueProblem("is not a letter catalogue: " + error);
-        co_return;
+    std::optional<CategoryButtons> catalogue;
+    std::optional<std::vector<engine::ui::Button*>> buttons;
+    if (!text) {
+        problem = "could not be loaded";
+    } else if (catalogue = CategoryButtons::FromJson(text->text, error); !catalogue) {
+        problem = "is not a letter catalogue: " + error;
+    } else if (catalogue->categoryButtons.empty()) {
+        problem = "lists no letters";
+    } else if (buttons = FindButtons(*catalogue, error); !buttons) {
+        problem = error;
     }
-    if (catalogue->categoryButtons.empty()) {
-        ReportCatalogueProblem("lists no letters");
-        co_return;
-    }
-    std::optional<std::vector<engine::ui::Button*>> buttons = FindButtons(*catalogue, error);
-    if (!buttons) {
-        ReportCatalogueProblem(error);
-        co_return;
+    if (!problem.empty()) {
+        catalogue = CategoryButtons::BuiltIn();
+        buttons = FindButtons(*catalogue, error);
+        if (!buttons) {
+            // The screen itself lacks the letters' buttons: nothing to wire.
+            ReportCatalogueProblem(problem);
+            co_return;
+        }
+        ReportCatalogueReplaced(problem);
     }
 
     // Each button is wired once, however often the catalogue lists it; a
@@ -173,4 +190,14 @@ void SelectionScreenHandler::OnBackButtonClicked() {
     if (!facade) return;
     facade->PlaySound(CommonSound::ButtonClick);
     facade->SwitchScene(GameScene::MainScreen);
+}
+
+void SelectionScreenHandler::TakeBackKey() {
+    // The back key (Escape) does what the screen's back button does.
+    PluginManager* facade = PluginManager::Instance();
+    if (!facade) return;
+    engine::Ref<SelectionScreenHandler> self(this);
+    facade->SetBackButtonAction([self] {
+        if (self) self->OnBackButtonClicked();
+    });
 }

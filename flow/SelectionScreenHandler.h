@@ -65,12 +65,15 @@ public:
 
     /// Back button: click sound, then the main screen.
     void OnBackButtonClicked();
+    /// Makes the back key (Escape) do what the back button does while this screen lives.
+    void TakeBackKey();
     /// True once the catalogue's buttons are wired and the reveal was asked for.
     bool isWired() const { return _wired; }
 
     /// Counts the visit, asks for a rating or an advert, follows the page
     /// changes, places the panel off screen and loads the catalogue.
     void Start() override;
+    void OnDestroy() override;
 
 private:
     engine::Routine Load();

@@ -77,7 +77,9 @@ std::shared_ptr<engine::AudioClip> SoundLoader::GetAudioClip(const std::string& 
     BuildDictionary();
     auto it = _soundDict.find(clipName);
     if (it == _soundDict.end()) {
-        engine::Debug::LogError("Clip does not exists");
+        // Named, and once per name: a game asks for its clips over and over.
+        if (_reportedMissing.insert(clipName).second)
+            engine::Debug::LogError("Clip does not exists: \"" + clipName + "\"");
         return nullptr;
     }
     return it->second;

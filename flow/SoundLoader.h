@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -102,6 +103,8 @@ private:
 
     std::unordered_map<std::string, std::shared_ptr<engine::AudioClip>> _soundDict;
     bool _dictionaryBuilt = false;
+    /// Names asked for that have no clip (each is reported once).
+    std::unordered_set<std::string> _reportedMissing;
     std::function<bool()> _fillReady;
     std::function<void(SoundLoader&)> _fill;
     static inline engine::Ref<SoundLoader> _instance;

@@ -9,12 +9,18 @@
 //
 // A catalogue is outside input: an icon name that is empty, "." or "..", or
 // that would leave the cache folder is refused for its entry (one error
-// line), responses are size-limited, and a download is staged in its own
-// folder and moved into the cache only once every file has arrived, so a
-// failure midway leaves the previous complete cache usable.
+// line); only the first MaxEntries entries are taken (one line says so);
+// responses are size-limited; each distinct icon is fetched and decoded
+// once, off the main thread, and refused (one line) when its header
+// announces more than MaxIconSide pixels a side. A download is staged in its
+// own folder and moved into the cache only once every icon has arrived and
+// decoded; a failure midway removes the staging folder (so does the next
+// start), keeps the version, and shows the previous complete cache. A cached
+// icon that no longer decodes makes the same version download again.
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +32,10 @@
 #include "promo/MoreApp.h"
 #include "promo/MoreAppData.h"
 #include "services/SingletonComponent.h"
+
+namespace engine {
+class Texture2D;
+}
 
 /// Downloads, caches and lists the maker's other apps. One live instance
 /// (on the long-lived services object); Instance() makes one when none exists.
@@ -47,6 +57,11 @@ public:
     static constexpr std::size_t MaxVersionBytes = 64 * 1024;
     static constexpr std::size_t MaxCatalogueBytes = 1024 * 1024;
     static constexpr std::size_t MaxIconBytes = 4 * 1024 * 1024;
+    /// Most entries taken from a catalogue (the panel shows a handful).
+    static constexpr std::size_t MaxEntries = 50;
+    /// Largest icon accepted, pixels a side: the size of the texture an
+    /// icon is decoded into (the panel shows them far smaller).
+    static constexpr int MaxIconSide = Dimension;
     /// The promotion server's address until a setting or --promo-server
     /// replaces it: a name that never answers, so nothing is shown.
     static constexpr std::string_view DefaultServerAddress = "https://promo.example.org";
@@ -87,8 +102,10 @@ public:
     /// and sets CanShowMoreApps.
     void GenerateMoreApps();
     /// The cached icon as a sprite over its whole texture, pivot at its centre;
-    /// null when the file is missing. A file that is not an image gives the
-    /// empty (transparent) texture it was decoded into.
+    /// null when the file is missing. A file that is not an image (or a
+    /// picture beyond MaxIconSide) gives the empty (transparent) texture it
+    /// was to be decoded into. Decodes on the calling thread; the handler's
+    /// own routines decode on a worker thread instead.
     std::shared_ptr<engine::Sprite> LoadSprite(const std::string& spriteName);
 
     /// The version check (started on the first frame).
@@ -99,12 +116,28 @@ public:
     void Start() override;
 
 private:
-    /// The entries whose icon names may be cached; refusals are logged when asked.
+    /// The first MaxEntries entries whose icon names may be cached; refusals
+    /// (and the entries left over) are logged when asked.
     static std::vector<MoreAppData::MoreApp> SafeEntries(const MoreAppData& data, bool logRefusals);
+    /// The distinct icon names of the entries, in first-use order.
+    static std::vector<std::string> IconNames(const std::vector<MoreAppData::MoreApp>& entries);
+    /// Decodes each named icon of the folder (inside file storage) once, on a
+    /// worker thread, into _icons; counts the ones that fail in
+    /// _iconFailures, logging one line each when asked.
+    engine::Routine DecodeIcons(std::string folder, std::vector<std::string> names,
+                                bool logFailures);
+    /// Shows the complete cache, if there is one (after a failed request).
+    engine::Routine ShowCache();
     /// Moves the staged icons into the cache, then writes the catalogue text.
     /// False (one error line) on a storage error.
     bool CommitDownload(const std::vector<std::string>& iconNames, const std::string& catalogue);
+    /// Logs why a download failed (when there is a why) and removes its staging folder.
     void FailDownload(const std::string& why);
+    /// Removes the staging folder and whatever a failed download left in it.
+    static void RemoveStaging();
+    /// The empty picture of an icon that is missing or cannot be decoded.
+    std::shared_ptr<engine::Sprite> EmptyIcon();
+    std::shared_ptr<engine::Sprite> IconSprite(std::shared_ptr<engine::Texture2D> texture);
 
     /// Counts itself in a running routine for as long as the routine lives.
     struct RunningRoutine {
@@ -118,6 +151,9 @@ private:
     };
 
     int _runningRoutines = 0;
+    /// The decoded icons by file name (one per distinct name); null: missing.
+    std::map<std::string, std::shared_ptr<engine::Sprite>> _icons;
+    int _iconFailures = 0;
     std::optional<std::vector<MoreApp>> _moreApps;
     std::string _latestVersion;
     std::string _jsonLocalPath;

@@ -69,19 +69,30 @@ bool MoreAppsScrollHandler::IsAllowedStoreLink(std::string_view link) {
     std::string scheme;
     for (char c : link.substr(0, colon))
         scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (scheme == "https") return link.substr(colon).starts_with("://") && link.size() > colon + 3;
-    return scheme == "market" && link.size() > colon + 1;
+    const bool store = scheme == "https"
+                           ? link.substr(colon).starts_with("://") && link.size() > colon + 3
+                           : scheme == "market" && link.size() > colon + 1;
+    // The whole check of the link opener too (no line break or other control
+    // character, no huge value), so the gate never opens for a link that
+    // would be refused after it.
+    return store && engine::Application::CanOpenURL(std::string(link));
 }
 
 void MoreAppsScrollHandler::OpenStoreLink(const std::string& storeLink) {
     PluginManager* facade = PluginManager::Instance();
     if (facade) facade->PlaySound(CommonSound::ButtonClick);
-    engine::Debug::Log(storeLink);
     if (!IsAllowedStoreLink(storeLink)) {
-        engine::Debug::LogError("More apps: refused to open \"" + storeLink +
-                                "\": only https and market links open");
+        // Shown in one line: control characters as "?", a huge value cut.
+        std::string shown = storeLink.substr(0, 200);
+        for (char& c : shown)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+        if (storeLink.size() > shown.size()) shown += "...";
+        engine::Debug::LogError("More apps: refused to open \"" + shown +
+                                "\": only https and market links without control characters "
+                                "open");
         return;
     }
+    engine::Debug::Log(storeLink);
     // Leaving the game is for grown-ups: the gate's granted action opens the link.
-    if (facade) facade->ShowParentalGate([storeLink] { engine::Application::OpenURL(storeLink); });
+    if (facade) facade->ShowParentalGate([storeLink] { PluginManager::OpenLink(storeLink); });
 }

@@ -38,7 +38,8 @@ public:
     void InitScroll();
     /// Waits for the list, builds the icons, shows the panel.
     engine::Routine LoadMoreApps();
-    /// True for the store links the panel may open: https and market links.
+    /// True for the store links the panel may open: https and market links
+    /// that the link opener takes (engine::Application::CanOpenURL).
     static bool IsAllowedStoreLink(std::string_view link);
     /// What a tap on an icon does: the button sound, the link in the log, then
     /// the parental gate, whose granted action opens the link.

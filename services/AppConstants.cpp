@@ -1,28 +1,34 @@
 #include "services/AppConstants.h"
 
 #include <cctype>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 
 #include "engine/core/Debug.h"
+#include "engine/core/DurableFile.h"
 #include "engine/platform/Application.h"
 
 namespace {
+
+// Largest links settings file read: three short addresses fit many times over.
+constexpr size_t MaxLinksFileBytes = 64 * 1024;
 
 // One value of the links settings file, or nothing (missing, refused or a
 // damaged file: each problem logged once per read).
 std::optional<std::string> Setting(const char* key) {
     const std::string path = AppConstants::LinksFilePath();
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-    if (!in || !j.is_object()) {
+    // Only a small regular file is read (a FIFO in its place cannot hang the
+    // game, a huge file is not read at all).
+    const engine::FileRead file = engine::ReadRegularFile(path, MaxLinksFileBytes);
+    if (file.missing) return std::nullopt;
+    if (!file.ok()) {
+        engine::Debug::LogError("Links settings " + path + " cannot be read (" + file.error +
+                                "); using the defaults");
+        return std::nullopt;
+    }
+    nlohmann::json j = nlohmann::json::parse(file.bytes.begin(), file.bytes.end(), nullptr,
+                                             /*allow_exceptions=*/false);
+    if (!j.is_object()) {
         engine::Debug::LogError("Links settings " + path +
                                 " are damaged (not a JSON object); using the defaults");
         return std::nullopt;
@@ -46,6 +52,7 @@ bool IsPageLink(const std::string& link) {
 // A plain address (local part @ domain) with nothing that could add a field
 // or a recipient to the mail link it goes into.
 bool IsPlainMailAddress(const std::string& address) {
+    if (address.size() > 254) return false;  // the longest address mail allows
     const size_t at = address.find('@');
     if (at == 0 || at == std::string::npos || at + 1 >= address.size()) return false;
     if (address.find('@', at + 1) != std::string::npos) return false;
@@ -61,10 +68,14 @@ bool IsPlainMailAddress(const std::string& address) {
 
 std::string Page(const char* key, const char* shippedFile) {
     if (std::optional<std::string> link = Setting(key)) {
-        if (IsPageLink(*link)) return *link;
+        // Checked in full here, as the parental gate's granted action would:
+        // a file outside the pages folder, a control character or a huge
+        // value never gets as far as the gate.
+        if (IsPageLink(*link) && engine::Application::CanOpenURL(*link)) return *link;
         engine::Debug::LogError(std::string("Links settings: '") + key +
-                                "' is not an http, https or file link; using the page shipped "
-                                "with the game");
+                                "' is not an http, https or file link the game may open (file "
+                                "links only to its own pages); using the page shipped with the "
+                                "game");
     }
     return engine::Application::FileUrl(engine::Application::pagesPath() + "/" + shippedFile);
 }

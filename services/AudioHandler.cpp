@@ -37,6 +37,12 @@ void AudioHandler::PlaySound(std::shared_ptr<engine::AudioClip> soundAudioClip) 
 
 engine::Routine AudioHandler::PlayInQueue(AudioClipQueue soundAudioClips) {
     if (!soundAudioClips || soundAudioClips->empty()) co_return;
+    // The sounds switch silences queued clips too (a child's parent who
+    // turned sounds off expects silence from every part of the game).
+    if (!PlayerPrefsHandler::GetStatus(PrefsAttribute::SoundsStatus)) {
+        soundAudioClips->clear();
+        co_return;
+    }
     // The routine may be owned by another component (the facade): keep weak
     // refs, never this, across the wait.
     engine::Ref<AudioHandler> self = this;

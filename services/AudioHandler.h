@@ -28,11 +28,13 @@ public:
     /// Plays the clip once on the effect player, over whatever it plays, when
     /// sounds are switched on; a null clip plays nothing.
     void PlaySound(std::shared_ptr<engine::AudioClip> soundAudioClip);
-    /// Plays the clips one after another on the effect player, whatever the
-    /// sounds switch says: the first is played and removed, then, once the
-    /// effect player is silent, a new queue routine on this handler goes on
-    /// with the rest. The list is empty when the last routine ends. Start it
-    /// with StartRoutine on the component that should own it.
+    /// Plays the clips one after another on the effect player: the first is
+    /// played and removed, then, once the effect player is silent, a new
+    /// queue routine on this handler goes on with the rest. Like PlaySound it
+    /// obeys the sounds switch: a clip whose turn comes while sounds are off
+    /// is dropped with the rest of the list, unplayed. The list is empty when
+    /// the last routine ends. Start it with StartRoutine on the component
+    /// that should own it.
     engine::Routine PlayInQueue(AudioClipQueue soundAudioClips);
 
     /// The music player (null before the first frame or without one).

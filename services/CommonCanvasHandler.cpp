@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "services/PluginManager.h"
 
 const std::array<VisibilityState, 2> CommonCanvasHandler::VisibilityStates = {{
@@ -43,6 +44,7 @@ void CommonCanvasHandler::OnDestroy() {
 
 void CommonCanvasHandler::Start() {
     if (engine::GameObject* background = backgroundPanel.get()) background->SetActive(false);
+    if (engine::GameObject* notice = noticePanel.get()) notice->SetActive(false);
     FollowMainCamera();
     engine::SceneManager::sceneLoaded().Subscribe(
         this, [this](engine::Scene, engine::LoadSceneMode) { FollowMainCamera(); });
@@ -71,6 +73,12 @@ bool CommonCanvasHandler::IsAnyPanelOpen() const {
     return std::any_of(
         _openPanels.begin(), _openPanels.end(),
         [](const engine::Ref<engine::GameObject>& p) { return static_cast<bool>(p); });
+}
+
+engine::GameObject* CommonCanvasHandler::TopOpenPanel() const {
+    for (auto it = _openPanels.rbegin(); it != _openPanels.rend(); ++it)
+        if (engine::GameObject* panel = it->get()) return panel;
+    return nullptr;
 }
 
 bool CommonCanvasHandler::IsAnimating() const {
@@ -155,4 +163,24 @@ void CommonCanvasHandler::SetVisibility(PanelVisibility panelVisibility,
     }
     sequence.OnComplete([holder] { BlockTouch(holder, false); });
     _running.push_back({&targetPanel, sequence, panelVisibility});
+}
+
+void CommonCanvasHandler::ShowNotice(const std::string& text) {
+    engine::GameObject* panel = noticePanel.get();
+    if (!panel) return;
+    if (engine::ui::Text* label = noticeText.get()) label->SetText(text);
+    panel->SetActive(true);
+    StartRoutine(HideNoticeLater(++_noticesShown));
+}
+
+bool CommonCanvasHandler::IsNoticeShown() const {
+    const engine::GameObject* panel = noticePanel.get();
+    return panel && panel->activeSelf();
+}
+
+engine::Routine CommonCanvasHandler::HideNoticeLater(int shown) {
+    co_await engine::WaitForSeconds(NoticeSeconds);
+    // A later notice has its own time.
+    if (shown == _noticesShown)
+        if (engine::GameObject* panel = noticePanel.get()) panel->SetActive(false);
 }

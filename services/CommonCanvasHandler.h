@@ -13,11 +13,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "services/PanelVisibility.h"
 
 namespace engine::ui {
 class Canvas;
-}
+class Text;
+}  // namespace engine::ui
 
 /// A pose of a panel: the background's colour and the panel's way in.
 struct VisibilityState {
@@ -47,6 +49,16 @@ public:
     engine::Ref<engine::ui::Canvas> commonCanvas;
     /// Full-screen dimming layer behind the panels, with a colour image.
     engine::Ref<engine::GameObject> backgroundPanel;
+    /// A small message strip over everything (optional), with its text.
+    engine::Ref<engine::GameObject> noticePanel;
+    engine::Ref<engine::ui::Text> noticeText;
+    /// How long a notice stays, seconds.
+    static constexpr float NoticeSeconds = 3.0f;
+
+    /// Shows a small message for NoticeSeconds (a new one replaces it).
+    void ShowNotice(const std::string& text);
+    /// True while a notice is shown.
+    bool IsNoticeShown() const;
 
     /// Puts a panel in its hidden pose: its own image transparent, its
     /// anchored position at the Hide EndPos (0, -1500), switched off.
@@ -62,6 +74,8 @@ public:
     static std::string HolderOf(const engine::GameObject& panel);
     /// True while a panel has been shown and not hidden since.
     bool IsAnyPanelOpen() const;
+    /// The panel shown last and not hidden since (null when none is open).
+    engine::GameObject* TopOpenPanel() const;
     /// True while a panel animation of this handler runs.
     bool IsAnimating() const;
 
@@ -74,6 +88,8 @@ public:
 
 private:
     void FollowMainCamera();
+    engine::Routine HideNoticeLater(int shown);
+    int _noticesShown = 0;
 
     struct RunningAnimation {
         engine::Ref<engine::GameObject> panel;

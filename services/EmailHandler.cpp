@@ -3,6 +3,7 @@
 #include "engine/net/Http.h"
 #include "engine/platform/Application.h"
 #include "services/AppConstants.h"
+#include "services/PluginManager.h"
 
 std::string EmailHandler::MyEscapeUrl(std::string_view url) {
     // Form-style encoding first (a typed "+" becomes "%2B"), then the
@@ -28,5 +29,5 @@ std::string EmailHandler::SupportMailLink(std::string_view userMessage) {
 }
 
 void EmailHandler::SendEmail(std::string_view userMessage) {
-    engine::Application::OpenURL(SupportMailLink(userMessage));
+    PluginManager::OpenLink(SupportMailLink(userMessage));
 }

@@ -109,11 +109,13 @@ void ParentalGateHandler::Start() {
 void ParentalGateHandler::Reset() {
     for (auto& slot : _inputTexts)
         if (slot) slot->SetText(std::string(EmptySlot));
+    if (engine::ui::Text* message = messageText.get()) message->SetText("");
     BlockTouch(false);
 }
 
 void ParentalGateHandler::ShowParentalGate(std::function<void()> onAccessGranted) {
     _onAccessGranted = std::move(onAccessGranted);
+    ++_shownCount;
     Reset();
     CommonCanvasHandler* canvas = CommonCanvasHandler::Instance();
     if (canvas && parentalGate) canvas->SetVisibility(PanelVisibility::Show, *parentalGate);
@@ -156,7 +158,8 @@ engine::Routine ParentalGateHandler::ReleaseTouchWhenClosed() {
 }
 
 void ParentalGateHandler::ValidateDob(const std::string& dob) {
-    switch (CheckYearOfBirth(dob, CurrentYear())) {
+    const ParentalGateAnswer answer = CheckYearOfBirth(dob, CurrentYear());
+    switch (answer) {
         case ParentalGateAnswer::Unparsable:
             Log::PrintError("Unable to parse dob!");
             break;
@@ -171,6 +174,23 @@ void ParentalGateHandler::ValidateDob(const std::string& dob) {
             Play(CommonSound::Error);
             break;
     }
+    engine::ui::Text* message = messageText.get();
+    if (answer == ParentalGateAnswer::Granted || !message) {
+        Close();
+        return;
+    }
+    // A refusal is said kindly and stays readable for a moment; the keys
+    // are blocked meanwhile, then the gate closes.
+    message->SetText(std::string(RefusedMessage));
+    StartRoutine(CloseAfterRefusal(_shownCount));
+}
+
+engine::Routine ParentalGateHandler::CloseAfterRefusal(int shownCount) {
+    co_await engine::WaitForSeconds(RefusedMessageSeconds);
+    if (shownCount == _shownCount) Close();  // not when the gate was shown anew meanwhile
+}
+
+void ParentalGateHandler::Close() {
     CommonCanvasHandler* canvas = CommonCanvasHandler::Instance();
     if (canvas && parentalGate) canvas->SetVisibility(PanelVisibility::Hide, *parentalGate);
 }

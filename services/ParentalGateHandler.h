@@ -49,6 +49,12 @@ public:
 
     /// The gate panel.
     engine::Ref<engine::GameObject> parentalGate;
+    /// Where a refused answer is explained (optional); empty while asking.
+    engine::Ref<engine::ui::Text> messageText;
+    /// What a refused answer shows before the gate closes.
+    static constexpr std::string_view RefusedMessage = "Oops! Please ask a grown-up to help.";
+    /// How long the refusal stays readable before the gate closes, seconds.
+    static constexpr float RefusedMessageSeconds = 2.0f;
 
     /// Stores the action, clears the slots and animates the gate in.
     void ShowParentalGate(std::function<void()> onAccessGranted);
@@ -75,6 +81,9 @@ private:
     void Reset();
     void ValidateDob(const std::string& dob);
     engine::Routine ReleaseTouchWhenClosed();
+    engine::Routine CloseAfterRefusal(int shownCount);
+    void Close();
+    int _shownCount = 0;
 
     std::vector<engine::Ref<engine::ui::Text>> _inputTexts;
     std::vector<engine::Ref<engine::ui::Button>> _inputButtons;

@@ -7,6 +7,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteAtlas.h"
 #include "services/AppConstants.h"
+#include "services/CommonCanvasHandler.h"
 #include "services/Log.h"
 #include "services/ParentalGateHandler.h"
 #include "services/PlayerPrefsHandler.h"
@@ -81,9 +82,34 @@ void PluginManager::OnDestroy() {
     if (_instance.get() == this) _instance.Reset();
 }
 
-void PluginManager::FixedUpdate() {
-    if (engine::Application::platform() != engine::RuntimePlatform::Android) return;
-    if (!engine::Input::GetKey(engine::KeyCode::Escape)) return;
+void PluginManager::Update() {
+    // Escape is a desktop's back key; a phone's back key arrives as Escape too.
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) OnBackKey();
+}
+
+void PluginManager::OnBackKey() {
+    if (IsTouchEnabled()) return;  // a transition or a panel animation runs
+    CommonCanvasHandler* canvas = CommonCanvasHandler::Instance();
+    if (engine::GameObject* top = canvas ? canvas->TopOpenPanel() : nullptr) {
+        ParentalGateHandler* gate = _parentalGateHandler.get();
+        PopUpDialogHandler* dialog = _popUpDialogHandler.get();
+        SettingsHandler* settings = _settingsHandler.get();
+        if (gate && top == gate->parentalGate.get()) {
+            gate->HideParentalGate();
+        } else if (dialog && top == dialog->popUpDailog.get()) {
+            // A dialog without buttons waits for its owner to close it.
+            if (dialog->HasButtons()) {
+                PlaySound(CommonSound::ButtonClick);
+                dialog->HidePopUpDialog();
+            }
+        } else if (settings && top == settings->settings.get()) {
+            PlaySound(CommonSound::ButtonClick);
+            HideSettings();
+        } else {
+            canvas->SetVisibility(PanelVisibility::Hide, *top);
+        }
+        return;
+    }
     if (!_onBackButtonPressed) return;
     // A copy: the action may replace or clear itself.
     std::function<void()> action = _onBackButtonPressed;
@@ -249,7 +275,14 @@ void PluginManager::ShowStoreRateUs() {
 }
 
 void PluginManager::OpenRateUsInStore() {
-    engine::Application::OpenURL(AppConstants::StorePageLink());
+    OpenLink(AppConstants::StorePageLink());
+}
+
+bool PluginManager::OpenLink(const std::string& url) {
+    if (engine::Application::OpenURL(url)) return true;
+    if (CommonCanvasHandler* canvas = CommonCanvasHandler::Instance())
+        canvas->ShowNotice(std::string(LinkNotOpenedNotice));
+    return false;
 }
 
 void PluginManager::OpenPrivacyPolicy(bool showParentalGate, bool playButtonClickSound) {
@@ -264,10 +297,10 @@ void PluginManager::OpenPage(const std::string& page, bool showParentalGate,
                              bool playButtonClickSound) {
     if (playButtonClickSound) PlaySound(CommonSound::ButtonClick);
     if (!showParentalGate) {
-        engine::Application::OpenURL(page);
+        OpenLink(page);
         return;
     }
-    ShowParentalGate([page] { engine::Application::OpenURL(page); });
+    ShowParentalGate([page] { OpenLink(page); });
 }
 
 void PluginManager::SetBackButtonAction(std::function<void()> action) {

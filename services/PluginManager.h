@@ -156,13 +156,20 @@ public:
     static void ShowStoreRateUs();
     /// Opens this app's store page ("market://details?id=" + package identifier).
     void OpenRateUsInStore();
+    /// What a parent is told when the device cannot open a link.
+    static constexpr std::string_view LinkNotOpenedNotice =
+        "Sorry, this link cannot be opened on this device.";
+    /// Opens a link outside the game; where the device cannot (no browser,
+    /// no mail program, a store link on a desktop) a small notice says so.
+    /// Returns whether the link was opened.
+    static bool OpenLink(const std::string& url);
     /// Opens the privacy-policy page, behind the parental gate when asked.
     void OpenPrivacyPolicy(bool showParentalGate, bool playButtonClickSound);
     /// Opens the terms-of-service page, behind the parental gate when asked.
     void OpenTermsOfService(bool showParentalGate, bool playButtonClickSound);
-    /// Sets what the Android back key does, replacing any earlier action. The
-    /// action runs on every fixed step while the key is held; one that must
-    /// run once per press clears or replaces itself.
+    /// Sets what the back key (the phone's back key, Escape on a desktop)
+    /// does on the screen when no panel is open, replacing any earlier
+    /// action. It runs once per press, on every platform.
     void SetBackButtonAction(std::function<void()> action);
     /// Clears the back-key action.
     void RemoveBackButtonAction();
@@ -175,8 +182,13 @@ public:
     void Awake() override;
     /// Gathers the sibling handlers and creates the asset loader.
     void Start() override;
-    /// Runs the back-key action while the back key is held (Android).
-    void FixedUpdate() override;
+    /// A press of the back key: see OnBackKey.
+    void Update() override;
+    /// What the back key does: nothing while a screen or panel is on its
+    /// way (touch blocked); else closes the top open panel (the gate, the
+    /// dialog when it has a button, the settings); else runs the screen's
+    /// back-key action.
+    void OnBackKey();
     /// Stops being the instance (only the live facade was it).
     void OnDestroy() override;
 

@@ -103,3 +103,9 @@ void PopUpDialogHandler::OnNegativeBtnClicked() {
     if (_onNegativeBtnClicked) _onNegativeBtnClicked();
     HidePopUpDialog();
 }
+
+bool PopUpDialogHandler::HasButtons() const {
+    for (const engine::ui::Button* b : {positiveBtn.get(), negativeBtn.get()})
+        if (b && b->gameObject().activeSelf()) return true;
+    return false;
+}

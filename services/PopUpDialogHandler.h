@@ -42,6 +42,9 @@ public:
                                    std::function<void()> onNegativeBtnClick);
     /// Animates the dialog out.
     void HidePopUpDialog();
+    /// True when the dialog shows a button (one shown without buttons is
+    /// closed only by its owner).
+    bool HasButtons() const;
 
     /// Finds the buttons' labels, resets and hides the dialog.
     void Start() override;

@@ -33,6 +33,9 @@ web_library(PkgConfig::SDL2_MIXER INCLUDES SDL2 LIBS libSDL2_mixer.a DEPS PkgCon
 set_property(TARGET PkgConfig::SDL2_MIXER APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES
                                                           "${WEB_HEADERS}")
 web_library(box2d::box2d INCLUDES . LIBS libbox2d.a)
+# The engine decodes PNG files with libpng itself where it has it.
+web_library(PkgConfig::LIBPNG INCLUDES . LIBS libpng16.a libz.a)
+set(LIBPNG_FOUND TRUE)
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
 set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES
                       "${WEB_HEADERS}")

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "content/services/CommonSoundsLoader.h"
+#include "content/services/HideWhileCovered.h"
+#include "content/services/SwitchLook.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/media/AudioSource.h"
@@ -163,18 +165,39 @@ void BuildDialog(engine::Transform& canvas, PopUpDialogHandler& dialog) {
         &MakeButton("NegativeButton", card->transform(), {230, -200}, {400, 120}, Coral, "");
 }
 
+// An on/off switch a parent reads at a glance: the row is green while on and
+// grey while off, a word says "On" or "Off", and the knob of the small track
+// on the right sits at its right end (on, with a green check mark) or its
+// left end (off).
 ui::Toggle& MakeToggle(const std::string& name, engine::Transform& parent, Vector2 position,
                        const std::string& text) {
     GameObject& go = Element(name, parent, position, {560, 120});
-    RoundedImage(go, Cloud);
+    ui::Image& row = RoundedImage(go, Cloud);
     ui::Toggle& toggle = go.AddComponent<ui::Toggle>();
-    GameObject& check = Element("Checkmark", go.transform(), {-210, 0}, {80, 80});
-    ui::Image& mark = check.AddComponent<ui::Image>(engine::Sprite::Circle(80));
+    Label(Element("Label", go.transform(), {-70, 0}, {360, 110}), text, 48, Plum,
+          engine::TextAnchor::MiddleLeft);
+    ui::Text& state = Label(Element("State", go.transform(), {65, 0}, {110, 110}), "", 40, Plum,
+                            engine::TextAnchor::MiddleRight);
+    state.SetFontStyle(engine::FontStyle::Bold);
+    GameObject& track = Element("Track", go.transform(), {200, 0}, {120, 64});
+    RoundedImage(track, White).SetRaycastTarget(false);
+    GameObject& knob = Element("Knob", track.transform(), {-28, 0}, {56, 56});
+    ui::Image& knobImage = knob.AddComponent<ui::Image>(engine::Sprite::Circle(56));
+    knobImage.SetColor(Color::FromBytes(150, 150, 150));
+    knobImage.SetRaycastTarget(false);
+    GameObject& check = Element("Checkmark", knob.transform(), {0, 0}, {56, 56});
+    ui::Image& mark = check.AddComponent<ui::Image>(engine::Sprite::Circle(56));
     mark.SetColor(Leaf);
     mark.SetRaycastTarget(false);
     toggle.SetGraphic(&mark);
-    Label(Element("Label", go.transform(), {50, 0}, {400, 110}), text, 48, Plum,
-          engine::TextAnchor::MiddleLeft);
+
+    SwitchLook& look = go.AddComponent<SwitchLook>();
+    look.toggle = &toggle;
+    look.background = &row;
+    look.knob = &Rect(knob);
+    look.stateText = &state;
+    look.knobOffX = -28;
+    look.knobOnX = 28;
     return toggle;
 }
 
@@ -276,6 +299,9 @@ void BuildParentalGate(engine::Transform& canvas, ParentalGateHandler& gate) {
     }
     Label(Element("Question", card->transform(), {0, 350}, {900, 120}),
           "Grown-ups only: enter your year of birth", 46, Plum);
+    // Where a refused answer is explained, between the slots and the keys.
+    gate.messageText =
+        &Label(Element("Message", card->transform(), {0, 60}, {900, 80}), "", 36, Coral);
     MakeCloseButton(panel, cardSize);
 }
 
@@ -363,6 +389,19 @@ GameObject& BuildServicesObject() {
     BuildDialog(common.transform(), dialog);
     BuildSettings(common.transform(), settings);
     BuildParentalGate(common.transform(), gate);
+    // The small message strip, over the panels at the bottom of the screen.
+    GameObject& notice =
+        Element("Notice", common.transform(), {0, -ReferenceHeight / 2 + 56}, {1100, 84});
+    RoundedImage(notice, Plum).SetRaycastTarget(false);
+    canvasHandler.noticePanel = &notice;
+    canvasHandler.noticeText = &Label(Filling("Text", notice.transform()), "", 38, White,
+                                      engine::TextAnchor::MiddleCenter);
+    // Over the settings the gate's own close button is the one shown.
+    if (engine::Transform* close = settings.settings->transform().Find(AppConstants::CloseButton)) {
+        HideWhileCovered& hide = settings.settings->AddComponent<HideWhileCovered>();
+        hide.hidden = &close->gameObject();
+        hide.cover = gate.parentalGate.get();
+    }
 
     BuildTransition(root.transform(), scenes);
     BuildTouchBlock(root.transform(), blocker);

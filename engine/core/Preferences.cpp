@@ -1,22 +1,19 @@
 #include "engine/core/Preferences.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <variant>
 
 #include "engine/core/Debug.h"
+#include "engine/core/DurableFile.h"
 #include "engine/platform/Application.h"
 
 namespace engine {
@@ -27,6 +24,7 @@ using Value = std::variant<int, float, std::string>;
 
 struct Store {
     bool loaded = false;
+    bool memoryOnly = false;
     std::map<std::string, Value, std::less<>> values;
 };
 
@@ -61,31 +59,45 @@ bool IsStorableFloat(double v) {
     return std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max();
 }
 
-// Writes the whole text to a new file and flushes it to the disk.
-bool WriteDurably(const std::string& path, const std::string& text) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ::close(fd);
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    bool ok = ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    return ok;
-}
+// Largest preferences file read: a few settings take a few hundred bytes.
+constexpr size_t MaxFileBytes = 1024 * 1024;
 
-// Flushes a folder's entries (a rename inside it) to the disk.
-void SyncFolder(const std::string& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+// The text with every number the reader cannot hold (beyond the double range,
+// such as 1e400) replaced by null, so that one such value is left out alone
+// instead of making the whole file unreadable. Strings are copied untouched.
+std::string WithoutOverflowingNumbers(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    bool inString = false;
+    for (size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (inString) {
+            out.push_back(c);
+            if (c == '\\' && i + 1 < text.size())
+                out.push_back(text[++i]);
+            else if (c == '"')
+                inString = false;
+            ++i;
+            continue;
+        }
+        if (c == '"') inString = true;
+        if (c != '-' && (c < '0' || c > '9')) {
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        size_t end = i + 1;
+        while (end < text.size() &&
+               (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.' ||
+                text[end] == 'e' || text[end] == 'E' || text[end] == '+' || text[end] == '-'))
+            ++end;
+        const std::string token = text.substr(i, end - i);
+        char* stop = nullptr;
+        const double v = std::strtod(token.c_str(), &stop);
+        out += (stop && *stop == '\0' && !std::isfinite(v)) ? std::string("null") : token;
+        i = end;
+    }
+    return out;
 }
 
 void Load() {
@@ -94,14 +106,18 @@ void Load() {
     s.loaded = true;
     s.values.clear();
     std::string path = PathOf();
-    std::error_code ec;
-    if (!fs::exists(path, ec)) return;
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buf;
-    if (in) buf << in.rdbuf();
+    const FileRead file = ReadRegularFile(path, MaxFileBytes);
+    if (file.missing) return;
+    if (!file.ok()) {
+        // Not a file the game wrote (a folder, a FIFO, a huge file): left
+        // where it is, and the settings of this run start empty.
+        Debug::LogError("Preferences file " + path + " cannot be read (" + file.error +
+                        "); starting with empty preferences");
+        return;
+    }
     try {
-        if (!in) throw std::runtime_error("the file cannot be read");
-        auto j = nlohmann::json::parse(buf.str());
+        auto j = nlohmann::json::parse(
+            WithoutOverflowingNumbers(std::string(file.bytes.begin(), file.bytes.end())));
         if (!j.is_object()) throw std::runtime_error("not a JSON object");
         for (auto& [key, entry] : j.items()) {
             if (!entry.is_object() || !entry.contains("type") || !entry.contains("value"))
@@ -129,9 +145,13 @@ void Load() {
                     continue;
                 }
                 s.values[key] = static_cast<float>(value.get<double>());
-            } else if (type == "string")
-                s.values[key] = entry["value"].get<std::string>();
-            else
+            } else if (type == "string") {
+                if (!value.is_string()) {
+                    Debug::LogError("Preferences: '" + key + "' is not a text; it is left out");
+                    continue;
+                }
+                s.values[key] = value.get<std::string>();
+            } else
                 throw std::runtime_error("entry '" + key + "' has unknown type '" + type + "'");
         }
     } catch (const std::exception& e) {
@@ -196,8 +216,13 @@ void Preferences::DeleteAll() {
     S().values.clear();
 }
 
+void Preferences::KeepInMemoryOnly() {
+    S().memoryOnly = true;
+}
+
 bool Preferences::Save() {
     Load();
+    if (S().memoryOnly) return false;
     nlohmann::json j = nlohmann::json::object();
     for (auto& [key, v] : S().values) {
         if (auto* i = std::get_if<int>(&v)) {
@@ -213,7 +238,6 @@ bool Preferences::Save() {
     // reader never finds a file it must reject.
     const std::string text = j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     std::string path = PathOf();
-    std::string tmp = path + ".tmp";
     std::error_code ec;
     const std::string folder = fs::path(path).parent_path().string();
     fs::create_directories(folder, ec);
@@ -226,14 +250,12 @@ bool Preferences::Save() {
         if (!failureReported)
             Debug::LogError(why + " (the settings of this run are kept in memory only)");
         failureReported = true;
-        fs::remove(tmp, ec);
         return false;
     };
-    if (!WriteDurably(tmp, text))
-        return fail("Preferences: could not write " + tmp + ": " + std::strerror(errno));
-    fs::rename(tmp, path, ec);
-    if (ec) return fail("Preferences: could not replace " + path + ": " + ec.message());
-    SyncFolder(folder.empty() ? std::string(".") : folder);
+    // Each save has a temporary file of its own, so two saves at once (two
+    // copies of the game) never write into one another's file.
+    if (const int err = WriteFileDurably(path, text.data(), text.size()))
+        return fail("Preferences: could not save " + path + ": " + std::strerror(err));
     failureReported = false;
     return true;
 }

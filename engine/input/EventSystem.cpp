@@ -133,11 +133,27 @@ GameObject* EventSystem::RaycastScreen(Vector2 screen, Vector3* worldPoint) {
     if (!caster || !caster->isActiveAndEnabled()) return nullptr;
     uint32_t mask = caster->eventMask() & cam->cullingMask();
     std::vector<Collider2D*> under = Physics2D::OverlapPointAll(world.XY(), mask);
-    if (under.empty()) return nullptr;
     int defaultLayer = SortingLayer::GetLayerValueFromName("Default");
-    Collider2D* top = under.front();
+    Collider2D* top = under.empty() ? nullptr : under.front();
     for (Collider2D* c : under)
         if (Above(*c, *top, defaultLayer)) top = c;
+    // A press beside every piece's outline but within some piece's pointer
+    // area goes to the piece whose outline is nearest, unless what lies
+    // under the point is itself such a piece or is drawn over it.
+    Collider2D* reach = nullptr;
+    float reachDistance = 0;
+    for (Collider2D* c : Collider2D::PointerAreasAt(world.XY(), mask)) {
+        if (std::find(under.begin(), under.end(), c) != under.end()) continue;
+        const float d = c->DistanceToOutline(world.XY());
+        if (!reach || d < reachDistance ||
+            (d == reachDistance && Above(*c, *reach, defaultLayer))) {
+            reach = c;
+            reachDistance = d;
+        }
+    }
+    if (reach && (!top || (!top->hasPointerArea() && !Above(*top, *reach, defaultLayer))))
+        top = reach;
+    if (!top) return nullptr;
     if (worldPoint) worldPoint->z = top->transform().position().z;
     return &top->gameObject();
 }

@@ -10,6 +10,13 @@
 // count as the "Default" layer, order 0; then the smaller z (nearer the
 // camera); then the later created.
 //
+// Pointer areas (Collider2D::SetPointerArea): a press on no outline of a
+// collider with a pointer area, but inside one or more such areas, goes to
+// the one whose outline is nearest (then the top-most), unless the
+// top-most collider under the point has a pointer area itself or is drawn
+// over that one. So a hollow or thin piece is picked up anywhere over its
+// hull, while a press on a neighbour's outline stays the neighbour's.
+//
 // Each event goes to the hit object or, when it has no enabled component
 // taking that event, to the nearest ancestor that has one. Every enabled
 // component of that object that implements the handler interface receives

@@ -69,6 +69,27 @@ public:
     std::vector<ColliderShape> WorldShapes() const;
     /// Number of convex pieces the outline is made of.
     int shapeCount() const { return static_cast<int>(WorldShapes().size()); }
+    /// Distance from the world point to the outline (0 on or inside it).
+    float DistanceToOutline(Vector2 worldPoint) const;
+
+    // --- pointer area (input only; physics never sees it) ---
+    /// Gives the collider a pointer area: the convex hull of its outline,
+    /// grown evenly where it is narrower than minSize (world units) so that
+    /// it is at least that wide across. The event system gives a press that
+    /// falls in it but on no collider's outline to the nearest such piece
+    /// (see EventSystem.h), so a hollow or thin piece is easy to pick up.
+    void SetPointerArea(bool on, float minSize = 0);
+    bool hasPointerArea() const { return _pointerArea; }
+    float pointerMinSize() const { return _pointerMinSize; }
+    /// True when the world point lies in the pointer area (false with none,
+    /// or when the collider is disabled or its object inactive).
+    bool OverlapPointerArea(Vector2 worldPoint) const;
+    /// The pointer area's outline in world space: the hull, counter-clockwise
+    /// (before the growth to minSize), and how far it is grown.
+    std::vector<Vector2> PointerHull(float* growth = nullptr) const;
+    /// The enabled colliders on the layers of the mask whose pointer area holds
+    /// the world point, in no particular order.
+    static std::vector<Collider2D*> PointerAreasAt(Vector2 worldPoint, uint32_t layerMask);
 
     /// Writes the convex pieces of the outline, mapped from local space by `toSpace`.
     virtual void BuildShapes(const Affine2D& toSpace, std::vector<ColliderShape>& out) const = 0;
@@ -92,6 +113,8 @@ private:
     Vector2 _offset;
     float _friction = 0.4f;
     float _bounciness = 0;
+    bool _pointerArea = false;
+    float _pointerMinSize = 0;
 };
 
 }  // namespace engine

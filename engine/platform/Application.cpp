@@ -1,6 +1,7 @@
 #include "engine/platform/Application.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -30,10 +31,14 @@ bool g_neverSleep = false;
 bool g_quit = false;
 std::vector<std::string> g_opened;
 
+// Schemes are compared without regard to case ("HTTPS://" is "https://").
 bool IsAllowedScheme(const std::string& url) {
-    for (const char* scheme : {"http://", "https://", "mailto:", "market://"}) {
-        std::string s = scheme;
-        if (url.size() > s.size() && url.compare(0, s.size(), s) == 0) return true;
+    for (std::string_view scheme : {"http://", "https://", "mailto:", "market://"}) {
+        if (url.size() <= scheme.size()) continue;
+        bool same = true;
+        for (size_t i = 0; i < scheme.size() && same; ++i)
+            same = std::tolower(static_cast<unsigned char>(url[i])) == scheme[i];
+        if (same) return true;
     }
     return false;
 }
@@ -116,9 +121,41 @@ bool OpenWithPlatform(const std::string& url) {
 #else
 // Hands the link to the platform (on the desktop SDL starts the system's
 // link opener and reaps what it starts, so no process is left behind).
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+// True when a program of that name can be run from the PATH. SDL hands
+// links to xdg-open in a process it does not wait for, so a missing opener
+// would never be noticed otherwise.
+bool OnPath(const char* program) {
+    const char* path = std::getenv("PATH");
+    std::string_view rest = path ? path : "";
+    while (!rest.empty()) {
+        const size_t colon = rest.find(':');
+        const std::string folder(rest.substr(0, colon));
+        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+        const std::string candidate = (folder.empty() ? std::string(".") : folder) + "/" + program;
+        if (::access(candidate.c_str(), X_OK) == 0) return true;
+    }
+    return false;
+}
+#endif
+
 bool OpenWithPlatform(const std::string& url) {
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+    // A desktop has no store app for market links, and without a link
+    // opener nothing opens: both are failures the player is told about.
+    if (url.size() > 9 && std::equal(url.begin(), url.begin() + 9, "market://", [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == b;
+        })) {
+        Debug::LogError("Could not open link: store links open only on a phone or tablet: " + url);
+        return false;
+    }
+    if (!OnPath("xdg-open")) {
+        Debug::LogError("Could not open link: no link opener (xdg-open) on this system: " + url);
+        return false;
+    }
+#endif
     if (SDL_OpenURL(url.c_str()) != 0) {
-        Debug::LogError(std::string("Could not open link: ") + SDL_GetError());
+        Debug::LogError(std::string("Could not open link: ") + SDL_GetError() + ": " + url);
         return false;
     }
     return true;
@@ -219,17 +256,27 @@ std::string Application::FileUrl(const std::string& path) {
     return url;
 }
 
+bool Application::CanOpenURL(const std::string& url) {
+    return url.size() <= MaxUrlLength && !HasControlCharacters(url) &&
+           (IsAllowedScheme(url) || IsOwnPage(url));
+}
+
 bool Application::OpenURL(const std::string& url) {
-    if (HasControlCharacters(url) || !(IsAllowedScheme(url) || IsOwnPage(url))) {
+    if (!CanOpenURL(url)) {
+        // A huge value is cut in the line: it says what was refused, not all of it.
+        const std::string shown = url.size() > 200 ? url.substr(0, 200) + "..." : url;
         Debug::LogError(
             "Refused to open link (only http, https, mailto and market links, and the game's "
             "own pages): " +
-            url);
+            shown);
         return false;
     }
+    // Only a link the system took is reported as opened; the opener says
+    // why when it cannot (no browser, no mail program, no store).
+    if (!Opener() || !Opener()(url)) return false;
     g_opened.push_back(url);
     Debug::Log("Opening link: " + url);
-    return Opener() ? Opener()(url) : false;
+    return true;
 }
 
 void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) {

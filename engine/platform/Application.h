@@ -2,6 +2,7 @@
 // version, frame-rate and sleep settings, opening links.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -56,15 +57,22 @@ public:
     /// The file link of an absolute path ("file://" + the path, percent-encoded).
     static std::string FileUrl(const std::string& path);
 
-    /// Opens a link outside the game. Only http, https, mailto and market
-    /// links, and file links to an existing file in pagesPath(), are opened;
-    /// anything else is refused with an error line. Returns whether the link
-    /// was handed on.
+    /// Longest link opened, characters.
+    static constexpr std::size_t MaxUrlLength = 4096;
+    /// True when OpenURL would hand the link on: an http, https, mailto or
+    /// market link, or a file link to an existing file in pagesPath(), of at
+    /// most MaxUrlLength characters and without control characters (a line
+    /// break, a NUL). Check links with it before asking anyone to confirm them.
+    static bool CanOpenURL(const std::string& url);
+    /// Opens a link outside the game when CanOpenURL allows it; anything else
+    /// is refused with an error line. Returns whether the system took the
+    /// link (only then is it logged as "Opening link: ..." and recorded); a
+    /// link the system cannot open gives false and one error line.
     static bool OpenURL(const std::string& url);
     /// Replaces what opening a link does (tests and headless runs record
     /// links this way; null restores the default, SDL_OpenURL).
     static void SetUrlOpener(std::function<bool(const std::string&)> opener);
-    /// Every link handed on so far in this run (newest last).
+    /// Every link the system took so far in this run (newest last).
     static const std::vector<std::string>& openedUrls();
 
     /// Asks the game loop to stop after this frame.

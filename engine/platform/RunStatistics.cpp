@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace engine {
 
@@ -34,7 +35,8 @@ double ProcessStartBoot() {
     return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-double Percentile(std::vector<float> v, double p) {
+double Percentile(const std::deque<float>& window, double p) {
+    std::vector<float> v(window.begin(), window.end());
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
     const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())));
@@ -53,9 +55,21 @@ RunStatistics::RunStatistics()
 void RunStatistics::FrameDone() {
     const double thread = ClockSeconds(CLOCK_THREAD_CPUTIME_ID);
     const double process = ClockSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    ++_frames;
     _threadPerFrame.push_back(static_cast<float>(thread - _lastThread));
     _processPerFrame.push_back(static_cast<float>(process - _lastProcess));
+    if (_threadPerFrame.size() > FrameWindow) {
+        _threadPerFrame.pop_front();
+        _processPerFrame.pop_front();
+    }
     _samples.push_back({SteadyClockSeconds(), process});
+    // The share is over the last ten seconds: older samples but the one
+    // that starts them are let go.
+    // A loop faster than FrameWindow frames in ten seconds (a headless run)
+    // keeps FrameWindow samples; the report says the span they cover.
+    while (_samples.size() > 2 &&
+           (_samples.back().wall - _samples[1].wall >= 10.0 || _samples.size() > FrameWindow))
+        _samples.pop_front();
     _lastThread = thread;
     _lastProcess = process;
 }
@@ -64,8 +78,8 @@ std::string RunStatistics::Report(long drawn, long skipped, double firstFrame,
                                   double windowShown) const {
     char buf[512];
     std::string out;
-    std::snprintf(buf, sizeof buf, "stats: frames %zu, drawn %ld, skipped %ld\n",
-                  _threadPerFrame.size(), drawn, skipped);
+    std::snprintf(buf, sizeof buf, "stats: frames %ld, drawn %ld, skipped %ld\n", _frames, drawn,
+                  skipped);
     out += buf;
     std::snprintf(buf, sizeof buf,
                   "stats: main-thread CPU per frame: median %.3f ms, 99th percentile %.3f ms\n",

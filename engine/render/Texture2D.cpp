@@ -9,7 +9,9 @@
 #include <filesystem>
 
 #include "engine/core/Debug.h"
+#include "engine/core/DurableFile.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ImageDecode.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/detail/RenderDevice.h"
@@ -52,16 +54,23 @@ std::shared_ptr<Texture2D> Texture2D::Drawn(int width, int height,
     return t;
 }
 
-std::shared_ptr<Texture2D> Texture2D::LoadFromFile(const std::string& path) {
-    std::vector<Color32> pixels;
-    int w = 0, h = 0;
-    std::string error;
-    if (!detail::DecodeImageFile(path, pixels, w, h, error)) {
-        Debug::LogError("Cannot load image '" + path + "': " + error);
+std::shared_ptr<Texture2D> Texture2D::LoadFromFile(const std::string& path, ImageBound bound) {
+    // A picture file of the allowed size compresses far below this.
+    static constexpr size_t MaxFileBytes = 64u * 1024 * 1024;
+    FileRead file = ReadRegularFile(path, MaxFileBytes);
+    DecodedImage image;
+    if (!file.ok())
+        image.error = file.missing ? std::string("no such file") : file.error;
+    else
+        image = DecodeImage(file.bytes, bound);
+    if (!image.ok()) {
+        Debug::LogError("Cannot load image '" + path + "': " + image.error);
         return nullptr;
     }
-    auto t = std::make_shared<Texture2D>(w, h);
-    t->_pixels = std::move(pixels);
+    if (!image.warning.empty())
+        Debug::LogWarning("Image '" + path + "' decoded with a warning: " + image.warning);
+    auto t = std::make_shared<Texture2D>(1, 1);
+    t->TakeImage(std::move(image));
     t->SetName(std::filesystem::path(path).stem().string());
     return t;
 }
@@ -155,20 +164,30 @@ void Texture2D::Apply() {
     gpu().dirty = true;
 }
 
-bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes) {
-    std::vector<Color32> pixels;
-    int w = 0, h = 0;
-    std::string error;
-    if (!detail::DecodeImageBytes(bytes, pixels, w, h, error)) {
+bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes, ImageBound bound) {
+    DecodedImage image = DecodeImage(bytes, bound);
+    if (!image.ok()) {
         Debug::LogError("Cannot decode image of " + std::to_string(bytes.size()) +
-                        " bytes: " + error);
+                        " bytes: " + image.error);
         return false;
     }
-    _width = w;
-    _height = h;
+    // What the decoder got past is said once, here, in the game's own log.
+    if (!image.warning.empty())
+        Debug::LogWarning("Image of " + std::to_string(bytes.size()) +
+                          " bytes decoded with a warning: " + image.warning);
+    TakeImage(std::move(image));
+    return true;
+}
+
+bool Texture2D::TakeImage(DecodedImage&& image) {
+    if (!image.ok() || image.width < 1 || image.height < 1 ||
+        image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height))
+        return false;
+    _width = image.width;
+    _height = image.height;
     _remake = nullptr;
     _released = false;
-    _pixels = std::move(pixels);
+    _pixels = std::move(image.pixels);
     Apply();
     return true;
 }
@@ -181,15 +200,19 @@ std::vector<uint8_t> Texture2D::EncodeToPNG() const {
     return out;
 }
 
-bool Texture2D::SavePNG(const std::string& path) const {
-    std::vector<uint8_t> bytes = EncodeToPNG();
-    if (bytes.empty()) return false;
-    std::string error;
-    if (!detail::WriteFileReplacing(path, bytes, error)) {
-        Debug::LogError("Cannot write '" + path + "': " + error);
-        return false;
-    }
-    return true;
+bool Texture2D::SavePNG(const std::string& path, std::string* error) const {
+    std::string why;
+    std::vector<uint8_t> bytes;
+    if (!detail::EncodePng(Pixels(), _width, _height, bytes, why))
+        why = "PNG encoding failed: " + why;
+    else
+        detail::WriteFileReplacing(path, bytes, why);
+    if (why.empty()) return true;
+    if (error)
+        *error = why;
+    else
+        Debug::LogError("Cannot write '" + path + "': " + why);
+    return false;
 }
 
 bool Texture2D::ReadPixels(const RenderTexture& source) {

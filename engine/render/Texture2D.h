@@ -18,6 +18,13 @@
 namespace engine {
 
 class RenderTexture;
+struct DecodedImage;
+
+/// The largest picture a decode accepts, in pixels (see ImageDecode.h).
+struct ImageBound {
+    int maxWidth = 4096;
+    int maxHeight = 4096;
+};
 
 /// One pixel with four 8-bit channels, in memory order red, green, blue, alpha.
 struct Color32 {
@@ -45,8 +52,9 @@ public:
     /// gives width * height pixels, the same every time; see SetRemake).
     static std::shared_ptr<Texture2D> Drawn(int width, int height,
                                             std::function<std::vector<Color32>()> draw);
-    /// Decodes a PNG or JPEG file; logs an error naming the file and returns null on failure.
-    static std::shared_ptr<Texture2D> LoadFromFile(const std::string& path);
+    /// Decodes a PNG or JPEG file no larger than the bound; logs an error
+    /// naming the file and returns null on failure.
+    static std::shared_ptr<Texture2D> LoadFromFile(const std::string& path, ImageBound bound = {});
     /// A shared 1x1 opaque white texture (plain-colour drawing).
     static const std::shared_ptr<Texture2D>& White();
 
@@ -70,12 +78,19 @@ public:
     void Apply();
 
     /// Decodes PNG or JPEG bytes into this texture, taking the image's size.
-    /// Returns false (texture unchanged, error logged) when the bytes are not an image.
-    bool LoadImage(const std::vector<uint8_t>& bytes);
+    /// Returns false (texture unchanged, error logged) when the bytes are not
+    /// an image or their header announces a picture beyond the bound (which
+    /// is then never decoded).
+    bool LoadImage(const std::vector<uint8_t>& bytes, ImageBound bound = {});
+    /// Takes a decoded picture's pixels and size (a decode made elsewhere,
+    /// e.g. on a worker thread); false and unchanged when it holds none.
+    bool TakeImage(DecodedImage&& image);
     /// The pixels encoded as a PNG file (empty on failure).
     std::vector<uint8_t> EncodeToPNG() const;
-    /// Writes the pixels as a PNG file, replacing it; false (and an error line) on failure.
-    bool SavePNG(const std::string& path) const;
+    /// Writes the pixels as a PNG file, replacing it (flushed to the disk
+    /// before it replaces the old file); false on failure, with an error line
+    /// or, when error is given, the reason there instead (the caller reports it).
+    bool SavePNG(const std::string& path, std::string* error = nullptr) const;
 
     /// Copies the render target's pixels into this texture, taking its size.
     /// False when there is no graphics device or the target holds nothing.

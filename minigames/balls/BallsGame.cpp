@@ -33,6 +33,11 @@ namespace {
 
 engine::Ref<engine::GameObject> g_ballsGame;
 
+// The balls are drawn at orders 10 - 12, each shot ball a step of
+// OrderStepPerBall higher; the nozzle they come out of lies over all of them.
+constexpr int NozzleOrder =
+    10 + balls::PopTheballs_Nozzle::OrderStepPerBall * (balls::PopTheballs_Nozzle::BallCount + 1);
+
 const std::array<engine::Color, 3> BallColours{engine::Color::FromBytes(235, 64, 80),
                                                engine::Color::FromBytes(40, 130, 235),
                                                engine::Color::FromBytes(40, 175, 90)};
@@ -75,12 +80,12 @@ engine::GameObject& Nozzle(engine::GameObject& game) {
     engine::GameObject& nozzle = Child(game, "Nozzle", {0, -10.0f, 0});
     Picture(nozzle,
             engine::Sprite::RoundedRect(190, 300, 40, engine::Color::FromBytes(120, 70, 170)),
-            "Default", 20);
+            "Default", NozzleOrder);
     engine::GameObject& rim = Child(nozzle, "Rim", {0, 1.35f, 0});
     Picture(rim, engine::Sprite::RoundedRect(250, 70, 30, engine::Color::FromBytes(250, 190, 40)),
-            "Default", 21);
+            "Default", NozzleOrder + 1);
     engine::GameObject& star = Child(nozzle, "Badge", {0, -0.2f, 0});
-    Picture(star, engine::Sprite::FromEmoji("\xE2\xAD\x90", 90), "Default", 22);
+    Picture(star, engine::Sprite::FromEmoji("\xE2\xAD\x90", 90), "Default", NozzleOrder + 2);
     return nozzle;
 }
 

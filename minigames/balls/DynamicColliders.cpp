@@ -1,9 +1,13 @@
 #include "minigames/balls/DynamicColliders.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "engine/core/Debug.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "minigames/shared/ScreenButtons.h"
 
 namespace balls {
 namespace {
@@ -50,11 +54,23 @@ void DynamicColliders::Start() {
     top.transform().SetPosition({cameraPos.x, cameraPos.y + h + d / 2, zPosition});
     bottom.transform().SetLocalScale({2 * w, d, d});
     bottom.transform().SetPosition({cameraPos.x, cameraPos.y - h - d / 2, zPosition});
+
+    // The back button's corner: a block from beyond the screen's edges to
+    // the margin round the button, so no ball flies under it.
+    if (const std::optional<engine::Rect> button = minigames::BackButtonWorldRect()) {
+        const float left = cameraPos.x - w - d, top = cameraPos.y + h + d;
+        const float right = std::max(button->xMax() + buttonMargin, left);
+        const float lowest = std::min(button->y - buttonMargin, top);
+        engine::GameObject& block = Wall(t, "BackButtonCollider");
+        block.transform().SetLocalScale({right - left, top - lowest, d});
+        block.transform().SetPosition({(left + right) / 2, (top + lowest) / 2, zPosition});
+        buttonCollider = block;
+    }
 }
 
 void DynamicColliders::OnDestroy() {
     for (engine::Ref<engine::GameObject>* wall :
-         {&topCollider, &bottomCollider, &leftCollider, &rightCollider}) {
+         {&topCollider, &bottomCollider, &leftCollider, &rightCollider, &buttonCollider}) {
         if (engine::GameObject* g = wall->get()) engine::Destroy(g);
         wall->Reset();
     }

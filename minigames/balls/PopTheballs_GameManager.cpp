@@ -52,7 +52,12 @@ engine::Routine PopTheballs_GameManager::PlayAgainProcess() {
     co_await engine::WaitForSeconds(0.1f);
     if (!engine::GameObject::FindGameObjectsWithTag(DestroyableTag).empty() || _victoryStarted)
         co_return;
+    // Letter balls still to come: quick pops of the first ones are no win.
+    PopTheballs_Nozzle* n = nozzle.get();
+    if (n && !n->letterBallsOut()) co_return;
     _victoryStarted = true;
+    // The nozzle shoots no more, so the balls collected below are all there are.
+    if (n) n->Stop();
     minigames::VictoryAnim(*this, spawnStar.get(), {.clip = "victory_1"});
     ++_completions;
     std::vector<engine::Ref<engine::GameObject>> rest;

@@ -1,6 +1,7 @@
 // The pop-the-balls manager: pops letter balls and runs the end check.
-// Once no ball tagged "Destroyable" is left the victory display plays and,
-// 2 s later, the other balls pop one by one.
+// Once all six letter balls have been shot and none tagged "Destroyable" is
+// left, the nozzle stops shooting, the victory display plays and, 2 s
+// later, the other balls pop one by one.
 //
 // A ball stops counting as "Destroyable" at the moment it pops (it is
 // removed only 0.1 s later), so the end check after the last pop sees no

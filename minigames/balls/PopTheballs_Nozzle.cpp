@@ -10,9 +10,9 @@
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RendererComponent.h"
 #include "engine/render/TextMesh.h"
 #include "minigames/balls/PopTheballs_GameManager.h"
 #include "minigames/shared/CurrentLetter.h"
@@ -46,7 +46,16 @@ void PopTheballs_Nozzle::Start() {
     manager = transform().root().gameObject().GetComponentInChildren<PopTheballs_GameManager>();
     if (!manager) engine::Debug::LogError("Pop the balls: the nozzle finds no game manager");
     engine::Tweens::MoveY(transform(), nozzleMovePosition, 1.0f);
-    StartRoutine(Spawning());
+    _spawning = StartRoutine(Spawning());
+}
+
+void PopTheballs_Nozzle::Stop() {
+    if (_stopped) return;
+    _stopped = true;
+    // The victory ends the shooting: no ball flies in over the victory and
+    // the instruction (spoken after the last shot) never comes.
+    StopRoutine(_spawning);
+    if (!_instructionShown) engine::Tweens::MoveY(transform(), -10.0f, 1.0f);
 }
 
 std::string PopTheballs_Nozzle::LabelFor(int i) {
@@ -92,8 +101,14 @@ engine::Routine PopTheballs_Nozzle::Spawning() {
         horizontalSpeed = static_cast<float>(engine::Random::Range(-60, 60));
         if (auto* body = ball.GetComponent<engine::Rigidbody2D>())
             body->SetVelocity({horizontalSpeed, verticalSpeed});
+        // Each ball wholly over the ones shot before it, label included, so
+        // that the ball a finger sees on top is the one judged.
+        for (engine::RendererComponent* r :
+             ball.GetComponentsInChildren<engine::RendererComponent>(true))
+            r->SetSortingOrder(r->sortingOrder() + OrderStepPerBall * i);
         auto& click = ball.AddComponent<ClickHandler>();
         click.SetAction([this](engine::GameObject* b) { BallClicked(b); }, this);
+        if (i < LetterBallCount) ++_letterBallsOut;
         co_await engine::WaitForSeconds(0.2f);
     }
 
@@ -118,6 +133,29 @@ void PopTheballs_Nozzle::Update() {
     if (hand && ball) hand->transform().SetPosition(ball->transform().position());
 }
 
+engine::GameObject* PopTheballs_Nozzle::BallAt(engine::Vector2 worldPoint) const {
+    engine::GameObject* top = nullptr;
+    int topOrder = 0;
+    for (const engine::Ref<engine::GameObject>& ref : _allBalls) {
+        engine::GameObject* b = ref.get();
+        if (!b || b->isDestroyRequested()) continue;
+        const auto* collider = b->GetComponent<engine::Collider2D>();
+        if (!collider || !collider->OverlapPoint(worldPoint)) continue;
+        // The ball's lowest drawn order says where it lies in the stack; of
+        // equal ones the later shot is drawn over the earlier.
+        int order = 0;
+        bool any = false;
+        for (const engine::RendererComponent* r :
+             b->GetComponentsInChildren<engine::RendererComponent>(false))
+            if (!any || r->sortingOrder() < order) order = r->sortingOrder(), any = true;
+        if (!top || order >= topOrder) {
+            top = b;
+            topOrder = order;
+        }
+    }
+    return top;
+}
+
 void PopTheballs_Nozzle::BallClicked(engine::GameObject* ball) {
     if (HandInstruction* hands = HandInstruction::Instance())
         hands->HideInstruction(_instructionKey);
@@ -125,16 +163,19 @@ void PopTheballs_Nozzle::BallClicked(engine::GameObject* ball) {
     engine::Vector2 point = ball->transform().position().XY();
     if (engine::Camera* camera = engine::Camera::main())
         point = camera->ScreenToWorldPoint(engine::Input::mousePosition()).XY();
-    const engine::RaycastHit2D hit = engine::Physics2D::Raycast(point, {0, 1});
+    // The ball drawn on top under the finger is the one judged (and shaken):
+    // the first collider a ray meets may be a ball hidden under it.
+    engine::GameObject* under = BallAt(point);
+    if (!under) under = ball;
     PopTheballs_GameManager* m = manager.get();
-    engine::GameObject* under = hit ? &hit.collider->gameObject() : nullptr;
-    if (under && under->CompareTag(DestroyableTag)) {
+    if (under->CompareTag(DestroyableTag)) {
         if (m) m->DestroyProcess(under);
         isReadyCall = true;
         if (m) StartRoutine(m->PlayAgainProcess());
         return;
     }
-    minigames::WrongMove(*ball);
+    if (!under->CompareTag(UndestroyableTag)) return;  // popped a moment ago
+    minigames::WrongMove(*under);
     if (m) m->ShowWrong();
     if (isReadyCall && m) StartRoutine(m->PlayAgainProcess());
 }

@@ -7,7 +7,7 @@
 // Timeline: rise to nozzleMovePosition over 1 s -> 2 s -> "poptheball_popall"
 // and a ball every 0.2 s -> instruction, the nozzle sinks to y -10 over 3 s,
 // the hand -> taps -> end check after every right tap (and after every wrong
-// tap once a right ball was popped).
+// tap once a right ball was popped) -> the win stops the shooting (Stop).
 #pragma once
 
 #include <string>
@@ -15,6 +15,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
@@ -74,6 +75,20 @@ public:
     /// A tap on a ball: pops it when the ball under the finger carries the
     /// letter, else "try_again" and a shake.
     void BallClicked(engine::GameObject* ball);
+    /// The live ball under the world point that is drawn on top (null when
+    /// none is there).
+    engine::GameObject* BallAt(engine::Vector2 worldPoint) const;
+    /// The game is won: no more balls are shot, no instruction or hand
+    /// follows, and the nozzle sinks away.
+    void Stop();
+    /// True once all the letter balls have been shot.
+    bool letterBallsOut() const { return _letterBallsOut >= LetterBallCount; }
+    /// True once Stop was called.
+    bool stopped() const { return _stopped; }
+
+    /// Sorting orders a ball's pictures move up by per ball shot, so that
+    /// each ball (its label included) is drawn wholly over the earlier ones.
+    static constexpr int OrderStepPerBall = 3;
 
     /// A distractor for the small letter: a small letter within five places
     /// of it ("a" ... "f" for the first five letters), never the letter
@@ -96,6 +111,9 @@ private:
     std::vector<std::string> _labels;
     engine::Ref<engine::GameObject> _hand;
     bool _instructionShown = false;
+    engine::RoutineHandle _spawning;
+    int _letterBallsOut = 0;
+    bool _stopped = false;
 };
 
 }  // namespace balls

@@ -185,10 +185,7 @@ void ChargeTheRobotScript::RightDrop(engine::GameObject& tile) {
             } else {
                 minigames::PlayClip("robot_dance");
                 PlayState(happyAnim);
-                for (const engine::Ref<engine::GameObject>& t : _allAlphabets)
-                    if (t)
-                        if (engine::ui::Text* label = LabelOf(*t))
-                            engine::Tweens::Fade(*label, 0.0f, 0.5f);
+                ClearLeftoverTiles(*fed);
                 engine::Tweens::Delay(3.0f, this).OnComplete(this, [this] { VictoryAnim(); });
             }
             engine::ui::Text* label = LabelOf(*fed);
@@ -199,9 +196,26 @@ void ChargeTheRobotScript::RightDrop(engine::GameObject& tile) {
                 std::erase_if(_allAlphabets, [&](const engine::Ref<engine::GameObject>& t) {
                     return t.get() == fed.get();
                 });
-                minigames::UnlockPieces(_allAlphabets);
+                // Once fully charged the game is over: the tiles left stay locked.
+                if (_answerCount < FullCharge) minigames::UnlockPieces(_allAlphabets);
             });
         });
+}
+
+void ChargeTheRobotScript::ClearLeftoverTiles(engine::GameObject& fed) {
+    // The leftover tiles fade out with their labels and go, locked for good:
+    // a drop during the dance would answer "try again", stop the dance and
+    // show a lower charge over the victory.
+    for (const engine::Ref<engine::GameObject>& t : _allAlphabets) {
+        if (!t || t.get() == &fed) continue;
+        if (engine::ui::Text* label = LabelOf(*t)) engine::Tweens::Fade(*label, 0.0f, 0.5f);
+        if (auto* picture = t->GetComponent<engine::SpriteRenderer>()) {
+            const engine::Ref<engine::GameObject> tile(*t);
+            engine::Tweens::Fade(*picture, 0.0f, 0.5f).OnComplete(this, [tile] {
+                if (tile) tile->SetActive(false);
+            });
+        }
+    }
 }
 
 void ChargeTheRobotScript::WrongDrop(engine::GameObject& tile, engine::Vector3 originalPos) {
@@ -233,6 +247,8 @@ void ChargeTheRobotScript::SpawnStar(engine::Vector3 position) {
 void ChargeTheRobotScript::VictoryAnim() {
     minigames::VictoryAnim(*this, spawnStar.get(), {.clip = "victory_1"});
     ++_completions;
+    // The robot dances on; a few stars keep coming until the next slot's panel closes.
+    minigames::StartEncore(*this, spawnStar.get());
 }
 
 }  // namespace robot

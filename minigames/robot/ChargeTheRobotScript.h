@@ -11,7 +11,8 @@
 //
 // Timeline: robot to x -4 over 2 s -> tiles fade in one by one, 0.5 s each
 // -> tiles pressable, drag demonstration -> drops -> third right tile: dance,
-// labels fade -> 3 s -> victory display.
+// the tiles left fade out and go (locked) -> 3 s -> victory display, the
+// dance and a few stars going on until the game screen moves on.
 #pragma once
 
 #include <string>
@@ -118,6 +119,7 @@ private:
     void CheckAnswer(engine::GameObject* tile, engine::Vector3 originalPos);
     void RightDrop(engine::GameObject& tile);
     void WrongDrop(engine::GameObject& tile, engine::Vector3 originalPos);
+    void ClearLeftoverTiles(engine::GameObject& fed);
     void SpawnStar(engine::Vector3 position);
     void VictoryAnim();
     void PlayState(const std::string& state);

@@ -137,9 +137,19 @@ void RopeABC_GameManager::EndGame() {
     VictoryAnim();
     // The manager's object goes in 1 s, before the game screen's 3.5 s wait
     // would end: the loader above it starts the completion instead.
-    if (auto* loader = gameObject().GetComponentInParent<RopeABC_Loader>())
+    if (auto* loader = gameObject().GetComponentInParent<RopeABC_Loader>()) {
         loader->GameWon();
-    else
+        // The mascots stay on the stage (moved under the loader, which lives
+        // until the next slot's panel has closed) and hop on with a few
+        // stars, so the 3.5 s wait shows no empty meadow.
+        std::vector<engine::Ref<engine::GameObject>> mascots;
+        for (const engine::Ref<engine::GameObject>& dino : {dinoLeft, dinoRight})
+            if (engine::GameObject* d = dino.get()) {
+                d->transform().SetParent(&loader->transform(), true);
+                mascots.push_back(dino);
+            }
+        loader->Cheer(std::move(mascots), spawnStar.get());
+    } else
         engine::Debug::LogError("Rope letters: no loader to hand the slot on");
     engine::Destroy(&gameObject(), 1.0f);
 }

@@ -3,7 +3,9 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
 #include "flow/GameScreenHandler.h"
+#include "minigames/rope/RopeABC_Animation.h"
 #include "minigames/shared/CameraRaycaster.h"
+#include "minigames/shared/VictoryAnim.h"
 
 namespace rope {
 
@@ -26,6 +28,17 @@ void RopeABC_Loader::GameWon() {
     if (_completions > 0) return;
     ++_completions;
     StartRoutine(GameScreenHandler::OnGameComplete());
+}
+
+void RopeABC_Loader::Cheer(std::vector<engine::Ref<engine::GameObject>> mascots,
+                           const engine::GameObject* starTemplate) {
+    minigames::StartEncore(*this, starTemplate,
+                           {.interval = 0.85f, .starZ = -2.0f, .beat = [mascots] {
+                                for (const engine::Ref<engine::GameObject>& m : mascots)
+                                    if (m)
+                                        if (auto* rig = m->GetComponent<RopeABC_Animation>())
+                                            rig->RightAnimation();
+                            }});
 }
 
 }  // namespace rope

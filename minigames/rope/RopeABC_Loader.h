@@ -32,6 +32,10 @@ public:
     /// The game was won: starts the game screen's completion routine here,
     /// once however often it is called.
     void GameWon();
+    /// Keeps the stage alive after the win: the mascots (now the loader's
+    /// children) hop and a few stars come, until the slot is replaced.
+    void Cheer(std::vector<engine::Ref<engine::GameObject>> mascots,
+               const engine::GameObject* starTemplate);
 
     /// The game instantiated (null before the first frame or with no templates).
     engine::GameObject* current() const { return _current.get(); }

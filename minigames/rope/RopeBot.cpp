@@ -1,6 +1,8 @@
 #include "minigames/rope/RopeBot.h"
 
 #include <cctype>
+#include <string>
+#include <vector>
 
 #include "engine/physics/HingeJoint2D.h"
 #include "minigames/rope/RopeABC_Alphabet.h"
@@ -38,23 +40,34 @@ void RopeBot::Step(BotInput& input) {
         if (!Hanging(*a)) return;  // a drop or a re-hang is still playing
         letters.push_back(a);
     }
-    const bool wrongMove = wrongMovesMade() < options().wrongMoves;
-    for (rope::RopeABC_Alphabet* a : letters) {
+    // Only the letters a finger can reach now (the monkey or a child may
+    // have left the game in any state).
+    std::erase_if(letters, [](const rope::RopeABC_Alphabet* a) {
+        return !BotInput::CanPress(a->transform().position());
+    });
+    if (letters.empty()) return;
+    const auto isCapital = [](const rope::RopeABC_Alphabet* a) {
         const std::string label = a->Label();
-        const bool capital = !label.empty() && std::isupper(static_cast<unsigned char>(label[0]));
-        if (wrongMove && !capital) continue;
-        // Right: capitals to the left cloud, small letters to the right one.
-        const int cloud = wrongMove ? 1 : (capital ? 0 : 1);
-        if (wrongMove) TakeWrongMove();
-        input.Drag(a->transform().position(),
-                   g->cloudText[static_cast<size_t>(cloud)]->transform().position());
-        input.Wait(PauseFrames);
-        Did("drag " + label +
-            (wrongMove    ? " to the small cloud (wrong move)"
-             : cloud == 0 ? " to the capital cloud"
-                          : " to the small cloud"));
-        return;
-    }
+        return !label.empty() && std::isupper(static_cast<unsigned char>(label[0]));
+    };
+    // Right: capitals to the left cloud, small letters to the right one. A
+    // wrong move takes a letter to the other case's cloud: a capital when one
+    // is left, else a small letter.
+    rope::RopeABC_Alphabet* pick = letters.front();
+    const bool wrongMove = TakeWrongMove();
+    if (wrongMove)
+        for (rope::RopeABC_Alphabet* a : letters)
+            if (isCapital(a)) {
+                pick = a;
+                break;
+            }
+    const bool capital = isCapital(pick);
+    const int cloud = (capital != wrongMove) ? 0 : 1;
+    input.Drag(pick->transform().position(),
+               g->cloudText[static_cast<size_t>(cloud)]->transform().position());
+    input.Wait(PauseFrames);
+    Did("drag " + pick->Label() + (cloud == 0 ? " to the capital cloud" : " to the small cloud") +
+        (wrongMove ? " (wrong move)" : ""));
 }
 
 }  // namespace autoplay

@@ -5,7 +5,7 @@
 //
 // Layout (world units, view x -12.8..12.8, y -7.2..7.2): the ropes hang from
 // y 7.6 (above the view) to the letters at x -5 .. 5; the clouds are at
-// (-8.8, 4.2) and (8.8, 4.2), the dinosaurs at (-10, -4.3) and (10, -4.3),
+// (-7.6, 3.6) and (7.6, 3.6), the dinosaurs at (-10, -4.3) and (10, -4.3),
 // far enough from the letters that a letter at its hanging place is near
 // neither target.
 #include <array>
@@ -90,8 +90,14 @@ GameObject& Dino(GameObject& game, const std::string& name, float x, const char*
     return dino;
 }
 
+// The clouds sit low and in enough that the capital cloud's picture (4.4
+// across) and its drop circle keep clear of the back button in the top left
+// corner, yet far from the hanging letters.
+constexpr float CloudX = 7.6f;
+constexpr float CloudY = 3.6f;
+
 GameObject& Cloud(GameObject& game, const std::string& name, float x) {
-    GameObject& cloud = Child(game, name, {x, 4.2f, 0});
+    GameObject& cloud = Child(game, name, {x, CloudY, 0});
     Label(cloud, 200, Color::FromBytes(60, 70, 160), 6);
     GameObject& puff = Child(cloud, "Puff");
     puff.transform().SetLocalScale({2.2f, 1.7f, 1});
@@ -125,8 +131,8 @@ engine::TemplateBuild GameVariant() {
         manager.ropeText.emplace_back(Letter(game, k));
         co_await engine::BuildPiece{};
     }
-    manager.cloudText.emplace_back(Cloud(game, "CapitalCloud", -8.8f));
-    manager.cloudText.emplace_back(Cloud(game, "SmallCloud", 8.8f));
+    manager.cloudText.emplace_back(Cloud(game, "CapitalCloud", -CloudX));
+    manager.cloudText.emplace_back(Cloud(game, "SmallCloud", CloudX));
     co_await engine::BuildPiece{};
     const auto states = DinoController();
     manager.dinoLeft = Dino(game, "DinoLeft", -10.0f, "\xF0\x9F\xA6\x95", false, states);

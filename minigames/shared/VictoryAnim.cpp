@@ -1,5 +1,7 @@
 #include "minigames/shared/VictoryAnim.h"
 
+#include <algorithm>
+
 #include "engine/core/Random.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
@@ -39,6 +41,28 @@ float VictoryAnim(engine::Component& owner, const engine::GameObject* starTempla
         SpawnStar(starTemplate, RandomScreenPoint(world, options.starZ.value_or(0.0f)));
     if (options.startCompletion) owner.StartRoutine(GameScreenHandler::OnGameComplete());
     return clipLength;
+}
+
+namespace {
+
+engine::Routine Encore(engine::Ref<engine::GameObject> starTemplate, EncoreOptions options) {
+    for (;;) {
+        co_await engine::WaitForSeconds(options.interval);
+        const engine::Rect world = ScreenWorldRect();
+        for (int i = 0; i < options.starsPerBeat; ++i)
+            SpawnStar(starTemplate.get(), RandomScreenPoint(world, options.starZ.value_or(0.0f)));
+        if (options.beat) options.beat();
+    }
+}
+
+}  // namespace
+
+engine::RoutineHandle StartEncore(engine::Component& owner, const engine::GameObject* starTemplate,
+                                  EncoreOptions options) {
+    // A template is never changed through the ref; SpawnStar only copies it.
+    engine::Ref<engine::GameObject> star(const_cast<engine::GameObject*>(starTemplate));
+    options.interval = std::max(options.interval, 0.05f);
+    return owner.StartRoutine(Encore(std::move(star), std::move(options)));
 }
 
 }  // namespace minigames

@@ -10,12 +10,14 @@
 // finished letter to the shower.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/Routine.h"
 
 namespace minigames {
 
@@ -40,5 +42,21 @@ engine::Vector3 RandomScreenPoint(const engine::Rect& world, float z = 0);
 /// clip's length in seconds (0 when it has none).
 float VictoryAnim(engine::Component& owner, const engine::GameObject* starTemplate,
                   const VictoryOptions& options = {});
+
+/// How the stage stays alive after a win, until the game screen's panel
+/// closes over it and the game goes.
+struct EncoreOptions {
+    float interval = 0.4f;       ///< seconds between two beats
+    int starsPerBeat = 2;        ///< stars spawned at random screen points on each beat
+    std::optional<float> starZ;  ///< replaces the stars' z (default: z = 0)
+    /// Called on every beat (a mascot's hop); may be empty.
+    std::function<void()> beat;
+};
+
+/// Keeps the won game's stage alive: a few stars and the beat every
+/// interval, first after one interval, for as long as owner lives (the
+/// routine is owner's, so it ends when the game is destroyed).
+engine::RoutineHandle StartEncore(engine::Component& owner, const engine::GameObject* starTemplate,
+                                  EncoreOptions options = {});
 
 }  // namespace minigames

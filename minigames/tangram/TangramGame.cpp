@@ -62,6 +62,7 @@ constexpr Vector3 WaitingPlace{0, -12, 0};  // below the screen
 constexpr float CanvasScale = 0.01f;
 
 constexpr int SlotOrder = 10;
+const Color SlotRimColour{0.27f, 0.24f, 0.43f, 0.45f};
 constexpr int PieceOrder = TangramScript::ReturnedSpriteOrder;
 constexpr int LabelOrder = TangramScript::ReturnedCanvasOrder;
 
@@ -93,9 +94,11 @@ float SegmentDistance(Vector2 p, Vector2 a, Vector2 b) {
 // Fills the polygon (pixels, origin at the grid's bottom-left) into the
 // pixel grid: its colour with a darker rim along the edges.
 void FillPolygon(std::vector<engine::Color32>& px, int w, int h, const std::vector<Vector2>& poly,
-                 Color colour) {
-    const engine::Color32 fill = engine::Color32::From(colour);
-    const engine::Color32 rim = engine::Color32::From(Color::Lerp(colour, Color::black(), 0.3f));
+                 Color colour, bool rimOnly = false) {
+    const engine::Color32 fill =
+        rimOnly ? engine::Color32{0, 0, 0, 0} : engine::Color32::From(colour);
+    const engine::Color32 rim =
+        engine::Color32::From(rimOnly ? colour : Color::Lerp(colour, Color::black(), 0.3f));
     float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
     for (Vector2 p : poly) {
         minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
@@ -121,7 +124,8 @@ struct PieceArt {
     Vector2 labelAt;  // the label's place from the box centre, world units
 };
 
-PieceArt DrawPiece(const std::vector<Vector2>& shape, Vector2 at, Color colour) {
+PieceArt DrawPiece(const std::vector<Vector2>& shape, Vector2 at, Color colour,
+                   bool rimOnly = false) {
     float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
     Vector2 centroid{0, 0};
     for (Vector2 p : shape) {
@@ -135,7 +139,7 @@ PieceArt DrawPiece(const std::vector<Vector2>& shape, Vector2 at, Color colour) 
     for (Vector2 p : shape)
         local.push_back({(p.x - minX) * PixelsPerCell, (p.y - minY) * PixelsPerCell});
     std::vector<engine::Color32> px(static_cast<size_t>(w) * h, engine::Color32{0, 0, 0, 0});
-    FillPolygon(px, w, h, local, colour);
+    FillPolygon(px, w, h, local, colour, rimOnly);
     auto texture = engine::Texture2D::FromPixels(w, h, px);
     PieceArt art;
     art.sprite = engine::Sprite::Create(
@@ -269,6 +273,13 @@ GameObject& BuildTangram(const TangramTable& table, const TangramEntry& e) {
         auto& slotSprite = slot.AddComponent<engine::SpriteRenderer>(art.sprite);
         slotSprite.SetSortingOrder(SlotOrder);
         slot.AddComponent<engine::PolygonCollider2D>().SetPathsFromSprite(*art.sprite);
+        // The slot's own sprite stays invisible until its piece is in; this
+        // faint rim shows the child where each empty slot lies in the letter
+        // (the filled slot's sprite covers it).
+        const PieceArt rim = DrawPiece(table.shapes.at(p.shape), p.at, SlotRimColour, true);
+        Child(slot, "Outline", {})
+            .AddComponent<engine::SpriteRenderer>(rim.sprite)
+            .SetSortingOrder(SlotOrder - 1);
 
         GameObject& piece = Child(pieces, name, WaitingPlace);
         auto& pieceSprite = piece.AddComponent<engine::SpriteRenderer>(art.sprite);

@@ -16,6 +16,7 @@
 #include "flow/GameScreenHandler.h"
 #include "minigames/shared/CameraRaycaster.h"
 #include "minigames/shared/ColliderLock.h"
+#include "minigames/shared/ColliderOverlap.h"
 #include "minigames/shared/CurrentLetter.h"
 #include "minigames/shared/Feedback.h"
 #include "minigames/shared/GameSounds.h"
@@ -137,6 +138,12 @@ engine::Routine TangramScript::InitializeGame() {
 engine::Routine TangramScript::SpawnObjects() {
     ++_batches;
     _miniAnsCount = 0;
+    // Every batch gets its own demonstration (a child who has placed the
+    // first batch may not see where the next pieces go in the outline):
+    // the hand shows the batch's first piece until a piece of it is dragged.
+    _showTutorials = true;
+    if (_copy) engine::Destroy(_copy.get());
+    _copy.Reset();
     _objectsToSpawn = std::min(BatchSize, static_cast<int>(_currentList.size()));
     const std::vector<Ref<GameObject>> batch(_currentList.begin(),
                                              _currentList.begin() + _objectsToSpawn);
@@ -191,23 +198,49 @@ void TangramScript::CheckDrag(GameObject* piece, Vector3 position) {
 
 void TangramScript::CheckAns(GameObject* piece, Vector3 pos) {
     if (!piece) return;
-    const auto* pieceCollider = piece->GetComponent<engine::Collider2D>();
-    const std::string shape = ShapeOf(piece->name());
+    if (GameObject* slot = SlotFor(*piece))
+        RightDrop(*piece, *slot);
+    else
+        WrongDrop(*piece, pos);
+}
+
+GameObject* TangramScript::SlotFor(const GameObject& piece) const {
+    // Of the free slots of the piece's shape that touch it, the one it covers
+    // most, and of equal ones the one whose centre is nearest. (The first one
+    // touching would often be a neighbour of the same shape that meets the
+    // piece only along an edge or at a corner.)
+    const auto* pieceCollider = piece.GetComponent<engine::Collider2D>();
+    if (!pieceCollider) return nullptr;
+    const std::string shape = ShapeOf(piece.name());
+    const Vector3 at = pieceCollider->bounds().center();
+    GameObject* best = nullptr;
+    float bestArea = 0, bestDistance = 0;
     for (const auto& slotRef : _alphabetsFadedList) {
         GameObject* slot = slotRef.get();
         const auto* slotCollider = slot ? slot->GetComponent<engine::Collider2D>() : nullptr;
-        if (!pieceCollider || !slotCollider || !slotCollider->IsTouching(*pieceCollider)) continue;
-        if (ShapeOf(slot->name()) == shape) {
-            RightDrop(*piece, *slot);
-            return;
+        if (!slotCollider || ShapeOf(slot->name()) != shape ||
+            !slotCollider->IsTouching(*pieceCollider))
+            continue;
+        const float area = minigames::OverlapArea(*pieceCollider, *slotCollider);
+        const float distance = Vector3::Distance(slotCollider->bounds().center(), at);
+        constexpr float SameArea = 1e-3f;
+        if (!best || area > bestArea + SameArea ||
+            (area > bestArea - SameArea && distance < bestDistance)) {
+            best = slot;
+            bestArea = std::max(area, bestArea);
+            bestDistance = distance;
         }
     }
-    WrongDrop(*piece, pos);
+    return best;
 }
 
 void TangramScript::RightDrop(GameObject& piece, GameObject& slot) {
-    minigames::PlayInQueue(
-        {minigames::NamedClip("tangram_drop"), minigames::LetterClip(minigames::FirstLetter())});
+    // The drop sound at the drop, the letter's name once it has sounded
+    // (both through the effect player, so the sounds switch silences them).
+    const std::shared_ptr<engine::AudioClip> drop = minigames::NamedClip("tangram_drop");
+    const float dropLength = drop ? drop->length() : 0.0f;
+    minigames::PlayClip(drop);
+    Invoke([] { minigames::PlayLetterName(minigames::FirstLetter()); }, dropLength);
     PlayMascot(happyAnim);
     ToggleRemaining(false);
     Ref<GameObject> pieceRef(&piece);

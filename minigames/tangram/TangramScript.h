@@ -1,11 +1,14 @@
 // The tangram letter game: the letter is shown as a dotted outline with
-// invisible slots on it, one per piece; the pieces, labelled with the
-// current letter, come in three at a time at three places along the bottom.
-// The child drags each piece onto a slot of its shape (pieces whose names
-// share the second "_" field are interchangeable); a placed piece vanishes
-// into its slot, which then shows the shape in colour. When every piece is
-// placed the finished picture replaces the outline, the mascot jumps and the
-// victory follows.
+// slots on it, one per piece, each shown only by a faint rim (its sprite is
+// clear until its piece is in); the pieces, labelled with the current
+// letter, come in three at a time at three places along the bottom, and the
+// tutorial hand shows each batch's first piece its slot until a piece of
+// the batch is dragged. The child drags each piece onto a slot of its shape
+// (pieces whose names share the second "_" field are interchangeable; the
+// free slot of its shape that it covers most takes it); a placed piece
+// vanishes into its slot, which then shows the shape in colour. When every
+// piece is placed the finished picture replaces the outline, the mascot
+// jumps and the victory follows.
 //
 // Template layout: `alphabetsFaded` holds the slots and is named
 // "FadedAlphabets"; `alphabetsOriginal` holds the pieces, at the world
@@ -121,6 +124,8 @@ private:
     void OnDragStart(engine::GameObject* piece, engine::Vector3 position);
     void CheckDrag(engine::GameObject* piece, engine::Vector3 position);
     void CheckAns(engine::GameObject* piece, engine::Vector3 pos);
+    /// The free slot a dropped piece goes into, or null (a wrong drop).
+    engine::GameObject* SlotFor(const engine::GameObject& piece) const;
     void RightDrop(engine::GameObject& piece, engine::GameObject& slot);
     void Placed(engine::Ref<engine::GameObject> piece, engine::Ref<engine::GameObject> slot);
     void WrongDrop(engine::GameObject& piece, engine::Vector3 pos);

@@ -91,11 +91,14 @@ TangramTable ReadTangramTable(const DataTable& table) {
             placed.push_back(std::move(poly));
             e.pieces.push_back(std::move(piece));
         }
-        // Overlaps, sampled on a fine grid (an eighth of a cell).
+        // Overlaps, sampled on a fine grid (an eighth of a cell), a little off
+        // the cells' centres so that no sample lies on the edge two slanted
+        // pieces share.
         constexpr int Samples = 8;
+        constexpr float OffX = 0.5137f, OffY = 0.4931f;
         for (int i = 0; i < e.width * Samples; ++i)
             for (int j = 0; j < e.height * Samples; ++j) {
-                const engine::Vector2 s{(i + 0.5f) / Samples, (j + 0.5f) / Samples};
+                const engine::Vector2 s{(i + OffX) / Samples, (j + OffY) / Samples};
                 int covering = -1;
                 for (size_t k = 0; k < placed.size(); ++k) {
                     if (!engine::Triangulation::Contains({placed[k]}, s)) continue;

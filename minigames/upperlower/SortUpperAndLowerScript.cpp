@@ -285,6 +285,9 @@ void SortUpperAndLowerScript::SpawnStar(Vector3 position) {
 void SortUpperAndLowerScript::VictoryAnim() {
     ++_victories;
     minigames::VictoryAnim(*this, spawnStar.get(), {.clip = "victory_2", .starCount = 20});
+    // The mascot jumps on and a few stars keep coming until the next slot's
+    // panel closes over the stage (else it stands still for the 3.5 s wait).
+    minigames::StartEncore(*this, spawnStar.get());
 }
 
 void SortUpperAndLowerScript::PlayMascot(const std::string& state) {

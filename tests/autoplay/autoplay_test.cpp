@@ -9,6 +9,7 @@
 #include "common/ClickHandler.h"
 #include "common/DragDropHandler.h"
 #include "engine/core/Assets.h"
+#include "engine/input/Input.h"
 #include "engine/input/Physics2DRaycaster.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/platform/Application.h"
@@ -98,6 +99,40 @@ TEST_F(BotInputTest, ADragCarriesAPieceWhereItIsLetGo) {
     EXPECT_EQ(completed, 1);
     EXPECT_NEAR(piece.transform().position().x, 3, 0.05f);
     EXPECT_NEAR(piece.transform().position().y, 2, 0.05f);
+}
+
+// A drag stopped halfway (the driver cancels the finger when a slot ends or
+// the monkey stops) lifts the finger: the piece gets its release, the input
+// holds no press, and a later gesture starts afresh.
+TEST_F(BotInputTest, AGestureCancelledHalfwayLeavesNoFingerDown) {
+    GameObject& piece = Piece({-5, 0, 0});
+    auto& drag = piece.AddComponent<DragDropHandler>();
+    int completed = 0;
+    drag.OnCompleteDrag.Subscribe([&](GameObject*, Vector3) { ++completed; });
+    Step();
+    finger->Drag({-5, 0, 0}, {3, 2, 0}, 30);
+    RunFrames(autoplay::BotInput::DragHoldFrames + 10);
+    ASSERT_TRUE(drag.isDragging());
+    ASSERT_TRUE(Input::anyPointerHeld());
+    finger->Cancel();
+    EXPECT_FALSE(finger->busy());
+    RunFrames(2);
+    EXPECT_FALSE(Input::anyPointerHeld()) << "a finger is still down";
+    EXPECT_FALSE(drag.isTouched());
+    EXPECT_EQ(completed, 1) << "the piece was let go where it was";
+    const float x = piece.transform().position().x;
+    EXPECT_GT(x, -5.0f);
+    EXPECT_LT(x, 3.0f) << "stopped halfway";
+    RunFrames(5);
+    EXPECT_NEAR(piece.transform().position().x, x, 1e-4f) << "nothing drags it on";
+
+    // Cancelling a finger that holds nothing presses nothing.
+    finger->Cancel();
+    RunFrames(2);
+    EXPECT_FALSE(Input::anyPointerHeld());
+    finger->Tap({-20, 0, 0});
+    RunFrames(autoplay::BotInput::TapHoldFrames + 2);
+    EXPECT_FALSE(Input::anyPointerHeld());
 }
 
 class DriverTest : public game_world::GameWorldTest {

@@ -2,6 +2,8 @@
 // trips at their own sizes, damaged files, the square screenshot, and the
 // level catalogue.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
@@ -20,6 +22,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "harness/Pictures.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -158,6 +161,50 @@ TEST_F(SurfaceTest, LoadTakesTheDecodedSizeAndFailsCleanlyOnDamage) {
     p.SaveLoad()->DeletePNG("Art");
     EXPECT_FALSE(fs::exists(file));
     p.SaveLoad()->DeletePNG("Art");  // already gone: nothing happens
+}
+
+// A picture file whose header claims a huge picture is refused before any
+// decoding (the picture stays), and a save the disk refuses says why, once.
+TEST_F(SurfaceTest, OversizedPictureFilesAreRefusedAndFailedSavesSayWhy) {
+    PictureSettings settings;
+    settings.name = "Kite";
+    colouring::Paintable& p = AddPicture(settings);
+    fs::create_directories(Persistent("Art"));
+    FillWith(p, Red);
+    for (const char* name : {"Kite", "Huge"}) {
+        const std::vector<uint8_t> huge = testing_harness::PngClaimingSize(30000, 30000);
+        std::ofstream(Persistent(std::string("Art/") + name + ".png"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(huge.data()),
+                   static_cast<std::streamsize>(huge.size()));
+    }
+    log().Clear();
+    EXPECT_FALSE(p.SaveLoad()->LoadPNG("Art"));
+    EXPECT_TRUE(Near(BufferAt(p, {0, 0}), Red));
+    EXPECT_EQ(log().Count(LogLevel::Error, "30000x30000 pixels"), 1);
+    EXPECT_FALSE(colouring::PaintableScreenshot::Load("Art", "Huge"));
+    EXPECT_EQ(log().Count(LogLevel::Error, "30000x30000 pixels"), 2);
+
+    // The disk refuses to hold the file (here: a size limit on the process).
+    log().Clear();
+    struct rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    struct rlimit small = old;
+    small.rlim_cur = 64;
+    signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    std::string error;
+    try {
+        p.SaveLoad()->SavePNG("Art");
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, SIG_DFL);
+    EXPECT_NE(error.find("File too large"), std::string::npos) << error;
+    EXPECT_EQ(log().Count(LogLevel::Error), 0) << "the caller reports it, once";
+    for (const auto& e : fs::directory_iterator(Persistent("Art")))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos)
+            << "no temporary file is left";
 }
 
 TEST_F(SurfaceTest, ScreenshotIsASquarePngOfThePictureLayer) {

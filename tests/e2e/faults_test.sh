@@ -55,4 +55,33 @@ ls "$work/data" | grep -q "damaged-" || fail "the damaged file should be kept as
 "$game" --headless --seconds 1 --data-dir "$work/data" >"$work/out.txt" 2>"$work/log.txt" ||
     fail "the next run"
 [ "$(errors)" = 0 ] || fail "the next run should find a sound file"
+
+# --- a data folder that cannot be made (a file stands where its parent
+# should be): the game plays with its settings in memory, and says so once.
+printf 'x' >"$work/plainfile"
+"$game" --headless --seconds 7.5 --data-dir "$work/plainfile/data" --tap 1190,90@4.5 \
+    --tap 640,200@5.5 >"$work/out.txt" 2>"$work/log.txt" ||
+    fail "a data folder that cannot be made should not stop the game"
+[ "$(grep -c "Cannot create the data folder .*kept in memory only" "$work/log.txt")" = 1 ] ||
+    fail "the missing data folder should be reported once"
+[ "$(grep "^\[error\]" "$work/log.txt" | grep -vc "More apps")" = 1 ] ||
+    fail "no other error line expected"
+
+# --- a second copy of the game on the same data folder is told so and stops
+# before it touches a file. The first copy's lock is held here by flock(1),
+# the same kind of lock, for as long as the check takes.
+command -v flock >/dev/null || { echo "flock is missing (Debian util-linux): skipped"; exit 0; }
+mkdir -p "$work/shared"
+"$game" --headless --seconds 1 --data-dir "$work/shared" >/dev/null 2>&1 || fail "a first run"
+cp "$work/shared/preferences.json" "$work/prefs-before.json"
+flock "$work/shared/.lock" "$game" --headless --seconds 1 --data-dir "$work/shared" \
+    >/dev/null 2>"$work/log.txt"
+code=$?
+[ "$code" = 1 ] || fail "the second copy should stop with status 1 (got $code)"
+grep -q "another copy of the game is already using the data folder" "$work/log.txt" ||
+    fail "the second copy should say why it stops"
+cmp -s "$work/shared/preferences.json" "$work/prefs-before.json" ||
+    fail "the second copy should not touch the settings"
+"$game" --headless --seconds 1 --data-dir "$work/shared" >/dev/null 2>&1 ||
+    fail "once the lock is let go the folder is free again"
 echo "ok"

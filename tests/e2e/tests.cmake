@@ -45,7 +45,9 @@ set(monkey_cases
     "boat|boat pictures|--game UpperObjectGame_0 --seed 4"
     "seesaw|see-saw sorting|--game SortingGame_0 --seed 5"
     "upperlower|upper and lower sorting|--game SortingGame_0 --seed 1"
-    "rope|rope letters|--game SortingGame_0 --seed 4")
+    "rope|rope letters|--game SortingGame_0 --seed 4"
+    # The monkey sorts every capital first: the bot's wrong move uses a small letter.
+    "rope_capitals_gone|rope letters|--seed 24 --start-letter R --game SortingGame_0 --autoplay R --monkey 60@5")
 foreach(case IN LISTS monkey_cases)
     string(REPLACE "|" ";" fields "${case}")
     list(GET fields 0 name)
@@ -73,4 +75,13 @@ set_tests_properties(e2e.colouring PROPERTIES LABELS e2e
 add_test(NAME e2e.faults
          COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/faults_test.sh $<TARGET_FILE:alphabet-game>)
 set_tests_properties(e2e.faults PROPERTIES LABELS e2e
+                     ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+
+# Against a local promotion server serving hostile inputs (huge pictures,
+# 9,000 entries, a link with a line break, a download cut off): bounded
+# memory, one error line per refused input, nothing left staged.
+add_test(NAME e2e.hostile_promo
+         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/hostile_test.sh $<TARGET_FILE:alphabet-game>
+                 ${CMAKE_SOURCE_DIR}/tools/promo-server/promo-server)
+set_tests_properties(e2e.hostile_promo PROPERTIES LABELS e2e
                      ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")

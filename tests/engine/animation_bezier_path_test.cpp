@@ -2,6 +2,7 @@
 // distances, the end rules, and smooth paths through anchors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -100,6 +101,37 @@ TEST(BezierPathTest, ASmoothPathGoesThroughItsAnchorsWithoutKinks) {
     EXPECT_NEAR(closed.GetRotationAtDistance(0), closed.GetRotationAtDistance(L), 0.5f);
     ExpectNear(closed.GetPointAtDistance(L + 0.3f, EndOfPath::Loop),
                closed.GetPointAtDistance(0.3f), 1e-3f);
+}
+
+// A smooth path through anchors stays near the broken line through them:
+// no swing far out between two anchors, whatever turns the anchors take.
+TEST(BezierPathTest, ASmoothPathStaysNearItsAnchors) {
+    const std::vector<std::vector<Vector2>> lines = {
+        {{0, 0}, {2, 1}, {4, 0}, {6, 1}},           // a gentle zigzag
+        {{0, 0}, {1, 3}, {2, 0}, {3, 3}, {4, 0}},   // a sharp one
+        {{0, 0}, {4, 0}, {4, 0.5f}, {0, 0.5f}},     // a hairpin
+        {{0, 0}, {0.2f, 0}, {5, 0}, {5.2f, 0.2f}},  // uneven spacing
+    };
+    for (const auto& anchors : lines) {
+        SCOPED_TRACE(testing::Message() << anchors.size() << " anchors from (" << anchors[1].x
+                                        << ", " << anchors[1].y << ")");
+        const BezierPath path = BezierPath::Through(anchors);
+        float longest = 0;
+        for (size_t i = 0; i + 1 < anchors.size(); ++i)
+            longest = std::max(longest, Vector2::Distance(anchors[i], anchors[i + 1]));
+        for (float d = 0; d <= path.length(); d += path.length() / 200) {
+            const Vector2 p = path.GetPointAtDistance(d);
+            float nearest = 1e9f;
+            for (size_t i = 0; i + 1 < anchors.size(); ++i) {
+                const Vector2 a = anchors[i], ab = anchors[i + 1] - a;
+                const float t = std::clamp(
+                    ((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / (ab.x * ab.x + ab.y * ab.y), 0.0f,
+                    1.0f);
+                nearest = std::min(nearest, Vector2::Distance(p, a + ab * t));
+            }
+            EXPECT_LT(nearest, 0.25f * longest) << "at " << d << ": (" << p.x << ", " << p.y << ")";
+        }
+    }
 }
 
 TEST(BezierPathTest, DegeneratePathsStayUsable) {

@@ -133,8 +133,10 @@ TEST_F(PreferencesTest, GarbageWrittenOverTheFileMidRunIsReplacedBySave) {
 // must go) fails every save; the run reports it once, keeps its values,
 // and reports again only after a save has worked in between.
 TEST_F(PreferencesTest, SavesThatFailAreReportedOncePerRun) {
-    const std::string blocker = Preferences::FilePath() + ".tmp";
+    // A folder in the file's place: no save can replace it.
+    const std::string blocker = Preferences::FilePath();
     auto block = [&] {
+        std::filesystem::remove(blocker);
         std::filesystem::create_directories(blocker);
         std::ofstream(blocker + "/keep") << "x";  // not empty: it stays in the way
     };
@@ -165,14 +167,22 @@ TEST_F(PreferencesTest, ValuesOutsideTheirRangeAreRefusedAndTheRestKept) {
             "wide": {"type": "int", "value": 4294967296},
             "low": {"type": "int", "value": -2147483649},
             "fraction": {"type": "int", "value": 1.5},
-            "edge": {"type": "float", "value": 3.4028234663852886e38}
+            "edge": {"type": "float", "value": 3.4028234663852886e38},
+            "beyond": {"type": "float", "value": 1e400},
+            "endless": {"type": "int", "value": -1e400},
+            "digits": {"type": "int", "value": 1)" +
+                                   std::string(400, '0') + R"(},
+            "text": {"type": "string", "value": 1e400},
+            "quoted": {"type": "string", "value": "1e400"}
         })";
     }
     Preferences::Reload();
     EXPECT_EQ(Preferences::GetInt("music"), 1);
     EXPECT_FLOAT_EQ(Preferences::GetFloat("volume"), 0.25f);
     EXPECT_EQ(Preferences::GetFloat("edge"), std::numeric_limits<float>::max());
-    for (const char* refused : {"huge", "tiny", "nulled", "wide", "low", "fraction"}) {
+    EXPECT_EQ(Preferences::GetString("quoted"), "1e400") << "text is never a number";
+    for (const char* refused : {"huge", "tiny", "nulled", "wide", "low", "fraction", "beyond",
+                                "endless", "digits", "text"}) {
         EXPECT_FALSE(Preferences::HasKey(refused)) << refused;
         EXPECT_EQ(log().Count(LogLevel::Error, std::string("'") + refused + "'"), 1) << refused;
     }

@@ -16,6 +16,7 @@
 #include "engine/input/PointerEvents.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/PolygonCollider2D.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -381,3 +382,68 @@ TEST_F(InputEventsTest, AHandlerThatThrowsIsReportedAndOthersStillRun) {
 }
 
 }  // namespace
+
+// Pointer areas: a hollow piece takes a press anywhere over its hull, a thin
+// one within half the least width of its middle line, and a press on a
+// neighbour's outline, or over scenery drawn above, is never taken from it.
+class PointerAreaTest : public InputEventsTest {
+protected:
+    // A "V" of two bars meeting at the bottom, hollow between them.
+    GameObject& Vee(const std::string& name, Vector3 at) {
+        GameObject& g = GameObject::Create(name);
+        g.transform().SetPosition(at);
+        g.AddComponent<PolygonCollider2D>().SetPaths(
+            {{{0, -1.5f}, {1.5f, 1.5f}, {1.0f, 1.5f}, {0, -1.0f}, {-1.0f, 1.5f}, {-1.5f, 1.5f}}});
+        g.AddComponent<Recorder>();
+        return g;
+    }
+    std::string PressedAt(Vector3 at) {
+        g_events.clear();
+        pointer->Press(at);
+        pointer->Release();
+        return g_events.empty() ? "nothing" : g_events.front();
+    }
+};
+
+TEST_F(PointerAreaTest, HollowAndThinPiecesTakePressesOverTheirHullButNotTheirNeighbours) {
+    GameObject& vee = Vee("V", {-2, 0, 0});
+    GameObject& bar = Piece("Bar", {2.5f, 0, 0}, {0.2f, 3});
+    GameObject& next = Piece("Next", {3.2f, 0, 0}, {0.8f, 0.8f});
+    // Without areas only the ink counts.
+    EXPECT_EQ(PressedAt({-2, 1, 0}), "nothing") << "the hollow of the V";
+    EXPECT_EQ(PressedAt({2.8f, 0.5f, 0}), "nothing") << "beside the bar";
+
+    vee.GetComponent<Collider2D>()->SetPointerArea(true, 1.0f);
+    bar.GetComponent<Collider2D>()->SetPointerArea(true, 1.0f);
+    next.GetComponent<Collider2D>()->SetPointerArea(true, 1.0f);
+    struct Case {
+        const char* what;
+        Vector3 at;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"the hollow of the V", {-2, 1, 0}, "V:Down"},
+        {"the V's ink", {-3.2f, 1.2f, 0}, "V:Down"},
+        {"outside the V's hull", {-2, 2.2f, 0}, "nothing"},
+        {"0.3 beside the bar (half of 1.0 across)", {2.8f, 1.2f, 0}, "Bar:Down"},
+        {"0.6 beside the bar", {1.9f, 1.2f, 0}, "nothing"},
+        {"on the neighbour, within the bar's area", {2.9f, 0, 0}, "Next:Down"},
+        {"between the two, nearer the neighbour", {2.75f, 0.1f, 0}, "Next:Down"},
+        {"between the two, only in the bar's area", {2.66f, 0.1f, 0}, "Bar:Down"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PressedAt(c.at), c.expected) << c.what;
+
+    // Scenery drawn over the bar keeps its presses; scenery under it does not.
+    GameObject& cover = Piece("Cover", {1.8f, 1.2f, 0}, {0.8f, 0.8f});
+    cover.AddComponent<SpriteRenderer>().SetSortingOrder(5);
+    EXPECT_EQ(PressedAt({2.05f, 1.2f, 0}), "Cover:Down");
+    cover.GetComponent<SpriteRenderer>()->SetSortingOrder(-5);
+    EXPECT_EQ(PressedAt({2.05f, 1.2f, 0}), "Bar:Down") << "in the bar's area, over low scenery";
+
+    // A disabled piece, or one whose area is taken away, takes nothing.
+    bar.GetComponent<Collider2D>()->SetEnabled(false);
+    EXPECT_EQ(PressedAt({2.8f, 1.2f, 0}), "nothing");
+    bar.GetComponent<Collider2D>()->SetEnabled(true);
+    bar.GetComponent<Collider2D>()->SetPointerArea(false);
+    EXPECT_EQ(PressedAt({2.8f, 1.2f, 0}), "nothing");
+}

@@ -103,6 +103,32 @@ TEST(SpriteOutlineTest, TracedPixelGridsGiveTheirOutlinesHolesAndArea) {
         << "a size that does not match the pixels";
 }
 
+// A pixel is solid only when its alpha lies above the threshold: a block of
+// pixels exactly at the threshold traces to nothing, one a step above it to
+// its own square, whatever the threshold.
+TEST(SpriteOutlineTest, TheAlphaThresholdCountsOnlyPixelsAboveIt) {
+    for (const uint8_t at : {51, 128, 204}) {
+        const float threshold = static_cast<float>(at) / 255;
+        SCOPED_TRACE(threshold);
+        // 10 x 6: a 4 x 4 block at the threshold on the left, one a step above it on the right.
+        constexpr int W = 10, H = 6;
+        std::vector<Color32> px(W * H);
+        for (int y = 1; y < 5; ++y)
+            for (int x = 0; x < 4; ++x) {
+                px[static_cast<size_t>(y * W + x)] = {255, 255, 255, at};
+                px[static_cast<size_t>(y * W + x + 6)] = {255, 255, 255,
+                                                          static_cast<uint8_t>(at + 1)};
+            }
+        OutlineSettings settings;
+        settings.alphaThreshold = threshold;
+        settings.tolerance = 0;
+        const Outlines loops = SpriteOutline::TracePixels(px, W, H, settings);
+        ASSERT_EQ(loops.size(), 1u) << "only the block above the threshold";
+        EXPECT_NEAR(Triangulation::SignedArea(loops[0]), 16, 1e-3f);
+        for (Vector2 p : loops[0]) EXPECT_GE(p.x, 6) << "a point of the block at the threshold";
+    }
+}
+
 TEST(SpriteOutlineTest, ARingSpriteTracesToAnOuterOutlineAndAHoleOfTheRightArea) {
     auto sprite = Sprite::Create(Ring(128, 60, 30));  // 100 pixels per unit, pivot centred
     Outlines loops = SpriteOutline::Trace(*sprite);

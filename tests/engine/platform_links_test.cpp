@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/Debug.h"
 #include "engine/platform/Application.h"
 #include "harness/Harness.h"
 
@@ -64,6 +65,49 @@ TEST_F(LinksTest, OnlyKnownSchemesAndTheGamesOwnPagesOpen) {
         const size_t before = harness().openedUrls().size();
         EXPECT_EQ(Application::OpenURL(c.url), c.opens) << c.url;
         EXPECT_EQ(harness().openedUrls().size(), before + (c.opens ? 1 : 0)) << c.url;
+    }
+}
+
+// A link the system cannot open (no browser, no mail program, no store):
+// one error line, and it is not reported as opened.
+TEST_F(LinksTest, ALinkTheSystemCannotOpenIsReportedNotLoggedAsOpened) {
+    Application::SetUrlOpener([](const std::string& url) {
+        engine::Debug::LogError("Could not open link: no program for " + url);
+        return false;
+    });
+    const size_t before = Application::openedUrls().size();
+    log().Clear();
+    EXPECT_FALSE(Application::OpenURL("market://details?id=some.app"));
+    EXPECT_EQ(log().Count(engine::LogLevel::Info, "Opening link"), 0);
+    EXPECT_EQ(log().Count(engine::LogLevel::Error, "Could not open link"), 1);
+    EXPECT_EQ(Application::openedUrls().size(), before);
+    EXPECT_TRUE(Application::CanOpenURL("market://details?id=some.app"))
+        << "allowed, only not openable here";
+}
+
+// The desktop's own opener cannot open store links, nor anything without a
+// link opener on the PATH: both fail with one line instead of vanishing.
+TEST_F(LinksTest, TheDesktopOpenerReportsWhatItCannotOpen) {
+    const char* oldPath = std::getenv("PATH");
+    const std::string savedPath = oldPath ? oldPath : "";
+    Application::SetUrlOpener(nullptr);  // the default, not the harness's recorder
+    struct Case {
+        const char* url;
+        const char* path;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"market://details?id=some.app", savedPath.c_str(), "store links open only on a phone"},
+        {"https://example.org/privacy", "/nonexistent-folder", "no link opener (xdg-open)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        setenv("PATH", c.path, 1);
+        log().Clear();
+        EXPECT_FALSE(Application::OpenURL(c.url));
+        setenv("PATH", savedPath.c_str(), 1);
+        EXPECT_EQ(log().Count(engine::LogLevel::Error, c.says), 1);
+        EXPECT_EQ(log().Count(engine::LogLevel::Info, "Opening link"), 0);
     }
 }
 

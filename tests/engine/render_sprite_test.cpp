@@ -12,6 +12,7 @@
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/Texture2D.h"
 #include "harness/Harness.h"
+#include "harness/Pictures.h"
 
 using namespace engine;
 
@@ -73,6 +74,51 @@ TEST_F(SpriteTest, BadImagesAndPathsFailWithAMessage) {
     EXPECT_EQ(Texture2D::LoadFromFile(harness().dataDir() + "/junk.png"), nullptr);
     EXPECT_FALSE(t.SavePNG(harness().dataDir() + "/nope/x.png"));
     EXPECT_TRUE(log().Contains("nope/x.png"));
+}
+
+// Pictures from outside: one whose header claims more pixels than the bound
+// is refused without being decoded; a decoder's warning about a picture it
+// could read is one line of the game's log, not text on standard error.
+TEST_F(SpriteTest, DecodesAreBoundedAndTheirWarningsGoToTheLog) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        ImageBound bound;
+        int width;         // after the decode (2: unchanged)
+        const char* says;  // a part of the one line logged
+    };
+    const Case cases[] = {
+        {"huge header",
+         testing_harness::PngClaimingSize(20000, 20000),
+         {},
+         2,
+         "20000x20000 pixels, more than the 4096x4096 allowed"},
+        {"over a small bound",
+         Texture2D::Create(65, 10)->EncodeToPNG(),
+         {64, 64},
+         2,
+         "65x10 pixels, more than the 64x64 allowed"},
+        {"at the bound", Texture2D::Create(64, 64)->EncodeToPNG(), {64, 64}, 64, nullptr},
+        {"damaged text chunk",
+         testing_harness::PngWithDamagedTextChunk(),
+         {},
+         4,
+         "decoded with a warning"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log().Clear();
+        Texture2D t(2, 2);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(t.LoadImage(c.bytes, c.bound), c.width != 2);
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(printed.find("libpng"), std::string::npos) << printed;
+        EXPECT_EQ(log().Count(LogLevel::Error) + log().Count(LogLevel::Warning), c.says ? 1 : 0);
+        if (c.says) {
+            EXPECT_TRUE(log().Contains(c.says));
+        }
+        EXPECT_EQ(t.width(), c.width);
+    }
 }
 
 TEST_F(SpriteTest, SpriteGeometryFollowsRectPivotAndPixelsPerUnit) {

@@ -9,9 +9,13 @@
 #include "content/scenes/Scenes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Text.h"
 
 #include "flow/CategoryManager.h"
+#include "flow/MainScreenHandler.h"
 #include "flow/SoundLoader.h"
 #include "harness/Harness.h"
 #include "harness/Pointer.h"
@@ -20,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include "services/PluginManager.h"
+#include "services/PopUpDialogHandler.h"
 
 using namespace engine;
 using flow_test::record;
@@ -114,6 +119,51 @@ TEST_F(AppFlowTest, FromTheSplashToALetter) {
     Tap("BackButton");
     ASSERT_TRUE(RunUntilRevealed("Scene2_SelectionScreen"));
     EXPECT_EQ(flow_test::CurrentMusic(), SoundLoader::Instance()->backgroundMusics[4]);
+}
+
+// Escape (a desktop's back key, as the phone's) on every screen: back from
+// the game screen to the selection, from the selection to the main screen,
+// and there it asks before leaving; "Stay" stays, "Leave" ends the game.
+TEST_F(AppFlowTest, TheBackKeyGoesBackAScreenAndAsksBeforeLeaving) {
+    auto press = [&] {
+        engine::Input::SimulateKeyDown(engine::KeyCode::Escape);
+        Step();
+        engine::Input::SimulateKeyUp(engine::KeyCode::Escape);
+        Step();
+    };
+    SceneManager::LoadScene(0);
+    ASSERT_TRUE(RunUntilRevealed("Scene1_MainScreen"));
+    Tap("PlayButton");
+    ASSERT_TRUE(RunUntilRevealed("Scene2_SelectionScreen"));
+    RunFor(1.2f);
+    Tap("A");
+    ASSERT_TRUE(RunUntilRevealed("Scene3_GameScreen"));
+
+    press();
+    ASSERT_TRUE(RunUntilRevealed("Scene2_SelectionScreen"));
+    RunFor(1.2f);
+    press();
+    ASSERT_TRUE(RunUntilRevealed("Scene1_MainScreen"));
+
+    PopUpDialogHandler& dialog = *GameObject::FindObjectOfType<PopUpDialogHandler>();
+    press();
+    RunFor(1.0f);
+    ASSERT_TRUE(dialog.popUpDailog->activeInHierarchy()) << "asks before leaving";
+    EXPECT_EQ(dialog.titleField->text(), MainScreenHandler::LeaveQuestion);
+    EXPECT_FALSE(engine::Application::quitRequested());
+    press();  // the back key again answers "stay"
+    RunFor(1.0f);
+    EXPECT_FALSE(dialog.popUpDailog->activeInHierarchy());
+    EXPECT_FALSE(engine::Application::quitRequested());
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Scene1_MainScreen");
+
+    press();
+    RunFor(1.0f);
+    ASSERT_TRUE(dialog.popUpDailog->activeInHierarchy());
+    Tap("PositiveButton", dialog.popUpDailog.get());
+    RunFor(1.0f);
+    EXPECT_TRUE(engine::Application::quitRequested()) << "Leave ends the game";
+    engine::Application::ResetQuit();
 }
 
 }  // namespace

@@ -271,7 +271,9 @@ struct BadCatalogue {
 
 class BadCatalogueTest : public SelectionTest, public testing::WithParamInterface<BadCatalogue> {};
 
-TEST_P(BadCatalogueTest, TheScreenStaysCoveredWithOneErrorLine) {
+// A catalogue that cannot be used: one error line names the cause, and the
+// built-in letters A to Z are wired instead, so the screen opens and plays.
+TEST_P(BadCatalogueTest, TheBuiltInLettersAreUsedWithOneErrorLine) {
     const BadCatalogue& c = GetParam();
     std::string text = c.text ? c.text : "";
     Boot(c.text ? &text : nullptr, /*registerCatalogue=*/c.text != nullptr);
@@ -280,15 +282,16 @@ TEST_P(BadCatalogueTest, TheScreenStaysCoveredWithOneErrorLine) {
     ASSERT_TRUE(RunUntil(
         [] { return SceneManager::GetActiveScene().name == "Scene2_SelectionScreen"; }, 3.0f));
     RunFor(4.0f);
-    EXPECT_TRUE(TouchBlocked()) << "the screen stays covered";
-    EXPECT_FALSE(Snap().enabled());
+    EXPECT_FALSE(TouchBlocked()) << "the screen is revealed";
+    EXPECT_TRUE(Snap().enabled());
     EXPECT_EQ(log().Count(LogLevel::Error), 1);
     EXPECT_EQ(log().Count(LogLevel::Error, c.cause), 1);
     EXPECT_EQ(log().Count(LogLevel::Error, "Category.json"), 1);
-    GameObject::Find("A")->GetComponent<ui::Button>()->Press();
-    RunFor(1.0f);
-    EXPECT_EQ(SceneManager::GetActiveScene().name, "Scene2_SelectionScreen") << "nothing is wired";
-    EXPECT_TRUE(CategoryManager::SelectedCategory.empty());
+    EXPECT_EQ(log().Count(LogLevel::Error, "the built-in letters A to Z are used"), 1);
+    GameObject::Find("Z")->GetComponent<ui::Button>()->Press();
+    ASSERT_TRUE(
+        RunUntil([] { return SceneManager::GetActiveScene().name == "Scene3_GameScreen"; }, 3.0f));
+    EXPECT_EQ(CategoryManager::SelectedCategory, "Z");
 }
 
 INSTANTIATE_TEST_SUITE_P(

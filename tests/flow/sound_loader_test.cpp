@@ -49,13 +49,19 @@ TEST_F(SoundLoaderTest, NamedClipsFirstOfADuplicateWinsWithOneErrorLine) {
     EXPECT_EQ(log().Count(LogLevel::Error), 1);
 }
 
-TEST_F(SoundLoaderTest, AnUnknownNameGivesNoClipAndOneErrorLine) {
+// An unknown name gives no clip and one error line naming it, however often
+// it is asked for (a game asks for its clips again and again).
+TEST_F(SoundLoaderTest, AnUnknownNameGivesNoClipAndOneErrorLineNamingIt) {
     SoundLoader& registry = MakeRegistry();
     registry.allSounds = {{"click", flow_test::MakeClip("click")}};
     Step();
-    EXPECT_EQ(registry.GetAudioClip("Click"), nullptr) << "names are case-sensitive";
-    EXPECT_EQ(registry.GetAudioClip("nothing"), nullptr);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(registry.GetAudioClip("Click"), nullptr) << "names are case-sensitive";
+        EXPECT_EQ(registry.GetAudioClip("nothing"), nullptr);
+    }
     EXPECT_EQ(log().Count(LogLevel::Error, "Clip does not exists"), 2);
+    EXPECT_EQ(log().Count(LogLevel::Error, "Clip does not exists: \"Click\""), 1);
+    EXPECT_EQ(log().Count(LogLevel::Error, "Clip does not exists: \"nothing\""), 1);
 }
 
 TEST_F(SoundLoaderTest, ANameAskedForBeforeTheFirstFrameIsFound) {

@@ -3,6 +3,7 @@
 // input module reads it), and for the drag games a finger for hand-made drags.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -10,8 +11,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
+#include "flow/GameScreenHandler.h"
 #include "harness/Pointer.h"
+#include "minigames/shared/StarBurst.h"
 #include "minigames/shared/bots/BotInput.h"
 #include "minigames/shared/bots/GameBot.h"
 
@@ -37,6 +41,37 @@ protected:
         auto runner = std::make_unique<BotRunner>();
         bots = runner.get();
         engine::Engine::AddModule(std::move(runner));
+    }
+
+    /// A won game hands over exactly once: the game screen's next slot
+    /// starts CompletionDelay after the victory (game time victoryAt), and
+    /// no second slot follows in the next 1.5 s.
+    void ExpectOneHandOver(float victoryAt) {
+        GameScreenHandler* screen = GameScreenHandler::Instance();
+        ASSERT_NE(screen, nullptr);
+        const int slot = screen->currentGame();
+        ASSERT_TRUE(RunUntil([&] { return screen->currentGame() != slot; },
+                             GameScreenHandler::CompletionDelay + 1.0f))
+            << "the next slot never loads";
+        EXPECT_NEAR(engine::Time::time() - victoryAt, GameScreenHandler::CompletionDelay, 0.05f);
+        EXPECT_EQ(screen->currentGame(), slot + 1);
+        RunFor(1.5f);
+        EXPECT_EQ(screen->currentGame(), slot + 1) << "handed over more than once";
+    }
+
+    /// From now until gone() holds (the game screen has replaced the won
+    /// game), the stage is never still: at every quarter second some star
+    /// burst is alive, for at least atLeastSeconds.
+    void ExpectStageAlive(const std::function<bool()>& gone, float atLeastSeconds = 3.0f) {
+        int samples = 0;
+        while (!gone() && samples < 40) {
+            ++samples;
+            EXPECT_FALSE(engine::GameObject::FindObjectsOfType<minigames::StarBurst>().empty())
+                << "no star on the stage " << 0.25f * samples << " s on";
+            RunFor(0.25f);
+        }
+        EXPECT_TRUE(gone()) << "the game was never replaced";
+        EXPECT_GE(0.25f * samples, atLeastSeconds) << "the game went before its wait was over";
     }
 
     BotRunner* bots = nullptr;

@@ -5,15 +5,21 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <optional>
 #include <set>
+#include <utility>
 
 #include "DragGameWorld.h"
 #include "common/HandInstruction.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RendererComponent.h"
 #include "engine/render/TextMesh.h"
 #include "flow/SoundLoader.h"
 #include "minigames/balls/BallMotion.h"
@@ -22,6 +28,7 @@
 #include "minigames/balls/DynamicColliders.h"
 #include "minigames/balls/PopTheballs_GameManager.h"
 #include "minigames/balls/PopTheballs_Nozzle.h"
+#include "minigames/shared/ScreenButtons.h"
 #include "minigames/shared/VictoryAnim.h"
 #include "minigames/shared/bots/BotInput.h"
 
@@ -33,40 +40,47 @@ namespace {
 
 // ---------------------------------------------------------------- distractors
 
-struct DistractorCase {
-    char letter;
-    std::set<char> candidates;  // every letter the rule may give
-};
-void PrintTo(const DistractorCase& c, std::ostream* os) {
-    *os << c.letter;
+// Every small letter: the distractors are the letters within five places
+// of it, never itself, never "b" for "d" nor "d" for "b"; four distinct ones
+// per game, and over many games every candidate turns up.
+std::set<char> Candidates(char letter) {
+    std::set<char> out;
+    for (char g = 'a'; g <= 'z'; ++g)
+        if (g != letter && std::abs(g - letter) <= 5 && !(letter == 'd' && g == 'b') &&
+            !(letter == 'b' && g == 'd'))
+            out.insert(g);
+    return out;
 }
 
-class DistractorRule : public testing::TestWithParam<DistractorCase> {};
+class DistractorRule : public testing::TestWithParam<char> {};
 
 TEST_P(DistractorRule, FourDistinctNeighboursCoveringTheWholeRange) {
-    const DistractorCase c = GetParam();
+    const char letter = GetParam();
+    const std::set<char> candidates = Candidates(letter);
+    ASSERT_GE(candidates.size(), 4u);
     Random::InitState(7);
     std::set<char> seen;
     for (int game = 0; game < 300; ++game) {
         std::vector<char> used;
         for (int k = 0; k < 4; ++k) {
-            const char g = PopTheballs_Nozzle::DistractorLetter(c.letter, used);
-            ASSERT_TRUE(c.candidates.count(g)) << "drew '" << g << "'";
+            const char g = PopTheballs_Nozzle::DistractorLetter(letter, used);
+            ASSERT_TRUE(candidates.count(g)) << "drew '" << g << "'";
             seen.insert(g);
         }
         ASSERT_EQ(std::set<char>(used.begin(), used.end()).size(), 4u) << "all four differ";
     }
-    EXPECT_EQ(seen, c.candidates) << "every candidate turns up";
+    EXPECT_EQ(seen, candidates) << "every candidate turns up";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Letters, DistractorRule,
-    testing::Values(DistractorCase{'a', {'b', 'c', 'd', 'e', 'f'}},
-                    DistractorCase{'b', {'a', 'c', 'e', 'f', 'g'}},            // never d
-                    DistractorCase{'d', {'a', 'c', 'e', 'f', 'g', 'h', 'i'}},  // never b
-                    DistractorCase{'m', {'h', 'i', 'j', 'k', 'l', 'n', 'o', 'p', 'q', 'r'}},
-                    DistractorCase{'z', {'u', 'v', 'w', 'x', 'y'}}),
-    [](const auto& info) { return std::string(1, info.param.letter); });
+INSTANTIATE_TEST_SUITE_P(Letters, DistractorRule, testing::Range('a', static_cast<char>('z' + 1)),
+                         [](const auto& info) { return std::string(1, info.param); });
+
+TEST(DistractorRuleExamples, TheRangesAtTheEndsAndInTheMiddle) {
+    EXPECT_EQ(Candidates('a'), (std::set<char>{'b', 'c', 'd', 'e', 'f'}));
+    EXPECT_EQ(Candidates('z'), (std::set<char>{'u', 'v', 'w', 'x', 'y'}));
+    EXPECT_EQ(Candidates('m'), (std::set<char>{'h', 'i', 'j', 'k', 'l', 'n', 'o', 'p', 'q', 'r'}));
+    EXPECT_EQ(Candidates('d'), (std::set<char>{'a', 'c', 'e', 'f', 'g', 'h', 'i'}));
+}
 
 TEST(DistractorRuleLimits, ARangeUsedUpOrANonLetterGivesNothing) {
     std::vector<char> used{'b', 'c', 'd', 'e', 'f'};
@@ -102,9 +116,11 @@ protected:
     static int Tagged(const char* tag) {
         return static_cast<int>(GameObject::FindGameObjectsWithTag(tag).size());
     }
-    // Taps the ball where it is (nothing else on that spot) and waits for the release.
-    void TapNow(GameObject& ball) {
-        bots->input.Tap(ball.transform().position());
+    // Taps the ball where it is (nothing else on that spot), or at a point,
+    // and waits for the release.
+    void TapNow(GameObject& ball) { TapNow(ball, ball.transform().position()); }
+    void TapNow(GameObject&, Vector3 at) {
+        bots->input.Tap(at);
         RunFrames(3);
     }
     // A live ball with the tag that no other ball overlaps, or null.
@@ -174,14 +190,15 @@ TEST_P(BallsGamePlay, TheBotPopsEveryLetterBallAndTheGameIsWon) {
     Play(*m, c.wrongMoves);
     ASSERT_TRUE(RunUntil([&] { return manager->victoryStarted(); }, 40.0f))
         << "last: " << bots->bot->lastAction();
+    const float victoryAt = Time::time();
     EXPECT_EQ(m->popped(), 6);
     EXPECT_EQ(effects->Count("try_again"), c.wrongMoves);
     EXPECT_EQ(m->completionsStarted(), 1);
 
-    // The clean-up pops the four others, then the next slot loads 3.5 s after the victory.
-    ASSERT_TRUE(RunUntil([&] { return Tagged(balls::UndestroyableTag) == 0; }, 5.0f));
-    ASSERT_TRUE(RunUntil([&] { return !game; }, 3.0f));
-    ASSERT_TRUE(RunUntil([] { return GameScreenHandler::Instance()->currentGamePrefab(); }, 2.0f));
+    // The clean-up pops the four others (counted below), and the next slot
+    // loads once, 3.5 s after the victory.
+    ExpectOneHandOver(victoryAt);
+    EXPECT_FALSE(game);
     EXPECT_EQ(manager.get(), nullptr);
 
     const std::string name = SoundLoader::Instance()->GetAlphabetClip(letter)->name();
@@ -268,6 +285,158 @@ TEST_F(BallsGameTest, AWrongTapBeforeAnyPopOnlyShakesAndAFirstTapHidesTheFollowi
     EXPECT_EQ(m->popped(), 1);
     EXPECT_TRUE(nozzle.isReadyCall);
     EXPECT_EQ(effects->Count("poptheball_pop"), 1);
+}
+
+// No ball comes within reach of the back button (its corner is walled off),
+// on any screen shape; the block goes with the other walls.
+class BallsCorner : public BallsGameTest, public testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    void TearDown() override {
+        Screen::Reset();
+        BallsGameTest::TearDown();
+    }
+};
+
+TEST_P(BallsCorner, NoBallFliesUnderTheBackButton) {
+    const auto [width, height] = GetParam();
+    Screen::SetResolution(width, height);
+    PopTheballs_GameManager* m = Open("o", "LowerTappingGame_1");
+    ASSERT_NE(m, nullptr);
+    PopTheballs_Nozzle& nozzle = WaitForBalls(*m);
+    const std::optional<Rect> button = minigames::BackButtonWorldRect();
+    ASSERT_TRUE(button);
+    int frames = 0, near = 0;
+    for (; frames < 60 * 25; ++frames) {
+        Step();
+        for (const auto& b : nozzle._allBalls) {
+            if (!b) continue;
+            const Vector2 c = b->transform().position().XY();
+            const float r =
+                b->GetComponent<CircleCollider2D>()->radius() * b->transform().lossyScale().x;
+            // Distance from the ball's centre to the button's rectangle.
+            const float dx = std::max({button->x - c.x, 0.0f, c.x - button->xMax()});
+            const float dy = std::max({button->y - c.y, 0.0f, c.y - button->yMax()});
+            if (std::hypot(dx, dy) < r) ++near;
+        }
+    }
+    EXPECT_EQ(near, 0) << "ball frames within reach of the back button, of " << frames;
+    auto* walls = Camera::main()->gameObject().GetComponent<balls::DynamicColliders>();
+    ASSERT_TRUE(walls && walls->buttonCollider);
+    const Ref<GameObject> block = walls->buttonCollider;
+    Destroy(GameScreenHandler::Instance()->currentGamePrefab());
+    RunFrames(2);
+    EXPECT_FALSE(block);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, BallsCorner,
+                         testing::Values(std::pair{1280, 720}, std::pair{1024, 768},
+                                         std::pair{2400, 1080}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" +
+                                    std::to_string(info.param.second);
+                         });
+
+// Where a letter ball and a distractor overlap, a tap judges the one drawn
+// on top (and only that one shakes), whichever was shot first.
+struct StackCase {
+    const char* what;
+    bool letterOnTop;
+};
+void PrintTo(const StackCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class BallsStack : public BallsGameTest, public testing::WithParamInterface<StackCase> {};
+
+TEST_P(BallsStack, ATapJudgesTheBallDrawnOnTop) {
+    PopTheballs_GameManager* m = Open("g", "LowerTappingGame_1");
+    ASSERT_NE(m, nullptr);
+    PopTheballs_Nozzle& nozzle = WaitForBalls(*m);
+    // A letter ball (shot first, so drawn lower) and a distractor; for the
+    // other case the letter ball is lifted over it.
+    GameObject* letter = nozzle._allBalls[1].get();
+    GameObject* other = nozzle._allBalls[8].get();
+    ASSERT_TRUE(letter->CompareTag(balls::DestroyableTag));
+    ASSERT_TRUE(other->CompareTag(balls::UndestroyableTag));
+    if (GetParam().letterOnTop)
+        for (RendererComponent* r : letter->GetComponentsInChildren<RendererComponent>())
+            r->SetSortingOrder(r->sortingOrder() + 100);
+    // Both held still, overlapping, away from every other ball.
+    for (const auto& b : nozzle._allBalls)
+        if (b.get() != letter && b.get() != other) b->transform().SetPosition({0, -30, 0});
+    for (GameObject* b : {letter, other}) {
+        b->GetComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+        b->GetComponent<Rigidbody2D>()->SetVelocity({0, 0});
+        b->transform().SetLocalScale({2, 2, 0});
+    }
+    letter->transform().SetPosition({-1.0f, 0, 0});
+    other->transform().SetPosition({-0.2f, 0, 0});
+    Step();
+    const Vector3 both{-0.6f, 0, 0};
+    ASSERT_EQ(Physics2D::OverlapPointAll(both.XY()).size(), 2u);
+    GameObject* top = GetParam().letterOnTop ? letter : other;
+    EXPECT_EQ(nozzle.BallAt(both.XY()), top);
+    const Vector3 letterAt = letter->transform().position();
+    const Vector3 otherAt = other->transform().position();
+    TapNow(*top, both);
+    if (GetParam().letterOnTop) {
+        EXPECT_EQ(m->popped(), 1);
+        EXPECT_EQ(effects->Count("try_again"), 0);
+    } else {
+        EXPECT_EQ(m->popped(), 0) << "the letter ball under it was popped";
+        EXPECT_EQ(effects->Count("try_again"), 1);
+        float shook = 0, moved = 0;
+        for (int frame = 0; frame < 20; ++frame) {
+            Step();
+            shook = std::max(shook, std::fabs(other->transform().position().x - otherAt.x));
+            moved = std::max(moved, std::fabs(letter->transform().position().x - letterAt.x));
+        }
+        EXPECT_GT(shook, 0.02f) << "the ball on top shakes";
+        EXPECT_LT(moved, 1e-4f) << "not the one under it";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stacks, BallsStack,
+                         testing::Values(StackCase{"a distractor over a letter ball", false},
+                                         StackCase{"a letter ball over a distractor", true}));
+
+// Six quick pops while the distractors are still being shot: the win stops
+// the nozzle, so no ball flies in over the victory, no instruction or hand
+// comes after it, and every ball left is popped away.
+TEST_F(BallsGameTest, AWinDuringTheShootingStopsTheNozzleAndClearsTheRest) {
+    PopTheballs_GameManager* m = Open("k", "LowerTappingGame_1");
+    ASSERT_NE(m, nullptr);
+    PopTheballs_Nozzle& nozzle = *m->nozzle;
+    // The first letter balls popped before the sixth is out: no win yet.
+    ASSERT_TRUE(RunUntil([&] { return nozzle._allBalls.size() == 2; }, 4.0f));
+    for (const auto& b : nozzle._allBalls) m->DestroyProcess(b.get());
+    nozzle.StartRoutine(m->PlayAgainProcess());
+    RunFor(0.15f);
+    EXPECT_FALSE(m->victoryStarted()) << "won with letter balls still to come";
+
+    ASSERT_TRUE(RunUntil([&] { return nozzle._allBalls.size() == 7; }, 2.0f));
+    for (const auto& b : nozzle._allBalls)
+        if (b && b->CompareTag(balls::DestroyableTag)) m->DestroyProcess(b.get());
+    nozzle.StartRoutine(m->PlayAgainProcess());
+    ASSERT_TRUE(RunUntil([&] { return m->victoryStarted(); }, 0.5f));
+    EXPECT_TRUE(nozzle.stopped());
+    const size_t shot = nozzle._allBalls.size();
+    EXPECT_LT(shot, 10u);
+    const Ref<PopTheballs_Nozzle> alive(nozzle);
+    RunFor(3.3f);  // up to just before the next slot
+    ASSERT_TRUE(alive);
+    EXPECT_EQ(nozzle._allBalls.size(), shot) << "a ball was shot after the win";
+    EXPECT_EQ(effects->Count("poptheball_instruction"), 0);
+    EXPECT_EQ(nozzle.hand(), nullptr);
+    EXPECT_FALSE(nozzle.instructionShown());
+    EXPECT_EQ(effects->Count("victory_1"), 1);
+    EXPECT_LT(nozzle.transform().position().y, -9.0f) << "the nozzle sank away";
+    // What is left is popped away (or goes with the game when the next slot comes).
+    int popping = 0;
+    for (const auto& b : nozzle._allBalls) popping += b && !b->isDestroyRequested();
+    EXPECT_LE(popping, 1);
+    ASSERT_TRUE(RunUntil([&] { return !alive; }, 3.0f));
+    EXPECT_EQ(Tagged(balls::UndestroyableTag), 0) << "a distractor flies on";
 }
 
 TEST_F(BallsGameTest, BallsStayInsideTheWallsAtAFollowableSpeedWithUprightLabels) {

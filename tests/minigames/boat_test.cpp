@@ -107,6 +107,7 @@ TEST_P(BoatPlay, TheBotLoadsBothPicturesAndTheBoatSailsOff) {
     bots->bot.reset(bot);
     ASSERT_TRUE(RunUntil([&] { return game->completionsStarted() == 1; }, 30.0f))
         << "last: " << bot->lastAction();
+    const float victoryAt = Time::time();
     EXPECT_EQ(g->wrongDrops(), c.wrongMoves);
     EXPECT_EQ(effects->Count("try_again"), c.wrongMoves);
     EXPECT_EQ(effects->Count("boat_drop"), 2);
@@ -137,7 +138,8 @@ TEST_P(BoatPlay, TheBotLoadsBothPicturesAndTheBoatSailsOff) {
     for (GameObject* p : Others(*g))
         EXPECT_NEAR(p->GetComponent<SpriteRenderer>()->color().a, 0, 1e-3f);
     EXPECT_LT(cargo[0]->transform().position().x, xs[0] - 1);
-    ASSERT_TRUE(RunUntil([&] { return !slot; }, 3.0f)) << "the next slot loads";
+    ExpectOneHandOver(victoryAt);
+    EXPECT_FALSE(slot);
 }
 
 INSTANTIATE_TEST_SUITE_P(Letters, BoatPlay,
@@ -147,6 +149,21 @@ INSTANTIATE_TEST_SUITE_P(Letters, BoatPlay,
                                          PlayCase{"M", "UpperObjectGame_0", 2},
                                          PlayCase{"z", "LowerObjectGame_0", 1}),
                          [](const auto& info) { return std::string(info.param.letter); });
+
+// The bot owes a wrong move but no other picture is in reach (a monkey or a
+// child may leave them anywhere): it drops a right picture away from the
+// boat instead of waiting for one.
+TEST_F(BoatTest, TheBotMakesItsWrongMoveWithWhatIsInReach) {
+    BoatGame_GameManager* g = Open("K", "UpperObjectGame_0");
+    ASSERT_NE(g, nullptr);
+    const Ref<BoatGame_GameManager> game(*g);
+    for (GameObject* p : Others(*g)) p->transform().SetPosition({0, -30, 0});
+    bots->bot = std::make_unique<autoplay::BoatBot>(*g, autoplay::BotOptions{1});
+    ASSERT_TRUE(RunUntil([&] { return game->completionsStarted() == 1; }, 30.0f))
+        << "last: " << bots->bot->lastAction();
+    EXPECT_EQ(g->wrongDrops(), 1);
+    EXPECT_EQ(effects->Count("try_again"), 1);
+}
 
 TEST_F(BoatTest, TheHandComesAtFourSecondsAndThePicturesDragAtFourAndAHalf) {
     BoatGame_GameManager* g = OpenGameOf<BoatGame_GameManager>("P", "UpperObjectGame_0");

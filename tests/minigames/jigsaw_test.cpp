@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "DragGameWorld.h"
+#include "common/DragDropHandler.h"
 #include "common/HandInstruction.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "flow/SoundLoader.h"
 #include "minigames/jigsaw/JigsawBot.h"
@@ -218,6 +221,49 @@ TEST_P(JigsawWrongDrop, ShrinksShakesAndFliesBack) {
 INSTANTIATE_TEST_SUITE_P(Drops, JigsawWrongDrop,
                          testing::Values(WrongCase{"over empty space", true},
                                          WrongCase{"onto a slot of the other pair", false}));
+
+// A piece cut from a letter may be hollow (the top of an A is a "Λ"): a
+// finger pressing between its strokes, inside its outline's hull, picks it
+// up, as a child expects; a press far outside picks up nothing.
+class JigsawHollow : public JigsawTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(JigsawHollow, APressInsideAPiecesHullPicksItUp) {
+    ASSERT_NE(Open(GetParam(), "UpperObjectGame_0"), nullptr);
+    RunFor(1.0f);
+    int hollowPresses = 0;
+    for (const auto& p : _game->originalParts()) {
+        const auto* collider = p->GetComponent<Collider2D>();
+        const std::vector<Vector2> hull = collider->PointerHull();
+        ASSERT_GE(hull.size(), 3u) << p->name();
+        // A point inside the hull, off the ink and well away from it (nothing
+        // else under it): where a child presses between the strokes.
+        const Bounds box = collider->bounds();
+        std::optional<Vector3> hollow;
+        for (int i = 1; i < 20 && !hollow; ++i)
+            for (int j = 1; j < 20 && !hollow; ++j) {
+                const Vector2 q{box.min.x + (box.max.x - box.min.x) * i / 20,
+                                box.min.y + (box.max.y - box.min.y) * j / 20};
+                if (collider->OverlapPointerArea(q) && collider->DistanceToOutline(q) > 0.3f &&
+                    Physics2D::OverlapPointAll(q).empty())
+                    hollow = Vector3{q.x, q.y, 0};
+            }
+        if (!hollow) continue;  // a solid piece
+        ++hollowPresses;
+        auto* drag = p->GetComponent<DragDropHandler>();
+        finger->Press(*hollow);
+        EXPECT_TRUE(drag->isTouched()) << p->name() << " missed a press between its strokes";
+        finger->Release();
+        RunFor(0.3f);
+    }
+    EXPECT_GT(hollowPresses, 0) << GetParam() << " has no hollow piece";
+    // Far from every piece nothing is picked up.
+    finger->Press({0, -6.5f, 0});
+    for (const auto& p : _game->originalParts())
+        EXPECT_FALSE(p->GetComponent<DragDropHandler>()->isTouched()) << p->name();
+    finger->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Letters, JigsawHollow, testing::Values("A", "V", "M"));
 
 TEST_F(JigsawTest, TheMatchingSlotWinsAfterANonMatchingOneThatTouchesFirst) {
     JigsawPuzzleScript* game = Open("W", "UpperObjectGame_0");

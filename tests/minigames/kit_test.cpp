@@ -96,27 +96,63 @@ TEST_F(KitTest, LockedPiecesTouchNothingUntilUnlocked) {
     minigames::ToggleCollider(nullptr, true);  // nothing to do, no crash
 }
 
-TEST_F(KitTest, PunchesShakeAndEndWhereTheyStarted) {
+// The wrong shake swings 0.2 along x and dies away over 0.75 s; the right
+// pulse grows the piece by 0.2 and dies away over 0.5 s. Both end exactly
+// where they started, and each swing is smaller than the one before it.
+struct PunchCase {
+    const char* what;
+    bool wrong;
+    float size;     // the largest swing
+    float seconds;  // how long it lasts
+};
+void PrintTo(const PunchCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class PunchTest : public KitTest, public testing::WithParamInterface<PunchCase> {};
+
+TEST_P(PunchTest, SwingsByItsSizeAndFadesOverItsDuration) {
+    const PunchCase c = GetParam();
     GameObject& piece = GameObject::Create("Piece");
     piece.transform().SetLocalPosition({1, 2, 0});
-    minigames::ShakeWrong(piece);
-    bool moved = false;
-    for (int i = 0; i < 30; ++i) {
+    const double start = Time::timeAsDouble();
+    if (c.wrong)
+        minigames::ShakeWrong(piece);
+    else
+        minigames::PulseRight(piece);
+    // The swing away from rest on every frame, and when it last moved.
+    float largest = 0, firstHalf = 0, lastQuarter = 0;
+    double lastMoved = start;
+    while (Time::timeAsDouble() - start < c.seconds + 0.2) {
         Step();
-        moved |= std::fabs(piece.transform().localPosition().x - 1) > 0.01f;
-        EXPECT_FLOAT_EQ(piece.transform().localPosition().y, 2)
-            << "the wrong shake is along x only";
+        const Vector3 p = piece.transform().localPosition();
+        const Vector3 k = piece.transform().localScale();
+        const float swing = c.wrong ? std::fabs(p.x - 1) : std::fabs(k.x - 1);
+        if (c.wrong) {
+            EXPECT_FLOAT_EQ(p.y, 2) << "along x only";
+            EXPECT_FLOAT_EQ(k.x, 1);
+        } else {
+            EXPECT_FLOAT_EQ(k.y, k.x) << "the same on every axis";
+            EXPECT_FLOAT_EQ(p.x, 1);
+        }
+        const double t = Time::timeAsDouble() - start;
+        largest = std::max(largest, swing);
+        if (t < c.seconds / 2) firstHalf = std::max(firstHalf, swing);
+        if (t > c.seconds * 0.75) lastQuarter = std::max(lastQuarter, swing);
+        if (swing > 1e-6f) lastMoved = Time::timeAsDouble();
     }
-    EXPECT_TRUE(moved);
-    RunFor(0.5f);
+    // Frames sample the fast swings near, not at, their peaks.
+    EXPECT_GE(largest, c.size * 0.75f) << "its size";
+    EXPECT_LE(largest, c.size + 1e-4f) << "its size";
+    EXPECT_LT(lastQuarter, firstHalf * 0.6f) << "it fades";
+    EXPECT_NEAR(lastMoved - start, c.seconds, 0.04) << "its duration";
     EXPECT_FLOAT_EQ(piece.transform().localPosition().x, 1);
-
-    minigames::PulseRight(piece);
-    RunFor(0.2f);
-    EXPECT_NE(piece.transform().localScale().x, 1.0f);
-    RunFor(0.4f);
-    EXPECT_FLOAT_EQ(piece.transform().localScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(piece.transform().localScale().x, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Moves, PunchTest,
+                         testing::Values(PunchCase{"the wrong shake", true, 0.2f, 0.75f},
+                                         PunchCase{"the right pulse", false, 0.2f, 0.5f}));
 
 TEST_F(KitTest, StarsRemoveThemselves) {
     GameObject* star = minigames::SpawnStarAtDepth(&content::StarTemplate(), {3, 4, 7}, -2);

@@ -8,6 +8,7 @@
 
 #include "DragGameWorld.h"
 #include "common/HandInstruction.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -22,7 +23,7 @@ using robot::ChargeTheRobotScript;
 
 namespace {
 
-class RobotGameTest : public drag_games::BotGameTest {
+class RobotGameTest : public drag_games::DragGameTest {
 protected:
     ChargeTheRobotScript* Open(const std::string& letter, const std::string& templateName) {
         OpenGame(letter, templateName);
@@ -116,14 +117,19 @@ TEST_P(RobotGamePlay, TheBotChargesTheRobotAndTheGameIsWon) {
     EXPECT_EQ(g->wrongDrops(), c.wrongMoves);
     EXPECT_EQ(effects->Count("try_again"), c.wrongMoves);
     EXPECT_EQ(State(*g), g->happyAnim);
+    const float chargedAt = Time::time();
     EXPECT_EQ(g->completionsStarted(), 0) << "the victory waits 3 s";
+    // The six wrong tiles are locked at once and gone once faded out.
+    EXPECT_EQ(g->_allAlphabets.size(), 7u) << "the third right tile is still fading";
+    for (const auto& t : g->_allAlphabets) EXPECT_FALSE(Pressable(*t));
     ASSERT_TRUE(RunUntil([&] { return game->completionsStarted() == 1; }, 3.1f));
-    // The six wrong tiles are still there, faded out.
+    EXPECT_NEAR(Time::time() - chargedAt, 3.0f, 0.05f);
     EXPECT_EQ(g->_allAlphabets.size(), 6u);
     for (const auto& t : g->_allAlphabets) {
         EXPECT_NE(Text(*t), right);
-        EXPECT_NEAR(ChargeTheRobotScript::LabelOf(*t)->color().a, 0, 1e-3f);
+        EXPECT_FALSE(t->activeSelf()) << "a leftover tile stays on the stage";
     }
+    EXPECT_EQ(State(*g), g->happyAnim);
 
     const std::string name = SoundLoader::Instance()->GetAlphabetClip(right[0])->name();
     EXPECT_EQ(effects->Count(name), 3);
@@ -131,7 +137,8 @@ TEST_P(RobotGamePlay, TheBotChargesTheRobotAndTheGameIsWon) {
     EXPECT_EQ(effects->Count("click"), 3 + c.wrongMoves);
     EXPECT_EQ(effects->Count("victory_1"), 1);
 
-    ASSERT_TRUE(RunUntil([&] { return !slot; }, 5.0f)) << "the next slot loads";
+    ExpectOneHandOver(Time::time());
+    EXPECT_FALSE(slot);
     EXPECT_EQ(game.get(), nullptr);
 }
 
@@ -186,6 +193,50 @@ TEST_F(RobotGameTest, EveryMisplacedOrWrongDropIsWrongAndTheRobotAnswersForItsCh
     }
     EXPECT_EQ(effects->Count("try_again"), 3);
     EXPECT_EQ(effects->Count("robot_dance"), 0);
+}
+
+// After the full charge the leftover tiles take no drop: a finger on one
+// during the dance moves nothing and is no wrong move; the robot dances
+// on, with stars, until the next slot replaces the game.
+TEST_F(RobotGameTest, AfterTheFullChargeTheLeftoverTilesTakeNoDropAndTheDanceGoesOn) {
+    ChargeTheRobotScript* g = Open("K", "UpperObjectGame_0");
+    ASSERT_NE(g, nullptr);
+    const Ref<ChargeTheRobotScript> game(*g);
+    ASSERT_TRUE(RunUntil([&] { return g->tilesReady(); }, 8.0f));
+    const Vector3 spot = g->robotColliderObj->transform().position();
+    GameObject* leftover = TileWith(*g, false);
+    ASSERT_NE(leftover, nullptr);
+    const Vector3 home = leftover->transform().position();
+    for (int charge = 1; charge <= 3; ++charge) {
+        ASSERT_TRUE(RunUntil([&] { return Pressable(*TileWith(*g, true)); }, 2.0f));
+        DragTo(*TileWith(*g, true), spot);
+        ASSERT_TRUE(RunUntil([&] { return g->_answerCount == charge; }, 2.0f));
+    }
+    // Past the fed tile's 1 s fade, when the tiles used to become pressable again.
+    RunFor(1.1f);
+    finger->Drag(home, spot, 0.4f);
+    RunFor(1.0f);
+    EXPECT_EQ(g->wrongDrops(), 0);
+    EXPECT_EQ(effects->Count("try_again"), 0);
+    EXPECT_EQ(State(*g), g->happyAnim) << "the dance goes on";
+    ASSERT_TRUE(RunUntil([&] { return game->completionsStarted() == 1; }, 2.0f));
+    ExpectStageAlive([&] { return !game; });
+}
+
+// The bot owes wrong moves but no wrong tile is in reach: it drops right
+// tiles beside the robot instead of waiting for a wrong one.
+TEST_F(RobotGameTest, TheBotMakesItsWrongMovesWithWhatIsInReach) {
+    ChargeTheRobotScript* g = Open("K", "UpperObjectGame_0");
+    ASSERT_NE(g, nullptr);
+    const Ref<ChargeTheRobotScript> game(*g);
+    ASSERT_TRUE(RunUntil([&] { return g->tilesReady(); }, 8.0f));
+    for (const auto& t : g->_allAlphabets)
+        if (Text(*t) != g->correctAlphabet) t->transform().SetPosition({0, -30, 0});
+    bots->bot = std::make_unique<autoplay::RobotBot>(*g, autoplay::BotOptions{2});
+    ASSERT_TRUE(RunUntil([&] { return game->_answerCount == 3; }, 40.0f))
+        << "last: " << bots->bot->lastAction();
+    EXPECT_EQ(g->wrongDrops(), 2);
+    EXPECT_EQ(effects->Count("try_again"), 2);
 }
 
 TEST(RobotNeighbours, EndsOfTheAlphabetTakeTheTwoLettersOnOneSide) {

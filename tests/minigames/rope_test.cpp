@@ -153,6 +153,48 @@ INSTANTIATE_TEST_SUITE_P(Letters, RopePlay,
                                          PlayCase{"z", "SortingGame_0", 1}),
                          [](const auto& info) { return std::string(info.param.letter); });
 
+// After the win the manager's letters and clouds go, but the mascots stay
+// and hop, with stars, until the game screen replaces the slot.
+TEST_F(RopeTest, AfterTheWinTheMascotsCheerUntilTheSlotIsReplaced) {
+    RopeABC_GameManager* g = Open("m", "SortingGame_0");
+    ASSERT_NE(g, nullptr);
+    const Ref<RopeABC_GameManager> game(*g);
+    auto* loader = g->gameObject().GetComponentInParent<rope::RopeABC_Loader>();
+    const Ref<GameObject> slot(*GameScreenHandler::Instance()->currentGamePrefab());
+    const Ref<GameObject> left = g->dinoLeft, right = g->dinoRight;
+    bots->bot = std::make_unique<autoplay::RopeBot>(*g, autoplay::BotOptions{});
+    ASSERT_TRUE(RunUntil([&] { return loader->completionsStarted() == 1; }, 30.0f));
+    const int hops = Mascot(left).rightCount();
+    ASSERT_TRUE(RunUntil([&] { return !game; }, 1.2f));
+    ASSERT_TRUE(left && right) << "the mascots stay on the stage";
+    RunFor(1.0f);
+    EXPECT_GT(Mascot(left).rightCount(), hops) << "they hop on";
+    ExpectStageAlive([&] { return !slot; }, 1.5f);
+    EXPECT_FALSE(left);
+}
+
+// The bot owes wrong moves but every capital is already in its cloud (as a
+// monkey may leave the game): it makes them with small letters instead of
+// waiting for a capital that will never come back.
+TEST_F(RopeTest, TheBotMakesItsWrongMovesWithWhatIsLeft) {
+    RopeABC_GameManager* g = Open("r", "SortingGame_0");
+    ASSERT_NE(g, nullptr);
+    auto* loader = g->gameObject().GetComponentInParent<rope::RopeABC_Loader>();
+    for (int k = 0; k < 2; ++k) {
+        RopeABC_Alphabet* capital = WithLabel(*g, "R");
+        ASSERT_NE(capital, nullptr);
+        DragTo(capital->transform().position(), g->cloudText[0]->transform().position());
+        RunFor(0.3f);
+    }
+    ASSERT_EQ(WithLabel(*g, "R"), nullptr);
+    ASSERT_EQ(g->rightDrops(), 2);
+    bots->bot = std::make_unique<autoplay::RopeBot>(*g, autoplay::BotOptions{2});
+    ASSERT_TRUE(RunUntil([&] { return loader->completionsStarted() == 1; }, 30.0f))
+        << "last: " << bots->bot->lastAction();
+    EXPECT_EQ(bots->bot->wrongMovesMade(), 2);
+    EXPECT_EQ(effects->Count("try_again"), 2);
+}
+
 TEST_F(RopeTest, WrongDropsAnswerTheMascotsConcernedAndTheLetterIsHungAgain) {
     RopeABC_GameManager* g = Open("k", "SortingGame_0");
     ASSERT_NE(g, nullptr);

@@ -107,9 +107,13 @@ TEST_P(SeeSawPlay, TheBotSortsEveryLetterToItsSide) {
     EXPECT_EQ(capitals, 4);
 
     bots->bot = std::make_unique<autoplay::SeeSawBot>(*game, autoplay::BotOptions{c.wrongMoves});
-    ASSERT_TRUE(RunUntil([&] { return effects->Count("victory_4") > 0; }, 40.0f))
+    ASSERT_TRUE(RunUntil([&] { return game->answerCount() == 8; }, 40.0f))
         << "last: " << bots->bot->lastAction();
+    const float lastAt = Time::time();
+    // The mascot jumps, and the victory follows 1 s after the last letter.
+    ASSERT_TRUE(RunUntil([&] { return effects->Count("victory_4") > 0; }, 2.0f));
     const float victoryAt = Time::time();
+    EXPECT_NEAR(victoryAt - lastAt, 1.0f, 0.05f);
     ASSERT_TRUE(alive);
 
     EXPECT_EQ(game->answerCount(), 8);
@@ -140,11 +144,7 @@ TEST_P(SeeSawPlay, TheBotSortsEveryLetterToItsSide) {
     EXPECT_EQ(game->dinoAnim->currentStateName(), SeeSawScript::jumpingAnim);
 
     // One completion: the next slot is asked for 3.5 s after the victory.
-    GameScreenHandler* screen = GameScreenHandler::Instance();
-    ASSERT_TRUE(RunUntil([&] { return screen->currentGame() != 0; }, 5.0f));
-    EXPECT_NEAR(Time::time() - victoryAt, GameScreenHandler::CompletionDelay, 0.05f);
-    RunFor(1.5f);
-    EXPECT_EQ(screen->currentGame(), 1);
+    ExpectOneHandOver(victoryAt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Letters, SeeSawPlay,

@@ -28,6 +28,7 @@
 #include "minigames/tangram/TangramLoader.h"
 #include "minigames/tangram/TangramScript.h"
 #include "minigames/tangram/TangramTable.h"
+#include "services/PlayerPrefsHandler.h"
 
 using namespace engine;
 
@@ -145,12 +146,12 @@ TEST_P(TangramPlay, TheBotFillsTheLetter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Letters, TangramPlay,
-                         testing::Values(PlayCase{"a", 6, 2}, PlayCase{"b", 8, 0},
+                         testing::Values(PlayCase{"a", 6, 2}, PlayCase{"b", 9, 0},
                                          PlayCase{"d", 6, 1}, PlayCase{"m", 9, 3},
                                          PlayCase{"z", 9, 0}, PlayCase{"R", 7, 2},
                                          PlayCase{"H", 3, 1}));
 
-TEST_F(TangramTest, SevenPiecesComeInThreeThreeAndOneWithTheHandOnlyAtFirst) {
+TEST_F(TangramTest, SevenPiecesComeInThreeThreeAndOneWithTheHandForEachBatch) {
     TangramScript* game = Open("R", false);
     ASSERT_NE(game, nullptr);
     ASSERT_EQ(game->totalCount(), 7);
@@ -167,7 +168,9 @@ TEST_F(TangramTest, SevenPiecesComeInThreeThreeAndOneWithTheHandOnlyAtFirst) {
     ASSERT_EQ(Hand()->transform().childCount(), 2);
     EXPECT_EQ(Hand()->transform().GetChild(1).gameObject().name(), game->currentList()[0]->name());
 
+    // Every batch, once in, shows the hand with a copy of its first piece.
     std::vector<int> batchSizes;
+    std::vector<std::string> carried;
     bots->bot = std::make_unique<autoplay::TangramBot>(*game, autoplay::BotOptions{});
     int lastBatch = 0;
     ASSERT_TRUE(RunUntil(
@@ -175,16 +178,93 @@ TEST_F(TangramTest, SevenPiecesComeInThreeThreeAndOneWithTheHandOnlyAtFirst) {
             if (game->batches() != lastBatch) {
                 lastBatch = game->batches();
                 batchSizes.push_back(game->objectsToSpawn());
-                if (lastBatch > 1) {
-                    EXPECT_EQ(Hand(), nullptr) << "no hand after the first drag";
+                EXPECT_TRUE(RunUntil([&] { return Hand() != nullptr; }, 2.0f))
+                    << "no hand for batch " << lastBatch;
+                if (Hand() && Hand()->transform().childCount() == 2) {
+                    carried.push_back(Hand()->transform().GetChild(1).gameObject().name());
+                    EXPECT_EQ(carried.back(), game->currentList()[0]->name());
                 }
             }
             return game->ansCount() == 7;
         },
         60.0f));
     EXPECT_EQ(batchSizes, (std::vector<int>{3, 3, 1}));
+    EXPECT_EQ(carried.size(), 3u);
+    EXPECT_EQ(Hand(), nullptr) << "hidden at the last batch's first drag";
     EXPECT_FALSE(game->showTutorials());
 }
+
+// A piece dropped exactly on a slot goes into that slot, not into another
+// free slot of its shape that meets it only at a corner (Z's three squares
+// run corner to corner down its middle), whatever order the pieces come in.
+class TangramExactDrop : public TangramTest, public testing::WithParamInterface<uint32_t> {};
+
+TEST_P(TangramExactDrop, TheSlotUnderThePieceTakesIt) {
+    Random::InitState(GetParam());
+    TangramScript* game = Open("Z");
+    ASSERT_NE(game, nullptr);
+    GameObject* middle = Slot("Z_sq_2");
+    ASSERT_NE(middle, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return OnScreen("sq") != nullptr; }, 40.0f));
+    GameObject* square = OnScreen("sq");
+    const Ref<GameObject> placed(*square);
+    DragTo(square->transform().position(), middle->transform().position());
+    ASSERT_TRUE(RunUntil([&] { return !placed->activeSelf(); }, 2.0f));
+    EXPECT_EQ(SlotAlpha(*middle), 1) << "the slot under the piece is filled";
+    for (const char* other : {"Z_sq_1", "Z_sq_3"}) {
+        EXPECT_EQ(SlotAlpha(*Slot(other)), 0) << other << " took the piece";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, TangramExactDrop, testing::Range(1u, 9u));
+
+// Empty slots show a faint rim of their shape; a filled slot shows its piece.
+TEST_F(TangramTest, EmptySlotsShowAFaintRim) {
+    TangramScript* game = Open("H");
+    ASSERT_NE(game, nullptr);
+    for (const auto& s : game->allSlots()) {
+        const Transform* rim = s->transform().Find("Outline");
+        ASSERT_NE(rim, nullptr) << s->name();
+        const auto* r = rim->gameObject().GetComponent<SpriteRenderer>();
+        ASSERT_NE(r, nullptr);
+        EXPECT_TRUE(r->isActiveAndEnabled());
+        EXPECT_GT(r->color().a, 0);
+        EXPECT_LT(r->sortingOrder(), s->GetComponent<SpriteRenderer>()->sortingOrder())
+            << "the piece's picture covers it once the slot is filled";
+        // A rim, not a fill: the middle of the shape is clear.
+        const auto tex = std::dynamic_pointer_cast<Texture2D>(r->sprite()->texture());
+        ASSERT_NE(tex, nullptr);
+        EXPECT_EQ(tex->GetPixel32(tex->width() / 2, tex->height() / 2).a, 0) << s->name();
+        EXPECT_GT(tex->GetPixel32(1, tex->height() / 2).a, 0) << s->name();
+    }
+}
+
+// The sounds switch silences the drop sound and the letter's name; with
+// sounds on, the drop sound starts at the drop and the name follows it.
+class TangramSounds : public TangramTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(TangramSounds, TheDropSoundsFollowTheSoundsSwitch) {
+    {
+        const bool soundsOn = GetParam();
+        PlayerPrefsHandler::SetPrefValue(PrefsAttribute::SoundsStatus, soundsOn);
+        TangramScript* game = Open("H");
+        ASSERT_NE(game, nullptr);
+        GameObject* piece = OnScreen("sq");
+        ASSERT_NE(piece, nullptr);
+        const int drops = effects->Count("tangram_drop");
+        const int names = effects->Count(LetterClip());
+        DragTo(piece->transform().position(), Slot(piece->name())->transform().position());
+        EXPECT_EQ(effects->Count("tangram_drop"), drops + (soundsOn ? 1 : 0)) << "at the drop";
+        EXPECT_EQ(effects->Count(LetterClip()), names) << "the name waits for the drop sound";
+        const float dropLength = SoundLoader::Instance()->GetAudioClip("tangram_drop")->length();
+        RunFor(dropLength + 0.1f);
+        EXPECT_EQ(effects->Count(LetterClip()), names + (soundsOn ? 1 : 0));
+        ASSERT_TRUE(RunUntil([&] { return game->ansCount() == 1; }, 2.0f));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Switch, TangramSounds, testing::Bool(),
+                         [](const auto& info) { return info.param ? "On" : "Off"; });
 
 TEST_F(TangramTest, APieceTakesTheSlotOfAnotherPieceOfItsShape) {
     TangramScript* game = Open("H");
@@ -206,6 +286,30 @@ TEST_F(TangramTest, APieceTakesTheSlotOfAnotherPieceOfItsShape) {
     EXPECT_FALSE(ColliderOn(other));
     EXPECT_EQ(SlotAlpha(*Slot(piece->name())), 0) << "its own slot stays free";
     EXPECT_TRUE(ColliderOn(Slot(piece->name())));
+}
+
+// A bar 25 px wide (at 1280 x 720) is picked up by a press 18 px beside its
+// middle line, on either side; one well beside it picks up nothing.
+TEST_F(TangramTest, AThinBarIsPickedUpBesideItsInk) {
+    TangramScript* game = Open("H");
+    ASSERT_NE(game, nullptr);
+    GameObject* bar = OnScreen("bar5v");
+    ASSERT_NE(bar, nullptr);
+    const float pixel = 1 / (finger->ToScreen({1, 0, 0}).x - finger->ToScreen({0, 0, 0}).x);
+    const Bounds box = bar->GetComponent<Collider2D>()->bounds();
+    EXPECT_NEAR((box.max.x - box.min.x) / pixel, 25, 1.5f) << "the bar's width in pixels";
+    const Vector3 at = bar->transform().position();
+    auto* drag = bar->GetComponent<DragDropHandler>();
+    for (const float side : {-1.0f, 1.0f}) {
+        finger->Press({at.x + side * 18 * pixel, at.y + 0.5f, 0});
+        EXPECT_TRUE(drag->isTouched()) << "missed 18 px to the " << (side < 0 ? "left" : "right");
+        finger->Release();
+        RunFor(0.2f);
+        ASSERT_TRUE(RunUntil([&] { return ColliderOn(bar); }, 3.0f));
+    }
+    finger->Press({at.x + 40 * pixel, at.y, 0});
+    EXPECT_FALSE(drag->isTouched()) << "taken 40 px away";
+    finger->Release();
 }
 
 // A right triangle's pivot (the centre of its box) lies on its long side,

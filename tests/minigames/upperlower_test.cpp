@@ -133,6 +133,17 @@ INSTANTIATE_TEST_SUITE_P(Letters, UpperLowerPlay,
                          testing::Values(PlayCase{"a", 2}, PlayCase{"b", 0}, PlayCase{"d", 1},
                                          PlayCase{"m", 3}, PlayCase{"z", 0}, PlayCase{"Q", 1}));
 
+// After the victory the mascot jumps on and stars keep coming until the
+// game screen replaces the game.
+TEST_F(UpperLowerTest, AfterTheWinTheStageStaysAliveUntilTheGameIsReplaced) {
+    Script* game = Open("t");
+    ASSERT_NE(game, nullptr);
+    const Ref<Script> alive(*game);
+    bots->bot = std::make_unique<autoplay::UpperLowerBot>(*game, autoplay::BotOptions{});
+    ASSERT_TRUE(RunUntil([&] { return game->victories() == 1; }, 60.0f));
+    ExpectStageAlive([&] { return !alive; });
+}
+
 TEST_F(UpperLowerTest, TheEntryEndsWithTheHandCarryingASmallLetterToItsTarget) {
     Script* game = Open("b", false);
     ASSERT_NE(game, nullptr);

@@ -15,6 +15,7 @@
 #include "engine/render/Texture2D.h"
 #include "harness/Harness.h"
 #include "harness/LocalHttpServer.h"
+#include "harness/Pictures.h"
 #include "promo/MoreAppsHandler.h"
 
 namespace {
@@ -168,7 +169,7 @@ TEST_F(MoreAppsTest, CatalogueThatIsNotJsonIsCaught) {
     EXPECT_FALSE(fs::exists(Cached("Kordelo_Android.json")));
 }
 
-TEST_F(MoreAppsTest, IconFailingMidwayKeepsThePreviousCacheUsable) {
+TEST_F(MoreAppsTest, IconFailingMidwayKeepsAndShowsThePreviousCache) {
     Serve("1", {"a.png", "b.png"});
     ASSERT_TRUE(RunOnce().CanShowMoreApps);
     const auto oldCatalogue = StorageManager::ReadNow("MoreApps/Kordelo_Android.json", "");
@@ -177,12 +178,16 @@ TEST_F(MoreAppsTest, IconFailingMidwayKeepsThePreviousCacheUsable) {
     Serve("2", {"c.png", "d.png"});
     _server.SetStatus("/icons/d.png", 404);
     MoreAppsHandler& failed = RunOnce();
-    EXPECT_FALSE(failed.CanShowMoreApps);
     EXPECT_EQ(MoreAppsHandler::GetCurrentVersion(), "1");
     EXPECT_EQ(StorageManager::ReadNow("MoreApps/Kordelo_Android.json", ""), oldCatalogue);
     EXPECT_FALSE(fs::exists(Cached("c.png"))) << "a half download must not reach the cache";
+    EXPECT_FALSE(fs::exists(StorageManager::ExternalLocation() + "MoreAppsDownload"))
+        << "the staged icon is removed at the failure";
+    // The good cache is shown in this run already.
+    ASSERT_TRUE(failed.CanShowMoreApps);
+    EXPECT_EQ(failed.GetMoreApps()->size(), 2u);
 
-    // The next run without the server shows the old, complete cache.
+    // The next run without the server shows the old, complete cache too.
     MoreAppsHandler::SetServerAddress("http://127.0.0.1:" +
                                       std::to_string(LocalHttpServer::UnusedPort()));
     MoreAppsHandler& offline = RunOnce();
@@ -271,14 +276,124 @@ TEST_F(MoreAppsTest, OversizedResponsesFail) {
     }
 }
 
-TEST_F(MoreAppsTest, DamagedIconGivesAnEmptyPicture) {
+// An icon that does not decode (not an image, or a picture far larger than
+// an icon, which is refused from its header without being decoded): the new
+// catalogue is not taken, the version is not stored, one line names the icon.
+TEST_F(MoreAppsTest, IconsThatDoNotDecodeKeepTheVersionAndSaySoOncePerIcon) {
+    // A header announcing 20000 x 20000 pixels in front of a few bytes: a
+    // decoder that trusted it would take gigabytes.
+    const std::vector<uint8_t> huge = testing_harness::PngClaimingSize(20000, 20000);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* why;
+    };
+    const std::string junk = "not an image at all";
+    const Case cases[] = {
+        {"junk", std::vector<uint8_t>(junk.begin(), junk.end()), "not a PNG or JPEG image"},
+        {"huge", huge, "20000x20000 pixels"},
+        {"just over the bound", Png(MoreAppsHandler::MaxIconSide + 1, 8, engine::Color::white()),
+         "more than the 512x512 allowed"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Preferences::DeleteAll();
+        fs::remove_all(StorageManager::ExternalLocation());
+        Serve("1", {"a.png", "b.png"});
+        _server.Put("icons/b.png", c.bytes);
+        const int before = Errors("More apps: the icon b.png cannot be shown");
+        MoreAppsHandler& handler = RunOnce();
+        EXPECT_FALSE(handler.CanShowMoreApps) << "no earlier cache to show";
+        EXPECT_EQ(MoreAppsHandler::GetCurrentVersion(), "");
+        EXPECT_EQ(Errors("More apps: the icon b.png cannot be shown"), before + 1);
+        EXPECT_EQ(Errors(c.why), 1);
+        EXPECT_FALSE(fs::exists(Cached("Kordelo_Android.json")));
+        EXPECT_FALSE(fs::exists(StorageManager::ExternalLocation() + "MoreAppsDownload"));
+        log().Clear();
+    }
+}
+
+// A cached icon damaged after it was stored: shown as an empty picture when
+// the server cannot be reached, and downloaded again when it can, even
+// though the version is unchanged.
+TEST_F(MoreAppsTest, ADamagedCachedIconIsRepairedFromTheServer) {
     Serve("1", {"a.png"});
-    _server.Put("icons/a.png", std::string("not an image at all"));
+    ASSERT_TRUE(RunOnce().CanShowMoreApps);
+    { std::ofstream(Cached("a.png"), std::ios::binary | std::ios::trunc) << "damaged"; }
+
+    const std::string server = _server.Url("");
+    MoreAppsHandler::SetServerAddress("http://127.0.0.1:" +
+                                      std::to_string(LocalHttpServer::UnusedPort()));
+    MoreAppsHandler& offline = RunOnce();
+    ASSERT_TRUE(offline.CanShowMoreApps);
+    ASSERT_NE((*offline.GetMoreApps())[0].sprite, nullptr);
+    EXPECT_EQ((*offline.GetMoreApps())[0].sprite->rect().width, MoreAppsHandler::Dimension);
+
+    MoreAppsHandler::SetServerAddress(server);
+    _server.ClearRequests();
+    MoreAppsHandler& online = RunOnce();
+    ASSERT_TRUE(online.CanShowMoreApps);
+    EXPECT_EQ(CatalogueAndIconRequests(), (std::vector<std::string>{JsonPath, "/icons/a.png"}));
+    EXPECT_EQ((*online.GetMoreApps())[0].sprite->rect().width, 64) << "repaired";
+}
+
+// The same version with an icon or the catalogue missing from the cache
+// downloads again; with the cache whole it does not.
+TEST_F(MoreAppsTest, SameVersionWithAnIncompleteCacheDownloadsAgain) {
+    struct Case {
+        const char* name;
+        const char* removed;  // cached file removed before the second run ("" none)
+        bool downloadsAgain;
+    };
+    const Case cases[] = {{"whole cache", "", false},
+                          {"an icon missing", "b.png", true},
+                          {"the catalogue missing", "Kordelo_Android.json", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Preferences::DeleteAll();
+        Serve("5", {"a.png", "b.png"});
+        ASSERT_TRUE(RunOnce().CanShowMoreApps);
+        if (*c.removed) fs::remove(Cached(c.removed));
+        _server.ClearRequests();
+        MoreAppsHandler& second = RunOnce();
+        EXPECT_TRUE(second.CanShowMoreApps);
+        EXPECT_EQ(!CatalogueAndIconRequests().empty(), c.downloadsAgain);
+        EXPECT_TRUE(fs::is_regular_file(Cached("b.png")));
+        EXPECT_EQ(MoreAppsHandler::GetCurrentVersion(), "5");
+    }
+}
+
+// A catalogue of thousands of entries naming one icon: only the first
+// MaxEntries are taken (one line says so), the icon is fetched and decoded
+// once, and every entry shows that one picture.
+TEST_F(MoreAppsTest, AHugeCatalogueIsCutAndEachIconFetchedAndDecodedOnce) {
+    _server.Put(VersionPath.substr(1), "1");
+    _server.Put("icons/one.png", Png(16, 16, engine::Color::white()));
+    std::string json = R"({"moreApps": [)";
+    for (int i = 0; i < 9000; ++i)
+        json += std::string(i ? "," : "") + R"({"imageLink": ")" + _server.Url("/icons/one.png") +
+                R"(", "storeLink": "market://details?id=app)" + std::to_string(i) + R"("})";
+    json += "]}";
+    _server.Put(JsonPath.substr(1), json);
     MoreAppsHandler& handler = RunOnce();
     ASSERT_TRUE(handler.CanShowMoreApps);
-    const MoreApp& app = (*handler.GetMoreApps())[0];
-    ASSERT_NE(app.sprite, nullptr);
-    EXPECT_EQ(app.sprite->rect().width, MoreAppsHandler::Dimension);
+    const auto& apps = *handler.GetMoreApps();
+    ASSERT_EQ(apps.size(), MoreAppsHandler::MaxEntries);
+    EXPECT_EQ(apps.back().storeLink, "market://details?id=app49");
+    EXPECT_EQ(CatalogueAndIconRequests(), (std::vector<std::string>{JsonPath, "/icons/one.png"}));
+    for (const MoreApp& app : apps) EXPECT_EQ(app.sprite, apps[0].sprite) << "one decode";
+    EXPECT_EQ(Errors("the catalogue has 9000 entries; the first 50 are taken"), 1);
+}
+
+// A download that died with the last run (its staging folder left behind)
+// is cleaned up when the next run starts.
+TEST_F(MoreAppsTest, AStagingFolderLeftBehindIsRemovedAtTheNextStart) {
+    const std::string staging = StorageManager::ExternalLocation() + "MoreAppsDownload";
+    fs::create_directories(staging);
+    std::ofstream(staging + "/left.png") << std::string(1000, 'x');
+    MoreAppsHandler::SetServerAddress("http://127.0.0.1:" +
+                                      std::to_string(LocalHttpServer::UnusedPort()));
+    RunOnce();
+    EXPECT_FALSE(fs::exists(staging));
 }
 
 // The server hangs up halfway through the catalogue or an icon of a new
@@ -302,10 +417,12 @@ TEST_F(MoreAppsTest, ConnectionDroppedMidDownloadKeepsTheCacheAndSaysSoOnce) {
         _server.SetDropMidway(c.path);
         const int before = Errors(c.line);
         MoreAppsHandler& failed = RunOnce();
-        EXPECT_FALSE(failed.CanShowMoreApps);
+        EXPECT_TRUE(failed.CanShowMoreApps) << "the good cache is shown";
+        EXPECT_EQ(failed.GetMoreApps()->size(), 2u);
         EXPECT_EQ(Errors(c.line), before + 1);
         EXPECT_EQ(MoreAppsHandler::GetCurrentVersion(), "1");
         EXPECT_FALSE(fs::exists(Cached("d.png"))) << "a half download must not reach the cache";
+        EXPECT_FALSE(fs::exists(StorageManager::ExternalLocation() + "MoreAppsDownload"));
         // Offline afterwards, the old cache is shown whole.
         MoreAppsHandler::SetServerAddress("http://127.0.0.1:" +
                                           std::to_string(LocalHttpServer::UnusedPort()));
@@ -316,12 +433,13 @@ TEST_F(MoreAppsTest, ConnectionDroppedMidDownloadKeepsTheCacheAndSaysSoOnce) {
 
 TEST_F(MoreAppsTest, StorageErrorEndsTheDownloadWithOneErrorLine) {
     Serve("1", {"a.png"});
-    // A folder where the icon's staging file must go.
-    fs::create_directories(StorageManager::ExternalLocation() + "MoreAppsDownload/a.png");
+    // A folder (not empty) where the icon must go in the cache.
+    fs::create_directories(Cached("a.png") + "/keep");
     MoreAppsHandler& handler = RunOnce();
     EXPECT_FALSE(handler.CanShowMoreApps);
-    EXPECT_EQ(Errors("More apps: cannot cache the icon a.png"), 1);
+    EXPECT_EQ(Errors("More apps: cannot move the download into the cache"), 1);
     EXPECT_EQ(MoreAppsHandler::GetCurrentVersion(), "");
+    EXPECT_FALSE(fs::exists(StorageManager::ExternalLocation() + "MoreAppsDownload"));
 }
 
 }  // namespace

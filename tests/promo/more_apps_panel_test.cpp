@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Debug.h"
+#include "engine/platform/Application.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -154,23 +155,39 @@ TEST_F(MoreAppsPanelTest, TapGoesThroughTheParentalGate) {
     }
 }
 
-TEST_F(MoreAppsPanelTest, LinksOtherThanHttpsOrMarketAreRefused) {
-    for (const char* link : {"http://a.example/plain", "javascript:alert(1)", "file:///etc/passwd",
-                             "mailto:x@a.example", "https:nohost", "market:"}) {
-        EXPECT_FALSE(MoreAppsScrollHandler::IsAllowedStoreLink(link)) << link;
-    }
+// Links are checked in full before the gate: a refused one never opens the
+// gate, and one line says so (control characters shown as "?").
+TEST_F(MoreAppsPanelTest, LinksThatCannotOpenAreRefusedBeforeTheGate) {
+    const std::vector<std::string> refused = {
+        "http://a.example/plain",
+        "javascript:alert(1)",
+        "file:///etc/passwd",
+        "mailto:x@a.example",
+        "https:nohost",
+        "market:",
+        "https://a.example/app\nInjected: line",
+        std::string("market://details?id=x\0y", 23),
+        "https://a.example/" + std::string(engine::Application::MaxUrlLength, 'a')};
+    for (const std::string& link : refused)
+        EXPECT_FALSE(MoreAppsScrollHandler::IsAllowedStoreLink(link)) << link.substr(0, 40);
     for (const char* link :
          {"https://a.example/app", "HTTPS://A.example/", "market://details?id=x"})
         EXPECT_TRUE(MoreAppsScrollHandler::IsAllowedStoreLink(link)) << link;
 
-    Serve({"http://a.example/plain"});
-    OpenAndWaitForIcons(2);
+    // A tap on an icon with such a link.
     ParentalGateHandler& gate = *facade().gameObject().GetComponent<ParentalGateHandler>();
-    content().GetChild(0).gameObject().GetComponent<engine::ui::Button>()->onClick.Invoke();
-    RunFor(CommonCanvasHandler::AnimDuration + 0.1f);
-    EXPECT_FALSE(gate.parentalGate->activeSelf());
-    EXPECT_TRUE(harness().openedUrls().empty());
-    EXPECT_EQ(log().Count(engine::LogLevel::Error, "only https and market links open"), 1);
+    for (const char* link : {"http://a.example/plain", "https://a.example/app\nInjected: line"}) {
+        SCOPED_TRACE(link);
+        log().Clear();
+        MoreAppsScrollHandler::OpenStoreLink(link);
+        RunFor(CommonCanvasHandler::AnimDuration + 0.1f);
+        EXPECT_FALSE(gate.parentalGate->activeSelf()) << "the gate does not open";
+        EXPECT_TRUE(harness().openedUrls().empty());
+        EXPECT_EQ(log().Count(engine::LogLevel::Error, "More apps: refused to open"), 1);
+        EXPECT_EQ(log().Count(engine::LogLevel::Error), 1);
+        const bool broken = std::string(link).find('\n') != std::string::npos;
+        EXPECT_EQ(log().Count(engine::LogLevel::Error, "app?Injected: line"), broken ? 1 : 0);
+    }
 }
 
 TEST_F(MoreAppsPanelTest, HandlerLivesOnTheServicesObjectAndChecksOnce) {

@@ -68,7 +68,7 @@ TEST_F(AudioTest, PlayersAreTheFirstAndSecondAudioSource) {
     EXPECT_TRUE(music().loop);
 }
 
-TEST_F(AudioTest, SoundsSwitchSilencesPlaySoundButNotTheQueue) {
+TEST_F(AudioTest, SoundsSwitchSilencesPlaySoundAndTheQueue) {
     auto click = ClipOf(0.2, "click");
     facade().PlaySound(click);
     EXPECT_TRUE(effects().isPlaying());
@@ -80,10 +80,28 @@ TEST_F(AudioTest, SoundsSwitchSilencesPlaySoundButNotTheQueue) {
     EXPECT_FALSE(effects().isPlaying());
 
     auto queue = std::make_shared<std::vector<std::shared_ptr<engine::AudioClip>>>(
-        std::vector<std::shared_ptr<engine::AudioClip>>{click});
+        std::vector<std::shared_ptr<engine::AudioClip>>{click, click});
     facade().PlayInQueue(queue);
-    EXPECT_TRUE(effects().isPlaying());
-    EXPECT_TRUE(queue->empty());
+    RunFor(0.5f);
+    EXPECT_EQ(effects().oneShotCount(), 0) << "nothing queued plays with sounds off";
+    EXPECT_FALSE(effects().isPlaying());
+    EXPECT_TRUE(queue->empty()) << "the list is still consumed";
+
+    // Sounds switched off while a queue plays: the clips not yet started stay silent.
+    PlayerPrefsHandler::SetPrefValue(PrefsAttribute::SoundsStatus, true);
+    auto rest = std::make_shared<std::vector<std::shared_ptr<engine::AudioClip>>>(
+        std::vector<std::shared_ptr<engine::AudioClip>>{click, click, click});
+    facade().PlayInQueue(rest);
+    ASSERT_EQ(effects().voices().size(), 1u);
+    const uint64_t first = effects().voices().front().id;
+    PlayerPrefsHandler::SetPrefValue(PrefsAttribute::SoundsStatus, false);
+    for (int frame = 0; frame < 50; ++frame) {
+        Step();
+        for (const auto& voice : effects().voices())
+            EXPECT_EQ(voice.id, first) << "a clip queued after the switch started";
+    }
+    EXPECT_TRUE(rest->empty());
+    EXPECT_FALSE(effects().isPlaying());
 }
 
 TEST_F(AudioTest, MissingOrNullClipsAreSilent) {

@@ -1,6 +1,7 @@
 // The services facade: one instance across scene-0 reloads, the Android
 // back key on fixed steps, the log switch, links and the rating prompt.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,8 +15,11 @@
 #include "engine/media/AudioClip.h"
 #include "engine/platform/Application.h"
 #include "services/AppConstants.h"
+#include "services/CommonCanvasHandler.h"
 #include "services/Log.h"
+#include "services/ParentalGateHandler.h"
 #include "services/SceneHandler.h"
+#include "services/SettingsHandler.h"
 #include "services/SingletonComponent.h"
 #include "services/StoreReview.h"
 #include "tests/services/ServicesFixture.h"
@@ -69,59 +73,62 @@ protected:
     }
 };
 
-TEST_F(BackKeyTest, HeldKeyRunsTheActionOnEveryFixedStepOnAndroidOnly) {
-    struct Case {
-        engine::RuntimePlatform platform;
-        bool actionSet;
-        bool expectRuns;
-    };
-    const std::vector<Case> cases = {
-        {engine::RuntimePlatform::Android, true, true},
-        {engine::RuntimePlatform::Android, false, false},
-        {engine::RuntimePlatform::LinuxPlayer, true, false},
-        {engine::RuntimePlatform::IPhonePlayer, true, false},
-    };
-    for (const Case& c : cases) {
-        Application::SetPlatform(c.platform);
+// The back key (Escape on a desktop, the back key of a phone) runs the
+// screen's action once per press, on every platform, however long it is held.
+TEST_F(BackKeyTest, APressRunsTheScreensActionOnceOnEveryPlatform) {
+    for (engine::RuntimePlatform platform :
+         {engine::RuntimePlatform::Android, engine::RuntimePlatform::LinuxPlayer,
+          engine::RuntimePlatform::IPhonePlayer}) {
+        Application::SetPlatform(platform);
         int runs = 0;
-        std::vector<long> frames;
-        if (c.actionSet)
-            facade().SetBackButtonAction([&] {
-                ++runs;
-                frames.push_back(engine::Time::frameCount());
-            });
-        else
-            facade().RemoveBackButtonAction();
-
-        // Hold for 30 frames (0.5 s of game time: 25 fixed steps of 0.02 s).
+        facade().SetBackButtonAction([&] { ++runs; });
         Input::SimulateKeyDown(KeyCode::Escape);
-        RunFrames(30);
+        RunFrames(30);  // held for half a second
         Input::SimulateKeyUp(KeyCode::Escape);
         RunFrames(5);
-        if (c.expectRuns) {
-            EXPECT_GE(runs, 24);
-            EXPECT_LE(runs, 26);
-            EXPECT_GT(frames.back() - frames.front(), 20) << "runs again on every step, not once";
-        } else {
-            EXPECT_EQ(runs, 0);
-        }
+        EXPECT_EQ(runs, 1) << static_cast<int>(platform);
         facade().RemoveBackButtonAction();
+        Input::SimulateKeyDown(KeyCode::Escape);
+        RunFrames(2);
+        Input::SimulateKeyUp(KeyCode::Escape);
+        RunFrames(2);
+        EXPECT_EQ(runs, 1) << "no action, nothing happens";
     }
 }
 
-TEST_F(BackKeyTest, ActionThatClearsItselfRunsOncePerPress) {
-    Application::SetPlatform(engine::RuntimePlatform::Android);
+// Open panels close first, the top one on each press (the gate over the
+// settings, then the settings); only then does the screen's action run.
+// While a panel animates (touch blocked) a press does nothing.
+TEST_F(BackKeyTest, APressClosesTheTopPanelBeforeTheScreenGoesBack) {
+    auto press = [&] {
+        Input::SimulateKeyDown(KeyCode::Escape);
+        RunFrames(1);
+        Input::SimulateKeyUp(KeyCode::Escape);
+        RunFrames(1);
+    };
     int runs = 0;
-    facade().SetBackButtonAction([&] {
-        ++runs;
-        PluginManager::Instance()->RemoveBackButtonAction();
-    });
-    Input::SimulateKeyDown(KeyCode::Escape);
-    RunFrames(20);
-    Input::SimulateKeyUp(KeyCode::Escape);
-    RunFrames(2);
-    EXPECT_EQ(runs, 1);
-    EXPECT_FALSE(facade().HasBackButtonAction());
+    facade().SetBackButtonAction([&] { ++runs; });
+    GameObject& settings = *facade().gameObject().GetComponent<SettingsHandler>()->settings;
+    GameObject& gate = *facade().gameObject().GetComponent<ParentalGateHandler>()->parentalGate;
+    facade().ShowSettings();
+    press();  // the panel is still dropping in: touch is blocked
+    EXPECT_EQ(runs, 0);
+    RunFor(CommonCanvasHandler::AnimDuration + 0.1f);
+    EXPECT_TRUE(settings.activeSelf());
+    facade().ShowParentalGate([] {});
+    RunFor(CommonCanvasHandler::AnimDuration + 0.1f);
+
+    press();
+    RunFor(CommonCanvasHandler::AnimDuration + 0.1f);
+    EXPECT_FALSE(gate.activeSelf()) << "the gate, on top, closes first";
+    EXPECT_TRUE(settings.activeSelf());
+    press();
+    RunFor(CommonCanvasHandler::AnimDuration + 0.1f);
+    EXPECT_FALSE(settings.activeSelf());
+    EXPECT_EQ(runs, 0);
+    press();
+    EXPECT_EQ(runs, 1) << "with no panel open, the screen's action";
+    facade().RemoveBackButtonAction();
 }
 
 TEST_F(FacadeTest, LogSwitchAndPrefix) {
@@ -199,6 +206,21 @@ TEST_F(FacadeTest, TheLinksFileSetsThePagesAndTheSupportAddress) {
              "supportEmail": "a@example.org?cc=b@example.org"})j",
          shippedPrivacy, shippedTerms, builtIn, 3},
         {"damaged", R"({"privacyPolicy": )", shippedPrivacy, shippedTerms, builtIn, 3},
+        // Values the gate's link opener would refuse are refused on reading.
+        {"file outside the pages",
+         R"({"privacyPolicy": "file:///etc/passwd", "termsOfService": ")" +
+             Application::FileUrl(Application::pagesPath() + "/../terms.html") + R"("})",
+         shippedPrivacy, shippedTerms, builtIn, 2},
+        {"control characters",
+         R"({"privacyPolicy": "https://example.org/p\nX", "termsOfService": "https://e.org/\u0000",
+             "supportEmail": "a@example.org\r\nBcc: b@example.org"})",
+         shippedPrivacy, shippedTerms, builtIn, 3},
+        {"huge value",
+         R"({"privacyPolicy": "https://example.org/)" + std::string(10 * 1024 * 1024, 'a') +
+             R"("})",
+         shippedPrivacy, shippedTerms, builtIn, 3},
+        {"huge address", R"({"supportEmail": ")" + std::string(300, 'a') + R"(@example.org"})",
+         shippedPrivacy, shippedTerms, builtIn, 1},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(AppConstants::LinksFilePath());
@@ -211,6 +233,14 @@ TEST_F(FacadeTest, TheLinksFileSetsThePagesAndTheSupportAddress) {
     }
     EXPECT_EQ(AppConstants::LinksFilePath(), harness().dataDir() + "/links.json")
         << "beside the preferences";
+
+    // A FIFO in the file's place is not waited on: the defaults, one line each.
+    std::filesystem::remove(AppConstants::LinksFilePath());
+    ASSERT_EQ(mkfifo(AppConstants::LinksFilePath().c_str(), 0644), 0);
+    const int before = log().Count(engine::LogLevel::Error, "not a regular file");
+    EXPECT_EQ(AppConstants::PrivacyPolicy(), shippedPrivacy);
+    EXPECT_EQ(log().Count(engine::LogLevel::Error, "not a regular file"), before + 1);
+    std::filesystem::remove(AppConstants::LinksFilePath());
 }
 
 TEST_F(FacadeTest, RatingPromptGoesToTheStoreReviewService) {

@@ -226,7 +226,8 @@ TEST_F(SettingsTest, SupportAndRateUsOpenTheirLinksOnlyBehindTheGate) {
     auto enter = [&](int year) {
         for (char d : std::to_string(year))
             Tap(gate.inputButtons().at(static_cast<size_t>((d - '0' + 9) % 10))->gameObject());
-        RunFor(ParentalGateHandler::Duration + Anim + 0.2f);
+        // A refused year stays on the gate a moment before it closes.
+        RunFor(ParentalGateHandler::RefusedMessageSeconds + Anim + 0.2f);
     };
     OpenSettings();
     GameObject& panel = *settings().settings;
@@ -276,6 +277,92 @@ TEST_F(SettingsFromEarlierRunTest, SwitchesShowThePreferencesBeforeThePanelIsSho
     EXPECT_FALSE(effects().isPlaying());
     EXPECT_FALSE(music().isPlaying());
     EXPECT_EQ(settings().VersionName, engine::Application::version());
+    // Shown at a glance once open: the word, the row's colour, the knob's end.
+    facade().ShowSettings();
+    RunFor(Anim + 0.1f);
+    auto word = [](engine::ui::Toggle& t) {
+        return t.transform().Find("State")->gameObject().GetComponent<engine::ui::Text>()->text();
+    };
+    EXPECT_EQ(word(*settings().musicToggleBtn), "Off");
+    EXPECT_EQ(word(*settings().soundsToggleBtn), "On");
+    EXPECT_NE(settings().musicToggleBtn->gameObject().GetComponent<engine::ui::Image>()->color(),
+              settings().soundsToggleBtn->gameObject().GetComponent<engine::ui::Image>()->color());
+}
+
+// Each switch says its state in a word and shows it by its colour and the
+// place of its knob, following every change.
+TEST_F(SettingsTest, SwitchesSayTheirStateInWordsAndLookDifferent) {
+    OpenSettings();
+    engine::ui::Toggle& toggle = musicToggle();
+    auto word = [&] {
+        return toggle.transform()
+            .Find("State")
+            ->gameObject()
+            .GetComponent<engine::ui::Text>()
+            ->text();
+    };
+    auto colour = [&] { return toggle.gameObject().GetComponent<engine::ui::Image>()->color(); };
+    auto knobX = [&] {
+        return toggle.transform()
+            .FindPath("Track/Knob")
+            ->gameObject()
+            .GetComponent<engine::ui::RectTransform>()
+            ->anchoredPosition()
+            .x;
+    };
+    EXPECT_EQ(word(), "On");
+    const engine::Color onColour = colour();
+    const float onX = knobX();
+    Tap(toggle.gameObject());
+    Step();
+    EXPECT_EQ(word(), "Off");
+    EXPECT_NE(colour(), onColour);
+    EXPECT_LT(knobX(), onX) << "the knob goes to the left end";
+    toggle.SetIsOnWithoutNotify(true);  // as the panel does when it opens
+    Step();
+    EXPECT_EQ(word(), "On");
+    EXPECT_EQ(colour(), onColour);
+}
+
+// A device that cannot open the link (no mail program here) says so in a
+// small notice once the gate has let the parent through; it goes by itself.
+TEST_F(SettingsTest, ALinkTheDeviceCannotOpenIsToldInASmallNotice) {
+    engine::Application::SetUrlOpener([](const std::string&) { return false; });
+    CommonCanvasHandler& canvas = *CommonCanvasHandler::Instance();
+    ParentalGateHandler& gate = *facade().gameObject().GetComponent<ParentalGateHandler>();
+    OpenSettings();
+    EXPECT_FALSE(canvas.IsNoticeShown());
+    Tap(settings().settings->transform().FindPath("Card/SupportButton")->gameObject());
+    RunFor(Anim + 0.1f);
+    for (char d : std::to_string(ParentalGateHandler::CurrentYear() - 40))
+        Tap(gate.inputButtons().at(static_cast<size_t>((d - '0' + 9) % 10))->gameObject());
+    RunFor(ParentalGateHandler::Duration + 0.1f);
+    ASSERT_TRUE(canvas.IsNoticeShown());
+    EXPECT_EQ(canvas.noticeText->text(), PluginManager::LinkNotOpenedNotice);
+    EXPECT_TRUE(harness().openedUrls().empty()) << "not reported as opened";
+    RunFor(CommonCanvasHandler::NoticeSeconds + 0.1f);
+    EXPECT_FALSE(canvas.IsNoticeShown());
+}
+
+// The parental gate opened over the settings shows one close button: the
+// settings' own is hidden until the gate has closed.
+TEST_F(SettingsTest, TheGateOverTheSettingsShowsOneCloseButton) {
+    OpenSettings();
+    GameObject& close =
+        settings().settings->transform().Find(AppConstants::CloseButton)->gameObject();
+    ParentalGateHandler& gate = *facade().gameObject().GetComponent<ParentalGateHandler>();
+    EXPECT_TRUE(close.activeInHierarchy());
+    facade().ShowParentalGate([] {});
+    RunFor(Anim + 0.1f);
+    ASSERT_TRUE(gate.parentalGate->activeInHierarchy());
+    EXPECT_FALSE(close.activeInHierarchy());
+    EXPECT_TRUE(gate.parentalGate->transform()
+                    .Find(AppConstants::CloseButton)
+                    ->gameObject()
+                    .activeInHierarchy());
+    gate.HideParentalGate();
+    RunFor(Anim + 0.2f);
+    EXPECT_TRUE(close.activeInHierarchy()) << "back once the gate has closed";
 }
 
 }  // namespace

@@ -157,13 +157,21 @@ TEST_F(ParentalGateTest, DeniedAnswerPlaysTheErrorAndReopensEmpty) {
     Enter(tooYoung);
     EXPECT_EQ(Logged("Plugin Manager: Access denied!"), 1);
     EXPECT_TRUE(effects().isPlaying()) << "the error sound";
+    // The refusal is said, kindly, while the gate stays open a moment; the
+    // keys take nothing meanwhile.
     RunFor(1.0f);
+    ASSERT_TRUE(panel().activeSelf());
+    EXPECT_EQ(gate().messageText->text(), ParentalGateHandler::RefusedMessage);
+    Tap(KeyFor(1).gameObject());
+    EXPECT_EQ(Slots(), tooYoung);
+    RunFor(ParentalGateHandler::RefusedMessageSeconds + CommonCanvasHandler::AnimDuration);
     EXPECT_EQ(granted, 0);
     EXPECT_FALSE(panel().activeSelf());
     EXPECT_EQ(Slots(), tooYoung) << "the digits stay until the gate is shown again";
 
     Open([&] { ++granted; });
     EXPECT_EQ(Slots(), "----");
+    EXPECT_EQ(gate().messageText->text(), "") << "asked afresh";
 }
 
 TEST_F(ParentalGateTest, UnparsableEntryClosesWithALogLine) {
@@ -173,7 +181,8 @@ TEST_F(ParentalGateTest, UnparsableEntryClosesWithALogLine) {
     Enter("123");
     EXPECT_EQ(Logged("Plugin Manager: Unable to parse dob!"), 1);
     EXPECT_EQ(Logged("Access"), 0);
-    RunFor(1.0f);
+    EXPECT_EQ(gate().messageText->text(), ParentalGateHandler::RefusedMessage);
+    RunFor(ParentalGateHandler::RefusedMessageSeconds + CommonCanvasHandler::AnimDuration + 0.1f);
     EXPECT_EQ(granted, 0);
     EXPECT_FALSE(panel().activeSelf());
 }
@@ -213,7 +222,7 @@ TEST_F(ParentalGateTest, SettingsLinksOpenThePagesOnlyAfterAnAdultYear) {
     ASSERT_TRUE(panel().activeInHierarchy()) << "the gate comes first";
     EXPECT_TRUE(harness().openedUrls().empty());
     Enter(std::to_string(ParentalGateHandler::CurrentYear() - 10));  // a child's year
-    RunFor(1.5f);
+    RunFor(ParentalGateHandler::RefusedMessageSeconds + CommonCanvasHandler::AnimDuration + 0.1f);
     EXPECT_TRUE(harness().openedUrls().empty());
 
     Tap(*terms);
@@ -254,7 +263,7 @@ TEST_F(ParentalGateTest, AGateOverTheSettingsPanelKeepsTheDimming) {
     watch(CommonCanvasHandler::AnimDuration + 0.1f);
     ASSERT_TRUE(panel().activeSelf());
     Enter(std::to_string(ParentalGateHandler::CurrentYear() - 10));
-    watch(1.0f);
+    watch(ParentalGateHandler::RefusedMessageSeconds + CommonCanvasHandler::AnimDuration + 0.1f);
     EXPECT_FALSE(panel().activeSelf()) << "the gate has closed";
     EXPECT_TRUE(settings.activeSelf());
     EXPECT_TRUE(dimming.activeSelf()) << "the settings panel is still open";

@@ -1,6 +1,7 @@
 #include "engine/render/detail/SdlImage.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/DurableFile.h"
 
 #include <SDL_image.h>
 
@@ -49,23 +50,6 @@ bool TakeRenderedPixels(SDL_Surface* surface, const std::string& what, std::vect
     bool ok = SurfaceToPixels(surface, out, width, height, error);
     SDL_FreeSurface(surface);
     if (!ok) Debug::LogError("Cannot convert the pixels of " + what + ": " + error);
-    return ok;
-}
-
-bool DecodeImageFile(const std::string& path, std::vector<Color32>& out, int& width, int& height,
-                     std::string& error) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        error = "no such file";
-        return false;
-    }
-    SDL_Surface* s = IMG_Load(path.c_str());
-    if (!s) {
-        error = IMG_GetError();
-        return false;
-    }
-    bool ok = SurfaceToPixels(s, out, width, height, error);
-    SDL_FreeSurface(s);
     return ok;
 }
 
@@ -162,24 +146,10 @@ bool EncodePng(const std::vector<Color32>& pixels, int width, int height, std::v
 
 bool WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes,
                         std::string& error) {
-    const std::string temp = path + ".part";
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) {
-        error = std::strerror(errno);
-        return false;
-    }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok) {
-        error = "write failed";
-        std::remove(temp.c_str());
-        return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        error = ec.message();
-        std::remove(temp.c_str());
+    // Flushed to the disk before the rename, so a crash leaves the old
+    // picture or the new one, never an empty file.
+    if (const int err = WriteFileDurably(path, bytes.data(), bytes.size())) {
+        error = std::strerror(err);
         return false;
     }
     return true;

@@ -23,17 +23,16 @@ bool SurfaceToPixels(SDL_Surface* surface, std::vector<Color32>& out, int& width
 /// surface is freed. A failed conversion is one error line naming `what`.
 bool TakeRenderedPixels(SDL_Surface* surface, const std::string& what, std::vector<Color32>& out,
                         int& width, int& height);
-/// Decodes a PNG or JPEG file.
-bool DecodeImageFile(const std::string& path, std::vector<Color32>& out, int& width, int& height,
-                     std::string& error);
-/// Decodes PNG or JPEG bytes.
+/// Decodes PNG or JPEG bytes (without a size bound: callers go through
+/// engine::DecodeImage, which reads the header's size first).
 bool DecodeImageBytes(const std::vector<uint8_t>& bytes, std::vector<Color32>& out, int& width,
                       int& height, std::string& error);
 /// Encodes pixels (bottom row first) as a PNG file in memory.
 bool EncodePng(const std::vector<Color32>& pixels, int width, int height, std::vector<uint8_t>& out,
                std::string& error);
-/// Writes bytes to path through a temporary file beside it and a rename, so a
-/// reader never sees half a file.
+/// Writes bytes to path through a temporary file of its own beside it,
+/// flushed to the disk, and a rename, so a reader never sees half a file.
+/// False with the system's reason (e.g. "No space left on device") on failure.
 bool WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes,
                         std::string& error);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -65,6 +66,13 @@ bool BotInput::OnScreenButton(engine::Vector3 world) {
             return true;
     }
     return false;
+}
+
+bool BotInput::CanPress(engine::Vector3 world) {
+    const engine::Vector2 p = ToScreen(world);
+    const auto w = static_cast<float>(engine::Screen::width());
+    const auto h = static_cast<float>(engine::Screen::height());
+    return p.x >= 0 && p.y >= 0 && p.x < w && p.y < h && !OnScreenButton(world);
 }
 
 void BotInput::Tap(engine::Vector3 world, int holdFrames) {

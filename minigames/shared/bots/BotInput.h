@@ -33,6 +33,10 @@ public:
     /// would take the press (Tap and Drag then only wait).
     static bool OnScreenButton(engine::Vector3 world);
 
+    /// True when a finger can press the world point now: it lies on the
+    /// screen and not on the back button.
+    static bool CanPress(engine::Vector3 world);
+
     /// Press at the point, hold holdFrames, release (waits instead when the
     /// point is on the back button).
     void Tap(engine::Vector3 world, int holdFrames = TapHoldFrames);
