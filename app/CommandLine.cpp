@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "flow/GameScreenHandler.h"
+#include "services/PlayTimeKeeper.h"
 
 namespace {
 
@@ -87,9 +88,11 @@ std::string UsageText() {
            "  --size WxH          window size in pixels (headless: the frame's size;\n"
            "                      default 1280x720; 320x240 to 7680x4320)\n"
            "  --renderer NAME     software or opengl (default: opengl with a graphics card,\n"
-           "                      software without one; the colouring scene: opengl)\n"
+           "                      software without one)\n"
            "  --stats             print frames drawn and skipped, CPU and memory at exit\n"
            "  --promo-server URL  address of the cross-promotion server (http or https)\n"
+           "  --play-limit M      daily play time of this run, whole minutes (0 off, up to 1440);\n"
+           "                      once reached the break screen follows the game in progress\n"
            "  --version           print the version and exit\n"
            "  --help              show this text\n";
 }
@@ -198,6 +201,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.promoServer = args[++i];
             if (!o.promoServer.starts_with("http://") && !o.promoServer.starts_with("https://"))
                 return fail("--promo-server needs an http or https address: " + o.promoServer);
+        } else if (a == "--play-limit") {
+            int minutes = -1;
+            const char* end = nullptr;
+            if (value(v) && !v.empty()) {
+                auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), minutes);
+                end = ec == std::errc() ? p : nullptr;
+            }
+            if (end != v.data() + v.size() || minutes < 0 ||
+                minutes > PlayTimeKeeper::MaxLimitMinutes)
+                return fail("--play-limit needs whole minutes from 0 (off) to 1440");
+            o.playLimit = minutes;
         } else if (a == "--version") {
             o.version = true;
         } else {

@@ -33,6 +33,7 @@ struct CommandLine {
     std::string renderer;             ///< "software" or "opengl" ("" = the machine's choice)
     bool stats = false;               ///< print frame and CPU figures at exit
     std::string promoServer;          ///< address of the cross-promotion server
+    std::optional<int> playLimit;     ///< daily play-time limit for this run, minutes (0: off)
     std::string autoplay;             ///< --autoplay letters ("A", "A-Z", "M-P"); "" : off
     std::optional<MonkeyRun> monkey;  ///< --monkey (needs --autoplay)
     std::vector<ScriptedTap> taps;    ///< --tap X,Y@SECONDS, in order given

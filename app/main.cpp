@@ -32,6 +32,8 @@
 #include "engine/platform/Window.h"
 #include "flow/FlowStartOptions.h"
 #include "promo/MoreAppsHandler.h"
+#include "services/PlayTimeKeeper.h"
+#include "services/ProgressStore.h"
 
 namespace {
 
@@ -89,6 +91,7 @@ int main(int argc, char** argv) {
         Debug::LogError("Cannot create the data folder " + dataDir + ": " + ec.message() +
                         " (the settings of this run are kept in memory only)");
         Preferences::KeepInMemoryOnly();
+        ProgressStore::KeepInMemoryOnly();
     } else {
         // One copy of the game per data folder: two would overwrite each
         // other's settings and cache.
@@ -112,6 +115,7 @@ int main(int argc, char** argv) {
     Application::SetStreamingAssetsPath(assets + "/StreamingAssets");
     if (opt.seed) Random::InitState(*opt.seed);
     if (!opt.promoServer.empty()) MoreAppsHandler::SetServerAddress(opt.promoServer);
+    if (opt.playLimit) PlayTimeKeeper::SetRunLimit(*opt.playLimit);
 
     if (opt.headless) {
         // No window and no sound card: the same rendering path offscreen.
@@ -166,11 +170,11 @@ int main(int argc, char** argv) {
     }
     run.screenshotPath = opt.screenshot;
     run.screenshotAt = opt.screenshotAt;
-    // Unless asked, the machine's own choice; the colouring scene's brushes
-    // need blend modes only OpenGL has, so it takes OpenGL wherever it can.
-    run.renderer = opt.renderer == "software"                  ? RendererKind::Software
-                   : opt.renderer == "opengl" || opt.colouring ? RendererKind::OpenGL
-                                                               : Window::PreferredRenderer();
+    // Unless asked, the machine's own choice (the colouring scene paints on
+    // the CPU and draws the same with either).
+    run.renderer = opt.renderer == "software" ? RendererKind::Software
+                   : opt.renderer == "opengl" ? RendererKind::OpenGL
+                                              : Window::PreferredRenderer();
     run.printStats = opt.stats;
     const bool timed = opt.seconds.has_value();
     run.afterRun = [driver, timed](int code) {
@@ -186,6 +190,7 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         }
         Preferences::Save();
+        if (PlayTimeKeeper* keeper = PlayTimeKeeper::Instance()) keeper->SaveNow();
         return code;
     };
     // In a page the browser runs the frames from here on (RunGame does not

@@ -15,6 +15,8 @@
 #include "engine/platform/Application.h"
 #include "flow/CategoryManager.h"
 #include "flow/SceneNames.h"
+#include "services/BreakScreenHandler.h"
+#include "services/PlayTimeKeeper.h"
 
 namespace autoplay {
 namespace {
@@ -231,6 +233,19 @@ void AutoplayDriver::BeginFrame() {
         return;
     }
 
+    if (BreakScreenHandler* breaks = BreakScreenHandler::Instance(); breaks && breaks->isShown()) {
+        // The daily limit was reached: the game in progress was finished
+        // and the break stays until a grown-up lifts it, so the run ends.
+        const PlayTimeKeeper* keeper = PlayTimeKeeper::Instance();
+        _breakSeconds = keeper ? keeper->todaySeconds() : 0;
+        _breakLetter = GameScreenHandler::CurrentLetter;
+        engine::Debug::Log("Autoplay: the break screen shows after " +
+                           Fixed(_breakSeconds / 60.0, 1) + " min of play today; the run ends");
+        EndSlot();
+        Finish(State::Passed);
+        return;
+    }
+
     const std::string scene = engine::SceneManager::GetActiveScene().name;
     if (scene != _sceneName) {
         _sceneName = scene;
@@ -348,6 +363,10 @@ std::string AutoplayDriver::Summary() const {
         byGame += (byGame.empty() ? "" : ", ") + entry.game + " " +
                   std::to_string(playedGame(entry.game));
     if (_monkey) byGame += "; monkey gestures " + std::to_string(_monkey->gestures());
+    if (stoppedAtBreak())
+        byGame += "; stopped at the break screen after " + Fixed(_breakSeconds / 60.0, 1) +
+                  " min of play today (letter " +
+                  (_breakLetter.empty() ? std::string("?") : _breakLetter) + ")";
     return "Autoplay: letters " + letters + " (" + std::to_string(_lettersPlayed.size()) +
            "), games played: tapping " + std::to_string(_played[Tapping]) + ", tracing " +
            std::to_string(_played[Tracing]) + ", object " + std::to_string(_played[Object]) +

@@ -19,6 +19,10 @@
 // shown after it. With quitWhenDone the driver then asks the application
 // to quit.
 //
+// A run that reaches the break screen of the daily play-time limit ends
+// there (passed): the games won until then count, and the summary says
+// after how much play the break came.
+//
 // A monkey run (monkeySeconds > 0) first leaves the screen alone until
 // monkeyStart, then lets the Monkey bang on it for monkeySeconds, then
 // plays on: the bot finishes the game live then (or, on a menu screen, the
@@ -95,6 +99,8 @@ public:
     const std::string& gameName() const { return _gameName; }
     /// Games a bot played to the end, by the registry's game name (0 when none).
     int playedGame(const std::string& game) const;
+    /// True when the run ended at the break screen of the play-time limit.
+    bool stoppedAtBreak() const { return _breakSeconds >= 0; }
     /// Gestures the monkey made.
     int monkeyGestures() const { return _monkey ? _monkey->gestures() : 0; }
     /// The one-line summary: letters, games per kind, game and wall
@@ -145,6 +151,8 @@ private:
     std::array<int, KindCount> _played{};
     std::map<std::string, int> _playedGames;
     int _skipped = 0;
+    double _breakSeconds = -1;  // today's play time when the break screen showed
+    std::string _breakLetter;   // the letter played then
     std::string _lettersPlayed;
     long _startFrame = 0;
     double _startTime = 0;

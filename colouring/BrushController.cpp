@@ -17,6 +17,7 @@ void BrushController::Awake() {
 void BrushController::SetBrushColor(engine::Color colour) {
     brushColor = colour;
     useMultipleColors = false;
+    rainbow = false;
 }
 
 void BrushController::SetBrushTexture(std::shared_ptr<engine::Sprite> sprite) {

@@ -41,6 +41,8 @@ public:
     float patternScale = 1;
     /// Paint colour.
     engine::Color brushColor = engine::Color::black();
+    /// Stamps run through the rainbow instead of brushColor (cleared by SetBrushColor).
+    bool rainbow = false;
     /// Brush stamp shape.
     std::shared_ptr<engine::Sprite> brushTexture;
     /// Pattern stamp picture.
@@ -76,7 +78,7 @@ public:
     void SetBrushScale(float scale) { brushScale = scale; }
     /// Degrees.
     void SetBrushRotation(float degrees) { brushRotation = degrees; }
-    /// Also switches the mirror brush back to the one colour.
+    /// Also switches the mirror brush back to the one colour, and rainbow paint off.
     void SetBrushColor(engine::Color colour);
     /// The brush picture: "_BrushTex" of brushMat and BrushMesh follow it.
     void SetBrushTexture(std::shared_ptr<engine::Sprite> sprite);
@@ -86,6 +88,8 @@ public:
     void SetPatternScale(float scale);
     void SetMirrorPatternCount(int count) { lineCount = count; }
     void SetBrushColorMultiple(bool on) { useMultipleColors = on; }
+    /// Rainbow paint on or off.
+    void SetRainbow(bool on) { rainbow = on; }
 
     void Awake() override;
     std::string TypeName() const override { return "BrushController"; }

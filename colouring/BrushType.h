@@ -14,6 +14,7 @@ enum class BrushType {
     Mirror = 5,   ///< copies turned about the picture's centre
     Eraser = 6,   ///< takes paint away
     Clear = 7,    ///< the whole buffer back to transparent
+    Bucket = 8,   ///< the region under the point, up to the picture's line art
 };
 
 }  // namespace colouring

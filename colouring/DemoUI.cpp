@@ -50,13 +50,14 @@ void DemoUI::Color() {
     b->SetBrushColor(engine::Color::HSVToRGB(h, s, v, 1));
 }
 
-void DemoUI::Save() {
+bool DemoUI::Save() {
     InputController* input = inputController.get();
     // Between strokes no surface is active: the picture painted last is saved then.
     Paintable* p = input ? input->ActivePaintable() : nullptr;
     if (!p && input) p = input->LastPaintable();
-    if (!p || !p->SaveLoad()) return;
+    if (!p || !p->SaveLoad()) return false;
     p->SaveLoad()->SavePNG(SaveFolder);
+    return true;
 }
 
 }  // namespace colouring

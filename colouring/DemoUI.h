@@ -13,8 +13,9 @@ class InputController;
 /// Actions for the demo panel's buttons.
 class DemoUI final : public engine::ComponentOf<DemoUI> {
 public:
-    /// Folder the Save button writes into, under the persistent-data folder.
-    static constexpr const char* SaveFolder = "Test";
+    /// Folder the Save button writes into, under the persistent-data folder:
+    /// the one the scene's pictures are kept in.
+    static constexpr const char* SaveFolder = "Paintings";
 
     engine::Ref<colouring::BrushController> brushController;
     engine::Ref<colouring::InputController> inputController;
@@ -35,7 +36,8 @@ public:
     void Color();
     /// Saves the active surface's picture into SaveFolder, or between strokes
     /// the picture painted last; nothing before the first stroke.
-    void Save();
+    /// True when a picture was written.
+    bool Save();
 
     /// Finds the scene's brush and input and chooses the Stroke brush.
     void Awake() override;

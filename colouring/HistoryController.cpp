@@ -3,8 +3,7 @@
 #include "colouring/InputController.h"
 #include "colouring/Paintable.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/Graphics.h"
-#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture2D.h"
 
 namespace colouring {
 
@@ -18,11 +17,51 @@ void HistoryController::Awake() {
     _subscription = InputController::OnFoundPaintable().Subscribe(this, [self] {
         if (HistoryController* h = self.get()) h->OnStrokeStarted();
     });
+    _ends = InputController::OnStrokeEnded().Subscribe(this, [self](Paintable* p) {
+        HistoryController* h = self.get();
+        if (!h || !p || h->_open.get() != p) return;
+        // Stamps still queued for the picture (their frame drew none) are
+        // drawn before the next stroke starts, which closes this one then.
+        InputController* input = h->inputController.get();
+        if (!input) input = engine::GameObject::FindObjectOfType<InputController>();
+        if (input && input->PointsPaintable() == p) return;
+        h->CloseStroke();
+    });
 }
 
 void HistoryController::OnDestroy() {
     InputController::OnFoundPaintable().Unsubscribe(_subscription);
+    InputController::OnStrokeEnded().Unsubscribe(_ends);
     ResetHistory();
+}
+
+void HistoryController::BeginChange(Paintable& picture) {
+    CloseStroke();
+    if (!picture.Buffer()) return;
+    if (_t != 0) {
+        ClearStack(_redoStack);
+        _t = 0;
+    }
+    _open = engine::Ref<Paintable>(&picture);
+    _before = picture.Buffer()->GetPixels32();
+    picture.ResetChangedArea();
+    Push(_undoStack, picture, {});
+}
+
+void HistoryController::EndChange(Paintable& picture) {
+    if (_open.get() != &picture) return;
+    CloseStroke();
+    OnRestored().Invoke(&picture);
+}
+
+void HistoryController::CloseStroke() {
+    Paintable* p = _open.get();
+    _open.Reset();
+    if (!p || !p->Buffer() || _undoStack.empty()) return;
+    HistoryData& top = _undoStack.back();
+    if (top.paintable.get() != p || !top.area.empty() || top.released()) return;
+    top = HistoryData(p, _before, p->Buffer()->width(), p->changedArea());
+    Trim();
 }
 
 size_t HistoryController::memoryUsed() const {
@@ -36,17 +75,15 @@ void HistoryController::OnStrokeStarted() {
     InputController* input = inputController.get();
     if (!input) input = engine::GameObject::FindObjectOfType<InputController>();
     Paintable* p = input ? input->ActivePaintable() : nullptr;
-    if (!p || !p->Buffer()) return;
-    // The redo entries go first, so that they never push older undo states out of the budget.
-    if (_t != 0) {
-        ClearStack(_redoStack);
-        _t = 0;
-    }
-    Push(_undoStack, *p);
+    // The redo entries go first (BeginChange), so that they never push older
+    // undo states out of the budget.
+    if (p && p->Buffer()) BeginChange(*p);
 }
 
-void HistoryController::Push(std::vector<HistoryData>& stack, Paintable& paintable) {
-    stack.emplace_back(&paintable, *paintable.Buffer());
+void HistoryController::Push(std::vector<HistoryData>& stack, Paintable& paintable,
+                             PixelArea area) {
+    stack.emplace_back(&paintable, paintable.Buffer()->GetPixels32(), paintable.Buffer()->width(),
+                       area);
     Trim();
 }
 
@@ -81,27 +118,37 @@ bool HistoryController::Step(std::vector<HistoryData>& from, std::vector<History
         HistoryData e = std::move(from.back());
         from.pop_back();
         Paintable* p = e.paintable.get();
-        if (!p || !p->Buffer() || !e.buffer) {
+        if (!p || !p->Buffer() || e.released()) {
             e.Release();  // its picture is gone: skip it
             continue;
         }
-        Push(to, *p);
-        engine::Graphics::Blit(*e.buffer, *p->Buffer());
+        // What the area holds now goes to the other stack, then the kept pixels come back.
+        Push(to, *p, e.area);
+        e.RestoreInto(*p);
         e.Release();
+        OnRestored().Invoke(p);
         return true;
     }
     return false;
 }
 
+engine::Event<Paintable*>& HistoryController::OnRestored() {
+    static engine::Event<Paintable*> event;
+    return event;
+}
+
 void HistoryController::Undo() {
+    CloseStroke();
     if (Step(_undoStack, _redoStack)) --_t;
 }
 
 void HistoryController::Redo() {
+    CloseStroke();
     if (Step(_redoStack, _undoStack)) ++_t;
 }
 
 void HistoryController::ResetHistory() {
+    _open.Reset();
     ClearStack(_undoStack);
     ClearStack(_redoStack);
     _t = 0;

@@ -31,6 +31,19 @@ engine::Event<>& InputController::OnFoundPaintable() {
     return event;
 }
 
+engine::Event<Paintable*>& InputController::OnStrokeEnded() {
+    static engine::Event<Paintable*> event;
+    return event;
+}
+
+void InputController::EndStroke() {
+    Paintable* surface = _active.get();
+    if (!surface) return;
+    if (!_points.empty() && drawPending) drawPending();
+    _active.Reset();
+    OnStrokeEnded().Invoke(surface);
+}
+
 Paintable* InputController::ActivePaintable() const {
     return _active.get();
 }
@@ -72,35 +85,66 @@ void InputController::Update() {
 void InputController::MouseStep() {
     if (!isEnabled) return;
     const engine::Vector3 pointer = engine::Input::mousePosition();
-    if (engine::Input::GetMouseButtonDown(0)) FindPaintable(pointer.XY(), layer);
-    if (isContinuous && engine::Input::GetMouseButton(0) && _active) {
-        _currMousePos = {pointer.x, pointer.y, 0};
-        CreateStamps();
-        _prevMousePos = _currMousePos;
+    const bool down = engine::Input::GetMouseButtonDown(0);
+    if (down) {
+        _prevMousePos = _currMousePos = {pointer.x, pointer.y, 0};
+        FindPaintable(pointer.XY(), layer);
     }
-    if (engine::Input::GetMouseButtonUp(0)) _active.Reset();
+    if (isContinuous && engine::Input::GetMouseButton(0) && !down) Follow(pointer.XY(), layer);
+    if (engine::Input::GetMouseButtonUp(0)) EndStroke();
 }
 
 void InputController::TouchStep() {
     if (engine::Input::touchCount() == 0) return;
     const engine::Touch touch = engine::Input::GetTouch(0);
-    if (touch.phase == engine::TouchPhase::Began)
+    if (touch.phase == engine::TouchPhase::Began) {
+        _prevMousePos = _currMousePos = {touch.position.x, touch.position.y, 0};
         FindPaintable(touch.position, engine::Physics2D::DefaultRaycastLayers);
-    if (isContinuous && touch.phase == engine::TouchPhase::Moved && _active) {
-        _currMousePos = {touch.position.x, touch.position.y, 0};
-        CreateStamps();
-        _prevMousePos = _currMousePos;
     }
+    if (isContinuous && touch.phase == engine::TouchPhase::Moved)
+        Follow(touch.position, engine::Physics2D::DefaultRaycastLayers);
     if (touch.phase == engine::TouchPhase::Ended || touch.phase == engine::TouchPhase::Canceled)
-        _active.Reset();
+        EndStroke();
+}
+
+Paintable* InputController::PaintableAt(engine::Vector2 screen, uint32_t mask) const {
+    const engine::Vector3 world = _mainCamera->ScreenToWorldPoint({screen.x, screen.y, 0});
+    engine::Collider2D* hit = engine::Physics2D::OverlapPoint(world.XY(), mask);
+    if (!hit) return nullptr;
+    Paintable* found = hit->gameObject().GetComponent<Paintable>();
+    return found && found->Buffer() ? found : nullptr;
 }
 
 void InputController::FindPaintable(engine::Vector2 screen, uint32_t mask) {
-    const engine::Vector3 world = _mainCamera->ScreenToWorldPoint({screen.x, screen.y, 0});
-    engine::Collider2D* hit = engine::Physics2D::OverlapPoint(world.XY(), mask);
-    if (!hit) return;
-    Paintable* found = hit->gameObject().GetComponent<Paintable>();
-    if (!found || !found->Buffer()) return;
+    if (Paintable* found = PaintableAt(screen, mask)) Begin(*found, screen);
+}
+
+void InputController::Follow(engine::Vector2 curr, uint32_t mask) {
+    const engine::Vector2 prev = _prevMousePos.XY();
+    Paintable* over = PaintableAt(curr, mask);
+    if (over && over != _active.get()) {
+        // The entry point: the last point outside `over` and the first inside
+        // close in on its edge (to a fraction of a pixel on any move).
+        engine::Vector2 outside = prev, inside = curr;
+        for (int i = 0; i < 12 && engine::Vector2::Distance(outside, inside) > 0.5f; ++i) {
+            const engine::Vector2 mid = (outside + inside) * 0.5f;
+            (PaintableAt(mid, mask) == over ? inside : outside) = mid;
+        }
+        if (_active) {
+            // The old picture is painted up to the point where the stroke left it.
+            _currMousePos = {inside.x, inside.y, 0};
+            CreateStamps();
+            EndStroke();
+        }
+        Begin(*over, inside);
+    }
+    _currMousePos = {curr.x, curr.y, 0};
+    if (_active) CreateStamps();
+    _prevMousePos = _currMousePos;
+}
+
+void InputController::Begin(Paintable& surface, engine::Vector2 screen) {
+    Paintable* found = &surface;
     // The previous stroke's points are drawn before this stroke's start is
     // announced (and its undo snapshot taken); points that could not be drawn
     // never move to another surface.

@@ -6,6 +6,10 @@
 // onto the render camera's whole view, the picture's centre at (0, 0), z the
 // render camera's orthographic size.
 //
+// A held stroke paints every picture it passes over: one that starts off
+// every picture, or leaves its picture for another, starts again (with its
+// own OnFoundPaintable) where it enters the next picture.
+//
 // Queued points remember the surface they were made on (PointsPaintable), so
 // a press and release within one frame still paints that surface, and a
 // stroke's points never land in the next stroke's picture.
@@ -69,6 +73,10 @@ public:
 
     /// Fired when a press finds a paintable (shared by every InputController).
     static engine::Event<>& OnFoundPaintable();
+    /// Fired when a stroke ends (release, or the stroke going on in another
+    /// picture), once its stamps are in the picture's buffer; the argument
+    /// is the picture (shared by every InputController).
+    static engine::Event<Paintable*>& OnStrokeEnded();
 
     /// Draws the queued points at once (RenderingController installs it); a
     /// new press calls it first so that no point is left for the next stroke.
@@ -87,8 +95,18 @@ private:
     void TouchStep();
     // Starts a stroke on the paintable under the screen point, if any.
     void FindPaintable(engine::Vector2 screen, uint32_t mask);
+    // The paintable under the screen point (null: none, or not set up).
+    Paintable* PaintableAt(engine::Vector2 screen, uint32_t mask) const;
+    // Starts a stroke on the surface at the screen point.
+    void Begin(Paintable& found, engine::Vector2 screen);
+    // A held pointer moved to curr: stamps along the way, and a stroke that
+    // reaches a picture other than its own (or began off every picture)
+    // goes on in the picture it entered, from the point where it entered.
+    void Follow(engine::Vector2 curr, uint32_t mask);
     void CreateStamp(engine::Vector3 screen);
     void CreateStamps();
+    // Draws what the stroke queued and announces its end.
+    void EndStroke();
     bool Ready() const;
 
     engine::Ref<engine::Camera> _mainCamera;

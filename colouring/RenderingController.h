@@ -1,7 +1,9 @@
 // Brush rendering: once the render camera has drawn its frame, the queued
 // stamp points are stamped into the paint buffer of the surface they were
-// made on, through the render camera's view, with the current brush. All
-// painting happens on the graphics device.
+// made on, through the render camera's view (which spans the buffer), with
+// the current brush. Stamps are painted on the CPU (BufferPainter): each is
+// the brush picture's coverage resampled once per stroke for its size and
+// rotation (StampMask), the same pixels its traced mesh would cover.
 //
 // What each brush kind draws at a point P, with S the stamp scale
 // (brushScale x finalAspect x 0.075, brushScale x 0.075, 0.075):
@@ -17,11 +19,15 @@
 //            when multiple colours are on
 //   Eraser   the brush mesh at P, opaque black, blend op 2 (reverse subtract)
 //   Clear    the whole buffer cleared to transparent
-// The brush material's "add" blend is its own blend mode (alpha blending by
-// default), so paint covers what is under it; reverse subtract takes the
-// stamp's alpha away from the buffer.
+//   Bucket   the region under P closed in by the picture's line art (RegionFill)
+// With rainbow paint on, each stamp takes the next hue instead of the brush colour.
+// Paint covers what is under it (straight alpha "over"); the eraser takes
+// the stamp's coverage away from the buffer's alpha.
 #pragma once
 
+#include <array>
+
+#include "colouring/StampMask.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -36,6 +42,7 @@ class Mesh;
 namespace colouring {
 
 class BrushController;
+class BufferPainter;
 class InputController;
 class Paintable;
 
@@ -76,9 +83,27 @@ public:
     std::string TypeName() const override { return "RenderingController"; }
 
 private:
-    void Stamp(const engine::Mesh& mesh, const engine::Material& material, engine::Vector3 at,
-               engine::Vector3 scale);
-    void DrawPoint(engine::Vector3 p);
+    // The linear map of a stamp of the scale from sprite units to buffer pixels.
+    StampMask::Map MapFor(engine::Vector2 scale) const;
+    // Masks of one brush picture and size, one per quarter-pixel placement.
+    using MaskSet = std::array<StampMask, 16>;
+    // The cached mask for a stamp centred at the buffer pixel `at`
+    // (fractional), rebuilt when the sprite or the map changed; cx, cy
+    // become its centre pixel.
+    const StampMask& MaskFor(MaskSet& cache, const engine::Sprite& sprite, engine::Vector2 scale,
+                             engine::Vector2 at, int& cx, int& cy);
+    // The buffer pixel (fractional) of a render-view point.
+    engine::Vector2 PixelOf(engine::Vector2 at) const;
+    void Stamp(BufferPainter& painter, MaskSet& masks, const engine::Sprite& sprite,
+               engine::Vector3 at, engine::Vector3 scale, engine::Color colour, bool erase);
+    void DrawPoint(BufferPainter& painter, engine::Vector3 p);
+    // The colour of the next stamp: the brush's, or the next of the rainbow.
+    engine::Color StampColour(engine::Color colour);
+    static constexpr float RainbowStamps = 120;
+    float _rainbowHue = 0;
+    MaskSet _brushMask, _dotMask, _patternMask;
+    engine::Vector2 _toPixels{1, 1};  // buffer pixels per world unit of the render view
+    engine::Vector2 _viewSize{1, 1};  // the render view, world units
     engine::Affine2D _trs;
     float _screenAspect = 1, _bufferAspect = 1, _finalAspect = 1;
     engine::Vector3 _stampScale{};

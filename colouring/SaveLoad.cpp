@@ -11,8 +11,6 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Application.h"
-#include "engine/render/Graphics.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 
@@ -40,15 +38,9 @@ void SaveLoad::SavePNG(const std::string& folderName) {
     if (!p) return;
     fs::create_directories(engine::Application::persistentDataPath() + "/" + folderName);
     const std::string file = FilePath(folderName);
-    const std::shared_ptr<engine::RenderTexture> previous = engine::Graphics::activeRenderTarget();
-    engine::Graphics::SetRenderTarget(p->Buffer());
-    auto pixels = engine::Texture2D::Create(1, 1);
-    const bool read = pixels->ReadPixels(*p->Buffer());
-    engine::Graphics::SetRenderTarget(previous);
-    if (!read)
-        throw std::runtime_error("cannot read the paint buffer of '" + gameObject().name() + "'");
+    // The buffer's pixels are in memory, in straight alpha as PNG keeps them.
     std::string why;
-    if (!pixels->SavePNG(file, &why))
+    if (!p->Buffer()->SavePNG(file, &why))
         throw std::runtime_error("cannot save the picture '" + file + "': " + why);
 }
 
@@ -66,13 +58,32 @@ bool SaveLoad::LoadPNG(const std::string& folderName) {
     // damaged or foreign file) is refused from its header, never decoded.
     const engine::ImageBound bound{std::max(MinPictureBound, 2 * p->Buffer()->width()),
                                    std::max(MinPictureBound, 2 * p->Buffer()->height())};
-    auto image = engine::Texture2D::Create(p->Buffer()->width(), p->Buffer()->height());
+    auto image = engine::Texture2D::Create(1, 1);
     if (!image->LoadImage(bytes, bound)) {
         engine::Debug::LogError("Picture file '" + file +
                                 "' could not be read; the picture is kept");
         return false;
     }
-    engine::Graphics::Blit(*image, *p->Buffer());
+    engine::Texture2D& buffer = *p->Buffer();
+    const int w = buffer.width(), h = buffer.height(), iw = image->width(), ih = image->height();
+    const std::vector<engine::Color32>& from = image->GetPixels32();
+    std::vector<engine::Color32>& px = buffer.ChangingArea(0, 0, w, h);
+    if (iw == w && ih == h) {
+        px = from;
+    } else {
+        for (int y = 0; y < h; ++y) {
+            const int sy = std::min(ih - 1, (2 * y + 1) * ih / (2 * h));
+            for (int x = 0; x < w; ++x) {
+                const int sx = std::min(iw - 1, (2 * x + 1) * iw / (2 * w));
+                px[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
+                    from[static_cast<size_t>(sy) * static_cast<size_t>(iw) +
+                         static_cast<size_t>(sx)];
+            }
+        }
+    }
+    p->MarkChanged({0, 0, w, h});
+    p->MaskToPicture();
+    p->Compose();
     return true;
 }
 

@@ -15,6 +15,8 @@
 #include "flow/FlowStartOptions.h"
 #include "flow/SelectionScreenHandler.h"
 #include "services/AdvertisingHandler.h"
+#include "services/BreakScreenHandler.h"
+#include "services/Calendar.h"
 #include "services/CommonSound.h"
 #include "services/GameScene.h"
 #include "services/PluginManager.h"
@@ -58,6 +60,17 @@ std::string GameScreenHandler::KnownGameNamesText() {
     std::string text;
     for (const std::string& n : names) text += (text.empty() ? "" : ", ") + n;
     return text;
+}
+
+std::optional<GameKind> GameScreenHandler::GameKindOf(std::string_view templateName) {
+    if (templateName == SmallTracing) return GameKind::Tracing;
+    if (templateName.starts_with(UpperTappingGame) || templateName.starts_with(LowerTappingGame))
+        return GameKind::Tapping;
+    if (templateName.starts_with(TracingGame)) return GameKind::Tracing;
+    if (templateName.starts_with(UpperObjectGame) || templateName.starts_with(LowerObjectGame))
+        return GameKind::Object;
+    if (templateName.starts_with(SortingGame)) return GameKind::Sorting;
+    return std::nullopt;
 }
 
 GameScreenHandler* GameScreenHandler::Instance() {
@@ -106,16 +119,53 @@ void GameScreenHandler::DestroyCurrentGamePrefab() {
 }
 
 engine::Routine GameScreenHandler::OnGameComplete() {
+    if (GameScreenHandler* handler = Instance()) handler->RecordGameWon();
     co_await engine::WaitForSeconds(CompletionDelay);
     if (GameScreenHandler* handler = Instance()) handler->LoadNext();
 }
 
+void GameScreenHandler::CountWrongMove() {
+    if (_currentGamePrefab && _currentGamePrefab.get() != _recordedGame.get()) ++_wrongMoves;
+}
+
+void GameScreenHandler::RecordGameWon() {
+    engine::GameObject* game = _currentGamePrefab.get();
+    if (!game || game == _recordedGame.get() || CurrentLetter.empty()) return;
+    std::optional<GameKind> kind = GameKindOf(_gameType);
+    if (!kind) return;
+    _recordedGame = game;
+    ++_gamesWon;
+    const char letter =
+        static_cast<char>(std::toupper(static_cast<unsigned char>(CurrentLetter[0])));
+    const Calendar::Day today = Calendar::Today();
+    ProgressStore& store = ProgressStore::Shared();
+    store.RecordGame(letter, *kind, _wrongMoves, today);
+    if (_currentGame == SlotCount && _gamesWon >= SlotCount) store.RecordFinish(letter, today);
+    store.Save();
+}
+
 void GameScreenHandler::LoadNext() {
     if (_leaving) return;
+    // The game in progress is over: a break that is due comes before the next one.
+    if (BreakScreenHandler* breaks = BreakScreenHandler::Instance();
+        breaks && breaks->ShowIfDue()) {
+        StopRoutine(_loadRoutine);
+        if (!_breakRoutine) _breakRoutine = StartRoutine(LoadNextAfterBreak());
+        return;
+    }
     if (std::optional<std::string> gameType = AdvanceSlot())
         StartLoad(std::move(*gameType));
     else
         FinishLetter();
+}
+
+engine::Routine GameScreenHandler::LoadNextAfterBreak() {
+    co_await engine::WaitWhile([] {
+        BreakScreenHandler* breaks = BreakScreenHandler::Instance();
+        return breaks && breaks->isShown();
+    });
+    _breakRoutine = {};
+    LoadNext();
 }
 
 std::optional<std::string> GameScreenHandler::AdvanceSlot() {
@@ -193,6 +243,8 @@ engine::Routine GameScreenHandler::LoadGame(std::string gameType) {
         gameType = std::move(*next);
     }
     _currentGamePrefab = &engine::Instantiate(*gameTemplate);
+    _gameType = gameType;
+    _wrongMoves = 0;
     if (std::isfinite(engine::Assets::BuildBudget())) {
         // A slot that picks its game builds it from its first frame on, over
         // several frames when the build budget is limited: the panel (or the
@@ -231,6 +283,7 @@ void GameScreenHandler::OnBackButtonClicked() {
 void GameScreenHandler::Leave() {
     _leaving = true;
     StopRoutine(_loadRoutine);
+    StopRoutine(_breakRoutine);
     HoldReveal(false);
 }
 

@@ -25,6 +25,13 @@
 // loaded is logged and its slot skipped behind the same cover; when no slot
 // is left the letter ends as usual.
 //
+// Every game won is recorded in the progress store (its letter, its kind,
+// the wrong moves counted while it was played) and saved at once, so a
+// process ended mid-game loses that game only; winning the seventh game of
+// a letter whose seven games were all won here counts a full finish.
+// Before the next game loads, a daily play-time break that has fallen due
+// shows, and the next game waits until it is over.
+//
 // Once the screen has started to leave (its back button, or the switch at
 // the end of the letter) no further slot is loaded, so a completion that
 // falls due while the transition closes cannot start a new mini-game.
@@ -42,6 +49,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
+#include "services/ProgressStore.h"
 
 /// The game screen's sequencer (one per load of the game screen).
 class GameScreenHandler final : public engine::ComponentOf<GameScreenHandler> {
@@ -101,6 +109,10 @@ public:
     /// The names IsKnownGameName takes, comma-separated (for messages).
     static std::string KnownGameNamesText();
 
+    /// The kind of a template name (by its slot prefix; "SmallTracing" is
+    /// tracing); nothing for other names.
+    static std::optional<GameKind> GameKindOf(std::string_view templateName);
+
     /// The handler of the current game screen (null when none lives).
     static GameScreenHandler* Instance();
     /// The letter of the current slot, one character: capital in slots 1-3,
@@ -123,6 +135,11 @@ public:
     /// Moves to the next slot, or to the next letter after the seventh.
     /// Does nothing once the screen has started to leave.
     void LoadNext();
+
+    /// Counts a wrong move of the game in play (the games' wrong-move signal).
+    void CountWrongMove();
+    /// Wrong moves counted in the game in play.
+    int wrongMovesInGame() const { return _wrongMoves; }
 
     /// Slot counter: 0 before the first slot, 1-7 while playing, 8 when done.
     int currentGame() const { return _currentGame; }
@@ -149,6 +166,10 @@ private:
     void StartLoad(std::string gameType);
     void DestroyCurrentGamePrefab();
     void Leave();
+    // Records the game in play as won (once per game) and saves the progress.
+    void RecordGameWon();
+    // Waits for the break screen to close, then loads the next slot.
+    engine::Routine LoadNextAfterBreak();
     // Holds or releases the scene's reveal (once each way).
     void HoldReveal(bool value);
     static constexpr std::string_view RevealHolder = "GameScreen";
@@ -157,9 +178,14 @@ private:
     engine::Ref<engine::GameObject> _currentGamePrefab;
     engine::AssetHandle<engine::GameObject> _operationHandle;
     engine::RoutineHandle _loadRoutine;
+    engine::RoutineHandle _breakRoutine;  // waits for the break screen to close
     engine::SubscriptionId _sceneChangeSubscription = 0;
     bool _leaving = false;
     bool _hasLoaded = false;  // a template load has started on this screen
     bool _holdsReveal = false;
+    std::string _gameType;  // template name of the game in play
+    int _wrongMoves = 0;    // wrong moves in the game in play
+    int _gamesWon = 0;      // games won on this screen
+    engine::Ref<engine::GameObject> _recordedGame;
     static inline engine::Ref<GameScreenHandler> _instance;
 };

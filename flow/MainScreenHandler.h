@@ -1,7 +1,7 @@
-// The main screen: a play button that leads to the letter selection (on its
-// first page) and a settings button that opens the settings panel. The back
-// key (Escape) asks before leaving the game: a parent leaving must be easy,
-// a child's stray key press must not quit.
+// The main screen: a play button that leads to the letter selection (on the
+// page of the letter to play next) and a settings button that opens the
+// settings panel. The back key (Escape) asks before leaving the game: a
+// parent leaving must be easy, a child's stray key press must not quit.
 #pragma once
 
 #include <memory>
@@ -20,7 +20,7 @@ public:
     /// The clip the play button plays (set up by the scene).
     std::shared_ptr<engine::AudioClip> playButtonClip;
 
-    /// Play button: selection screen from its first page; it reveals itself
+    /// Play button: selection screen on the page of the letter to play next; it reveals itself
     /// once its buttons are wired.
     void OnPlayButtonClicked();
     /// Settings button: click sound and the settings panel, on this screen.

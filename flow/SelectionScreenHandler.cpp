@@ -1,5 +1,6 @@
 #include "flow/SelectionScreenHandler.h"
 
+#include <algorithm>
 #include <map>
 
 #include "engine/animation/Tween.h"
@@ -10,11 +11,13 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "flow/CategoryManager.h"
+#include "flow/LetterProgressMark.h"
 #include "flow/SoundLoader.h"
 #include "services/AdvertisingHandler.h"
 #include "services/CommonSound.h"
 #include "services/GameScene.h"
 #include "services/PluginManager.h"
+#include "services/ProgressStore.h"
 
 namespace {
 
@@ -37,6 +40,7 @@ void ReportCatalogueReplaced(const std::string& cause) {
 void SelectionScreenHandler::ResetRunState() {
     _counter = 0;
     ScrollSnapPanelNumber = 0;
+    OpenOnLetter.clear();
     ShowAds = false;
 }
 
@@ -129,6 +133,15 @@ engine::Routine SelectionScreenHandler::Load() {
                                 std::string(CategoryJsonFile) + "\" lists \"" + letter + "\" " +
                                 std::to_string(listed[letter]) +
                                 " times; its button is wired once");
+    ShowProgress(*catalogue, *buttons);
+    if (!OpenOnLetter.empty()) {
+        for (size_t i = 0; i < buttons->size(); ++i)
+            if (catalogue->categoryButtons[i].categoryName == OpenOnLetter) {
+                _openOnButton = (*buttons)[i];
+                break;
+            }
+        OpenOnLetter.clear();
+    }
     if (engine::ui::ScrollSnap* snap = scrollSnap.get()) snap->SetEnabled(true);
     _wired = true;
 
@@ -136,6 +149,9 @@ engine::Routine SelectionScreenHandler::Load() {
     engine::Ref<SelectionScreenHandler> self(this);
     reveal->OnStart = [self] {
         if (!self) return;
+        // The pages are laid out for the screen by now.
+        if (const engine::ui::Button* open = self->_openOnButton.get())
+            if (const int page = self->PageOf(*open); page >= 0) ScrollSnapPanelNumber = page;
         if (engine::ui::ScrollSnap* snap = self->scrollSnap.get())
             snap->GoToPanel(ScrollSnapPanelNumber);
     };
@@ -167,6 +183,35 @@ std::optional<std::vector<engine::ui::Button*>> SelectionScreenHandler::FindButt
         out.push_back(button);
     }
     return out;
+}
+
+void SelectionScreenHandler::ShowProgress(const CategoryButtons& catalogue,
+                                          const std::vector<engine::ui::Button*>& buttons) const {
+    const ProgressStore& store = ProgressStore::Shared();
+    const char next = store.NextLetter();
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        auto* mark = buttons[i]->gameObject().GetComponent<LetterProgressMark>();
+        const std::string& letter = catalogue.categoryButtons[i].categoryName;
+        if (!mark || letter.size() != 1) continue;
+        mark->Show(store.letter(letter[0]).finishes, letter[0] == next);
+    }
+}
+
+int SelectionScreenHandler::PageOf(const engine::ui::Button& button) const {
+    const engine::ui::ScrollSnap* snap = scrollSnap.get();
+    const engine::ui::RectTransform* content = snap ? snap->content() : nullptr;
+    if (!content) return -1;
+    // The panel is the content's child that holds the button (or is it); a
+    // page holds slotsPerPage panel slots, the leading ones empty.
+    const engine::Transform* t = &button.transform();
+    while (t && t->parent() != &content->transform()) t = t->parent();
+    if (!t) return -1;
+    int slot = snap->leadingSlots();
+    for (const engine::Transform* child : content->transform().children()) {
+        if (child == t) return slot / std::max(1, snap->slotsPerPage());
+        if (child->gameObject().activeSelf()) ++slot;
+    }
+    return -1;
 }
 
 void SelectionScreenHandler::OnLetterPressed(const std::string& letter) {

@@ -6,6 +6,10 @@
 // The page shown is remembered across visits, and every fifth visit of a
 // run asks for a store rating instead of an advert.
 //
+// Each letter button shows the child's progress (LetterProgressMark: its
+// stars and the mark of the letter to play next). The main screen's play
+// button asks for the page of the letter to play next (OpenOnLetter).
+//
 // A catalogue that cannot be loaded or read, or that names a button the
 // scene does not have, wires nothing: the screen stays covered and one
 // error line names the cause.
@@ -56,6 +60,9 @@ public:
     /// The page to show on the next visit (0 at launch; the main screen's
     /// play button resets it, a letter button stores its page).
     static inline int ScrollSnapPanelNumber = 0;
+    /// A letter whose page the next visit opens on instead (the main screen's
+    /// play button sets it; "" : ScrollSnapPanelNumber). Taken by the visit.
+    static inline std::string OpenOnLetter;
     /// Set by the game screen; cleared when this screen asks for an advert.
     static inline bool ShowAds = false;
     /// Visits of this screen in the run.
@@ -82,9 +89,15 @@ private:
     std::optional<std::vector<engine::ui::Button*>> FindButtons(const CategoryButtons& catalogue,
                                                                 std::string& error) const;
     void OnLetterPressed(const std::string& letter);
+    // Stars and the next-letter mark on the buttons, from the progress store.
+    void ShowProgress(const CategoryButtons& catalogue,
+                      const std::vector<engine::ui::Button*>& buttons) const;
+    // The scroll view's page that shows the button (-1 when it holds none).
+    int PageOf(const engine::ui::Button& button) const;
     void SlideIn();
 
     engine::AssetHandle<engine::TextAsset> _operationHandle;
     bool _wired = false;
+    engine::Ref<engine::ui::Button> _openOnButton;  // the page of this one opens
     static inline int _counter = 0;
 };

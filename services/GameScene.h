@@ -4,7 +4,8 @@
 
 /// The screens a scene switch can go to, by scene number.
 enum class GameScene {
-    MainScreen = 1,       ///< the main screen with the play button
-    SelectionScreen = 2,  ///< the scrolling letter selection
-    GameScreen = 3,       ///< the seven mini-games of a letter
+    MainScreen = 1,        ///< the main screen with the play button
+    SelectionScreen = 2,   ///< the scrolling letter selection
+    GameScreen = 3,        ///< the seven mini-games of a letter
+    ColouringScreen = 91,  ///< the colouring pages, opened from the main screen
 };

@@ -1,20 +1,25 @@
 // Benchmarks of painting, headless at 1280 x 720 on the real renderer:
 // a frame that stamps 1,000 stroke stamps into a 1024 x 1024 paint buffer,
-// one undo snapshot of that buffer, and an idle frame for comparison. Each
+// one undo step of such a stroke, and an idle frame for comparison. Each
 // frame is a whole engine tick, including the wait for the device to finish
 // (the headless renderer reads one pixel back), so the figures are what a
 // frame costs on this machine's renderer, GPU work included.
 // Run: SDL_VIDEODRIVER=offscreen build/colouring_bench
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "colouring/BrushController.h"
-#include "colouring/HistoryData.h"
+#include "colouring/HistoryController.h"
 #include "colouring/InputController.h"
 #include "colouring/Paintable.h"
+#include "colouring/PictureKeeper.h"
+#include "colouring/RegionFill.h"
 #include "colouring/RenderingController.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -22,12 +27,12 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputModule.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -155,7 +160,7 @@ BENCHMARK(BM_FrameStamping1000Stamps)
     ->Args({static_cast<int>(colouring::BrushType::Stroke), 5, 1000, 0, 0})   // a fine brush
     ->Args({static_cast<int>(colouring::BrushType::Stroke), 15, 1, 0, 0})     // one stamp
     ->Args({static_cast<int>(colouring::BrushType::Stroke), 15, 1000, 1, 0})  // square outline
-    // SDL's own software renderer (no composed blends: the cut to the picture is skipped)
+    // SDL's own software renderer
     ->Args({static_cast<int>(colouring::BrushType::Stroke), 15, 1000, 0, 1})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(3)
@@ -180,39 +185,63 @@ BENCHMARK(BM_DrawQueued1000Stamps)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
-// One undo snapshot of the 1024 x 1024 buffer, then the frame that finishes it.
-void BM_FrameWithUndoSnapshot(benchmark::State& state) {
-    PaintScope scope;
-    if (!Renderer::instance()->ok()) return state.SkipWithError("no headless graphics device");
+// A region fill of the whole 1024 x 1024 page (no line art: the region is
+// every pixel of the picture), alternating two colours so each one fills.
+void BM_RegionFill1024(benchmark::State& state) {
+    const int n = 1024;
+    std::vector<Color32> pixels(static_cast<size_t>(n * n));
+    const std::vector<uint8_t> shape(pixels.size(), 255), lines;
+    const Color32 colours[2] = {{255, 0, 0, 255}, {0, 0, 255, 255}};
+    int i = 0;
     for (auto _ : state) {
-        colouring::HistoryData snapshot(scope.picture, *scope.picture->Buffer());
-        Engine::Tick(Frame);
-        state.PauseTiming();
-        snapshot.Release();
-        Engine::Tick(Frame);
-        state.ResumeTiming();
+        const colouring::PixelArea area =
+            colouring::RegionFill::Fill(pixels, n, n, shape, lines, n / 2, n / 2, colours[i++ % 2]);
+        benchmark::DoNotOptimize(area);
     }
 }
-BENCHMARK(BM_FrameWithUndoSnapshot)
+BENCHMARK(BM_RegionFill1024)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
-// The snapshot call alone (target creation and the queued copy).
-void BM_UndoSnapshotCall(benchmark::State& state) {
+// Keeping a painted 1024 x 1024 page at a stroke's end: its PNG file written.
+void BM_KeepPage(benchmark::State& state) {
     PaintScope scope;
     if (!Renderer::instance()->ok()) return state.SkipWithError("no headless graphics device");
+    scope.QueueStroke();
+    scope.rendering->DrawQueued();
+    // Into a folder of its own, removed afterwards.
+    const std::string before = Application::persistentDataPath();
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("colouring-bench-" + std::to_string(getpid()));
+    Application::SetPersistentDataPath(folder.string());
+    auto& keeper = GameObject::Create("Keeper").AddComponent<colouring::PictureKeeper>();
+    for (auto _ : state) keeper.Keep(*scope.picture);
+    Application::SetPersistentDataPath(before);
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+BENCHMARK(BM_KeepPage)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// One undo step of a stroke of 1,000 stamps over a 1024 x 1024 picture,
+// and the redo that brings it back (each restores the stroke's rectangle
+// and keeps the pixels it replaces, compressed).
+void BM_UndoStep(benchmark::State& state) {
+    PaintScope scope;
+    if (!Renderer::instance()->ok()) return state.SkipWithError("no headless graphics device");
+    auto& history = GameObject::Create("History").AddComponent<colouring::HistoryController>();
+    history.BeginChange(*scope.picture);
+    scope.QueueStroke();
+    scope.rendering->DrawQueued();
+    history.EndChange(*scope.picture);
     for (auto _ : state) {
-        colouring::HistoryData snapshot(scope.picture, *scope.picture->Buffer());
+        history.Undo();
         state.PauseTiming();
-        Engine::Tick(Frame);
-        snapshot.Release();
+        history.Redo();
         state.ResumeTiming();
     }
+    state.counters["entryBytes"] = static_cast<double>(history.memoryUsed());
 }
-BENCHMARK(BM_UndoSnapshotCall)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_UndoStep)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace

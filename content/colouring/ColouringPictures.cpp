@@ -4,9 +4,13 @@
 #include <cmath>
 #include <functional>
 
+#include "content/colouring/ObjectArt.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Math.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "minigames/shared/DataTable.h"
+#include "minigames/tracing/TracingStrokeTable.h"
 
 namespace content::colouring {
 
@@ -18,6 +22,10 @@ using engine::Vector2;
 using Shape = std::function<float(Vector2)>;
 
 constexpr float LineHalfWidth = 3.5f;
+// The object of a letter page: its side and its bottom edge, in the
+// page's 512 pixels.
+constexpr int ObjectSide = 230;
+constexpr int ObjectBottom = 22;
 
 Shape Circle(Vector2 c, float r) {
     return [=](Vector2 p) { return Vector2::Distance(p, c) - r; };
@@ -56,19 +64,24 @@ Shape Box(float x0, float y0, float x1, float y1) {
 }
 
 // Shapes later in the list cover the earlier ones (their inner lines vanish
-// under them); every shape is white inside with a black outline.
-LineArt Render(const std::string& name, const std::vector<Shape>& shapes) {
-    const int n = PictureSize;
+// under them); every shape is white inside with a black outline. The
+// shapes are laid out on a PictureSize square; size is the picture's side
+// in pixels (smaller for thumbnails).
+LineArt Render(const std::string& name, const std::vector<Shape>& shapes, int size = PictureSize) {
+    const int n = size;
+    const float k = static_cast<float>(PictureSize) / static_cast<float>(n);
     std::vector<engine::Color32> fill(static_cast<size_t>(n * n)), lines(fill.size());
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
-            const Vector2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+            const Vector2 p{(static_cast<float>(x) + 0.5f) * k, (static_cast<float>(y) + 0.5f) * k};
             float fillA = 0, lineA = 0;
             for (const Shape& s : shapes) {
-                const float d = s(p);
-                if (d > LineHalfWidth + 1) continue;
-                const float cover = std::clamp(0.5f - (d - LineHalfWidth), 0.0f, 1.0f);
-                const float line = std::clamp(LineHalfWidth + 0.5f - std::fabs(d), 0.0f, 1.0f);
+                // Distances in this picture's own pixels.
+                const float d = s(p) / k;
+                if (d > LineHalfWidth / k + 1) continue;
+                const float half = std::max(1.0f, LineHalfWidth / k);
+                const float cover = std::clamp(0.5f - (d - half), 0.0f, 1.0f);
+                const float line = std::clamp(half + 0.5f - std::fabs(d), 0.0f, 1.0f);
                 fillA = std::max(fillA, cover);
                 // Inside this shape, earlier outlines are covered.
                 lineA = line + lineA * (1 - std::clamp(0.5f - d, 0.0f, 1.0f)) * (1 - line);
@@ -102,7 +115,136 @@ std::vector<Vector2> StarPoints(Vector2 c, float outer, float inner, int points)
     return pts;
 }
 
+// A fat stroke along polylines: the letter as a bubble outline.
+Shape Strokes(std::vector<std::vector<Vector2>> lines, float radius) {
+    return [lines = std::move(lines), radius](Vector2 p) {
+        float d = 1e9f;
+        for (const auto& line : lines) {
+            if (line.size() == 1) d = std::min(d, Vector2::Distance(p, line[0]));
+            for (size_t i = 1; i < line.size(); ++i)
+                d = std::min(d, SegmentDistance(p, line[i - 1], line[i]));
+        }
+        return d - radius;
+    };
+}
+
+// The capital and the small letter side by side, from the tracing table's
+// strokes, on the 512-pixel square.
+std::vector<Shape> LetterShapes(char capital, float unit, float centreY) {
+    const content::TracingStrokeTable* table = content::SharedTracingStrokes();
+    if (!table) return {};
+    const content::TracingLetter* big = table->Find(capital);
+    const content::TracingLetter* small = table->Find(static_cast<char>(capital - 'A' + 'a'));
+    if (!big || !small) return {};
+    // Letter space: y from the descender (-3.5) to the top line (10); 26
+    // pixels a unit leaves a margin round both letters.
+    const float Unit = unit, Radius = 0.9f * Unit;
+    auto widthOf = [](const content::TracingLetter& l) {
+        float x1 = 0;
+        for (const auto& s : l.strokes)
+            for (const Vector2 q : s.points) x1 = std::max(x1, q.x);
+        return x1;
+    };
+    const float gap = 2.5f;
+    const float total = widthOf(*big) + gap + widthOf(*small);
+    const float left = (static_cast<float>(PictureSize) - total * Unit) / 2;
+    // Letter space runs from the descender (-3.5) to the top line (10).
+    const float base = centreY - 6.75f * Unit + 3.5f * Unit;
+    auto place = [&](const content::TracingLetter& l, float x0) {
+        std::vector<std::vector<Vector2>> lines;
+        for (const auto& s : l.strokes) {
+            std::vector<Vector2> pts;
+            for (const Vector2 q : s.points) pts.push_back({x0 + q.x * Unit, base + q.y * Unit});
+            lines.push_back(std::move(pts));
+        }
+        return Strokes(std::move(lines), Radius);
+    };
+    return {place(*big, left), place(*small, left + (widthOf(*big) + gap) * Unit)};
+}
+
+// The object of a letter's page (its first word's picture), or "" where a
+// line drawing of it would not read for a child (the x-ray, the yo-yo).
+std::string ObjectOf(char letter) {
+    if (letter == 'X' || letter == 'Y') return {};
+    try {
+        static const DataTable words = DataTable::Load("letters.json").Section("letters");
+        const nlohmann::json& list = words.FieldJson(letter, "words");
+        if (list.is_array() && !list.empty() && list[0].contains("emoji") &&
+            list[0]["emoji"].is_string())
+            return list[0]["emoji"].get<std::string>();
+    } catch (const DataTableError& e) {
+        engine::Debug::LogError(std::string("Colouring page of ") + letter +
+                                " without its picture: " + e.what());
+    }
+    return {};
+}
+
+// Lays the pixels of from over into at (x, y), keeping the larger alpha.
+void Stamp(const engine::Texture& into, const engine::Texture& from, int x, int y) {
+    auto* to = const_cast<engine::Texture2D*>(into.asTexture2D());
+    const engine::Texture2D* src = from.asTexture2D();
+    if (!to || !src) return;
+    std::vector<engine::Color32>& px = to->mutablePixels();
+    for (int j = 0; j < src->height(); ++j)
+        for (int i = 0; i < src->width(); ++i) {
+            const int tx = x + i, ty = y + j;
+            if (tx < 0 || ty < 0 || tx >= to->width() || ty >= to->height()) continue;
+            const engine::Color32 c = src->GetPixel32(i, j);
+            engine::Color32& d = px[static_cast<size_t>(ty * to->width() + tx)];
+            if (c.a > d.a) d = c;
+        }
+}
+
 }  // namespace
+
+std::vector<std::string> PageNames() {
+    std::vector<std::string> names = PictureNames();
+    for (char c = 'A'; c <= 'Z'; ++c) names.push_back(std::string("Letter") + c);
+    return names;
+}
+
+LineArt DrawPage(const std::string& name, int size) {
+    if (name.size() == 7 && name.rfind("Letter", 0) == 0 && name[6] >= 'A' && name[6] <= 'Z') {
+        const char letter = name[6];
+        const std::string emoji = ObjectOf(letter);
+        if (emoji.empty()) return Render(name, LetterShapes(letter, 26, 256), size);
+        // The letters above, the object below them.
+        LineArt page = Render(name, LetterShapes(letter, 17, 376), size);
+        const int side = size * ObjectSide / PictureSize;
+        const LineArt object = ObjectArt(name, emoji, side);
+        if (object.fill)
+            for (auto [to, from] : {std::pair{page.fill, object.fill}, {page.lines, object.lines}})
+                Stamp(*to->texture(), *from->texture(), (size - side) / 2,
+                      size * ObjectBottom / PictureSize);
+        return page;
+    }
+    if (size == PictureSize) return DrawPicture(name);
+    // The four pictures, made at full size and averaged down.
+    const LineArt full = DrawPicture(name);
+    if (!full.fill) return full;
+    auto shrink = [size](const engine::Sprite& sprite) {
+        const auto* t = sprite.texture()->asTexture2D();
+        std::vector<engine::Color32> out(static_cast<size_t>(size * size));
+        const int k = PictureSize / size;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                int r = 0, g = 0, b = 0, a = 0;
+                for (int j = 0; j < k; ++j)
+                    for (int i = 0; i < k; ++i) {
+                        const engine::Color32 c = t->GetPixel32(x * k + i, y * k + j);
+                        r += c.r * c.a, g += c.g * c.a, b += c.b * c.a, a += c.a;
+                    }
+                const int n = k * k;
+                out[static_cast<size_t>(y * size + x)] =
+                    a ? engine::Color32{static_cast<uint8_t>(r / a), static_cast<uint8_t>(g / a),
+                                        static_cast<uint8_t>(b / a), static_cast<uint8_t>(a / n)}
+                      : engine::Color32{};
+            }
+        return engine::Sprite::Create(engine::Texture2D::FromPixels(size, size, out));
+    };
+    LineArt small{name, shrink(*full.fill), shrink(*full.lines)};
+    return small;
+}
 
 std::vector<std::string> PictureNames() {
     return {"House", "Fish", "Flower", "Star"};

@@ -26,6 +26,14 @@ struct LineArt {
 
 /// The names of the pictures, in the scene's order.
 std::vector<std::string> PictureNames();
+/// Every colouring page in order: the four pictures, then "LetterA" to
+/// "LetterZ" (the capital and small letter as bubble outlines drawn along
+/// the tracing table's strokes).
+std::vector<std::string> PageNames();
+/// Draws a page (names from PageNames) size pixels square (PictureSize for
+/// the page itself, less for its thumbnail); an unknown name gives empty
+/// sprites.
+LineArt DrawPage(const std::string& name, int size = PictureSize);
 /// Draws the named picture (names from PictureNames; an unknown name gives empty sprites).
 LineArt DrawPicture(const std::string& name);
 

@@ -1,5 +1,6 @@
 #include "content/colouring/ColouringScene.h"
 
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,18 +12,29 @@
 #include "colouring/InputController.h"
 #include "colouring/Paintable.h"
 #include "colouring/PaintableScreenshot.h"
+#include "colouring/PictureKeeper.h"
 #include "colouring/RenderingController.h"
+#include "content/colouring/ColouringPanel.h"
 #include "content/colouring/ColouringPictures.h"
+#include "content/colouring/PageBook.h"
 #include "content/scenes/SceneKit.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "services/CommonSound.h"
+#include "services/GameScene.h"
+#include "services/PluginManager.h"
 
 namespace content {
 
@@ -31,12 +43,6 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 namespace col = ::colouring;
-
-// Where the pictures sit: a 2 x 2 grid centred on x = -2, the point the
-// square screenshot looks at.
-constexpr float PictureScale = 1.25f;
-const engine::Vector3 PicturePlaces[] = {
-    {-5.4f, 3.5f, 0}, {1.4f, 3.5f, 0}, {-5.4f, -3.5f, 0}, {1.4f, -3.5f, 0}};
 
 void BuildBrush() {
     GameObject& go = GameObject::Create("Brush");
@@ -70,116 +76,24 @@ void BuildRenderCamera() {
     go.AddComponent<col::RenderingController>();
 }
 
-void BuildPictures() {
-    const int layer = col::ColouringResources::ColorObjectLayer();
-    const std::vector<std::string> names = colouring::PictureNames();
-    for (size_t i = 0; i < names.size() && i < std::size(PicturePlaces); ++i) {
-        const colouring::LineArt art = colouring::DrawPicture(names[i]);
-        GameObject& go = GameObject::Create(names[i]);
-        go.SetActive(false);
-        go.SetLayer(layer);
-        go.transform().SetPosition(PicturePlaces[i]);
-        go.transform().SetLocalScale({PictureScale, PictureScale, 1});
-        go.AddComponent<engine::SpriteRenderer>(art.fill);
-        auto& paintable = go.AddComponent<col::Paintable>();
-        paintable.texScale = 2;
-        // The outlines stay on top of the paint.
-        GameObject& lines = GameObject::Create(names[i] + "Lines", &go.transform());
-        lines.SetLayer(layer);
-        lines.AddComponent<engine::SpriteRenderer>(art.lines).SetSortingOrder(1);
-        go.SetActive(true);
-    }
-}
-
-void BuildPanel(engine::Camera& camera) {
-    engine::ui::Canvas& canvas = kit::CreateCanvas("Canvas", camera, 10);
-    GameObject& panel =
-        kit::CreateRect(canvas.transform(), "DemoPanel", {1, 0.5f}, {-180, 0}, {340, 700})
-            .gameObject();
-    auto& demo = panel.AddComponent<col::DemoUI>();
-    engine::Ref<col::DemoUI> ui(demo);
-    engine::Ref<col::BrushController> brush(GameObject::FindObjectOfType<col::BrushController>());
-    engine::Ref<col::HistoryController> history(
-        GameObject::FindObjectOfType<col::HistoryController>());
-
-    struct Entry {
-        const char* name;
-        std::function<void()> action;
-    };
-    const std::vector<Entry> entries = {
-        {"Stroke",
-         [ui] {
-             if (ui) ui->Stroke();
-         }},
-        {"Marker",
-         [ui] {
-             if (ui) ui->Marker();
-         }},
-        {"Spray",
-         [ui] {
-             if (ui) ui->Spray();
-         }},
-        {"Pattern",
-         [ui] {
-             if (ui) ui->Pattern();
-         }},
-        {"Fill",
-         [ui] {
-             if (ui) ui->Fill();
-         }},
-        {"Mirror",
-         [ui] {
-             if (ui) ui->Mirror();
-         }},
-        {"Eraser",
-         [ui] {
-             if (ui) ui->Eraser();
-         }},
-        {"Clear",
-         [brush] {
-             if (brush) brush->SetBrushType(col::BrushType::Clear);
-         }},
-        {"Colour",
-         [ui] {
-             if (ui) ui->Color();
-         }},
-        {"Size +",
-         [brush] {
-             if (brush) brush->SetBrushScale(brush->BrushScale() * 1.4f);
-         }},
-        {"Size -",
-         [brush] {
-             if (brush) brush->SetBrushScale(brush->BrushScale() / 1.4f);
-         }},
-        {"Undo",
-         [history] {
-             if (history) history->Undo();
-         }},
-        {"Redo",
-         [history] {
-             if (history) history->Redo();
-         }},
-        {"Save",
-         [ui] {
-             if (ui) ui->Save();
-         }},
-        {"Photo",
-         [] {
-             col::PaintableScreenshot::Save(col::DemoUI::SaveFolder, "Colouring", Color::white());
-         }},
-    };
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const float x = i % 2 == 0 ? -80.0f : 80.0f;
-        const float y = 300.0f - static_cast<float>(i / 2) * 84.0f;
-        engine::ui::Button& button =
-            kit::CreateButton(panel.transform(), entries[i].name,
-                              kit::Rainbow(static_cast<int>(i), static_cast<int>(entries.size())),
-                              {0.5f, 0.5f}, {x, y}, {150, 72}, "", entries[i].name, 30);
-        button.onClick.AddListener(&demo, entries[i].action);
-    }
-}
-
 }  // namespace
+
+// The back button, top left: to the main screen.
+void BuildBackButton(engine::Camera& camera) {
+    engine::ui::Canvas& canvas = kit::CreateCanvas("BackCanvas", camera, 11);
+    engine::ui::Button& back =
+        kit::CreateButton(canvas.transform(), "BackButton", Color::FromBytes(255, 200, 90), {0, 1},
+                          {90, -90}, {130, 130}, "⬅️");
+    back.onClick.AddListener(&back, [] {
+        if (PluginManager* facade = PluginManager::Instance()) {
+            facade->PlaySound(CommonSound::ButtonClick);
+            facade->SwitchScene(GameScene::MainScreen);
+        } else {
+            // Opened on its own (--colouring): no services, no transition.
+            engine::SceneManager::LoadScene(static_cast<int>(GameScene::MainScreen));
+        }
+    });
+}
 
 void BuildColouringScene() {
     GameObject& cameraGo = CreateMainCamera();
@@ -188,8 +102,22 @@ void BuildColouringScene() {
     BuildBrush();
     BuildRenderCamera();
     GameObject::Create("History").AddComponent<col::HistoryController>();
-    BuildPictures();
-    BuildPanel(camera);
+    // Each page shows its saved paint and is saved again after every stroke.
+    GameObject::Create("Keeper").AddComponent<col::PictureKeeper>().folderName =
+        col::DemoUI::SaveFolder;
+    GameObject& bookGo = GameObject::Create("Pages");
+    bookGo.SetActive(false);
+    auto& book = bookGo.AddComponent<colouring::PageBook>();
+    book.folderName = col::DemoUI::SaveFolder;
+    bookGo.SetActive(true);
+    engine::ui::Canvas& strip = kit::CreateCanvas("StripCanvas", camera, 10);
+    // Scaled with the screen's height, as the page above it is.
+    strip.gameObject().GetComponent<engine::ui::CanvasScaler>()->SetMatchWidthOrHeight(1);
+    strip.UpdateLayout();
+    book.BuildStrip(strip.transform());
+    book.OpenLast();
+    colouring::BuildChildPanel(camera);
+    BuildBackButton(camera);
 }
 
 }  // namespace content

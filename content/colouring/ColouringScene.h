@@ -3,10 +3,12 @@
 // history, and a panel of brush, colour, size, undo, redo and save buttons.
 #pragma once
 
+#include "services/GameScene.h"
+
 namespace content {
 
 /// Scene number of the colouring scene.
-inline constexpr int ColouringSceneNumber = 91;
+inline constexpr int ColouringSceneNumber = static_cast<int>(GameScene::ColouringScreen);
 
 /// Builds the colouring scene into the scene being loaded.
 void BuildColouringScene();

@@ -16,6 +16,7 @@
 #include "flow/CameraFit.h"
 #include "flow/DebugUI.h"
 #include "flow/GameScreenHandler.h"
+#include "minigames/shared/WrongMoves.h"
 
 namespace content {
 
@@ -27,6 +28,8 @@ void BuildGameScene() {
 
     engine::GameObject& handlerObject = engine::GameObject::Create("GameScreenHandler");
     auto& handler = handlerObject.AddComponent<GameScreenHandler>();
+    // The games' wrong moves count towards the progress of the game in play.
+    minigames::WrongMoveMade().Subscribe(&handler, [&handler] { handler.CountWrongMove(); });
 
     // The tutorial hand every mini-game shows its first move with.
     engine::GameObject& handObject = engine::GameObject::Create("HandInstruction");

@@ -1,5 +1,6 @@
 // Scene 1: the main screen. A title, the mascots, a big play button that
-// leads to the letter selection and a settings button in the corner.
+// leads to the letter selection, a crayon button that opens the colouring
+// pages and a settings button in the corner.
 #include "content/scenes/SceneKit.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/GameObject.h"
@@ -9,6 +10,9 @@
 #include "engine/ui/RectTransform.h"
 #include "flow/MainScreenHandler.h"
 #include "flow/SoundLoader.h"
+#include "services/CommonSound.h"
+#include "services/GameScene.h"
+#include "services/PluginManager.h"
 
 namespace content {
 
@@ -34,6 +38,17 @@ void BuildMainScene() {
         kit::CreateButton(root, "PlayButton", engine::Color::FromBytes(120, 220, 110), {0.5f, 0.5f},
                           {0, -80}, {300, 300}, "▶️");
     play.onClick.AddListener(&handler, [&handler] { handler.OnPlayButtonClicked(); });
+
+    // The crayon, top left, opens the colouring pages.
+    engine::ui::Button& colouring =
+        kit::CreateButton(root, "ColouringButton", engine::Color::FromBytes(255, 150, 200),
+                          {0.0f, 1.0f}, {120, -120}, {190, 190}, "🖍️");
+    colouring.onClick.AddListener(&handler, [] {
+        if (PluginManager* facade = PluginManager::Instance()) {
+            facade->PlaySound(CommonSound::ButtonClick);
+            facade->SwitchScene(GameScene::ColouringScreen);
+        }
+    });
 
     engine::ui::Button& settings =
         kit::CreateButton(root, "SettingsButton", engine::Color::FromBytes(255, 200, 90),

@@ -3,7 +3,8 @@
 // is wide (four on 16:9, three on 4:3), so no tile is ever cut at an edge
 // and one swipe turns a whole page. The dinosaur mascot stands left of "A"
 // in the first page's first slot; the panel holding them slides in from the
-// right once the screen is revealed.
+// right once the screen is revealed. Each tile carries the marks of the
+// child's progress (a star, a sparkle over the next letter).
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -23,6 +24,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollSnap.h"
 #include "flow/DinoPosition.h"
+#include "flow/LetterProgressMark.h"
 #include "flow/SelectionScreenHandler.h"
 
 namespace content {
@@ -62,8 +64,17 @@ void BuildSelectionScene() {
     for (int i = 0; i < 26; ++i) {
         const std::string letter(1, static_cast<char>('A' + i));
         const std::string small(1, static_cast<char>('a' + i));
-        kit::CreateButton(content.transform(), letter, kit::Rainbow(i, 26), {0.5f, 0.5f}, {0, 0},
-                          TileSize, "", letter + small, 130);
+        engine::ui::Button& tile =
+            kit::CreateButton(content.transform(), letter, kit::Rainbow(i, 26), {0.5f, 0.5f},
+                              {0, 0}, TileSize, "", letter + small, 130);
+        // The child's progress: a star in the corner, a sparkle over the next letter.
+        auto& mark = tile.gameObject().AddComponent<LetterProgressMark>();
+        mark.star = &kit::CreateEmoji(tile.transform(), "Star", "⭐", {1, 1}, {-42, -42}, {70, 70});
+        mark.brightStar =
+            &kit::CreateEmoji(tile.transform(), "BrightStar", "🌟", {1, 1}, {-40, -40}, {96, 96});
+        mark.nextMark =
+            &kit::CreateEmoji(tile.transform(), "NextMark", "✨", {0.5f, 1}, {0, 50}, {90, 90});
+        mark.Show(0, false);
     }
 
     engine::GameObject& dino = kit::CreateEmoji(view.transform(), "Dino", "🦕", {0.5f, 0.5f},

@@ -5,6 +5,7 @@
 
 #include "content/services/CommonSoundsLoader.h"
 #include "content/services/HideWhileCovered.h"
+#include "content/services/ProgressPanels.h"
 #include "content/services/SwitchLook.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
@@ -26,8 +27,11 @@
 #include "services/AdvertisingHandler.h"
 #include "services/AppConstants.h"
 #include "services/AudioHandler.h"
+#include "services/BreakScreenHandler.h"
 #include "services/CommonCanvasHandler.h"
+#include "services/ParentPageHandler.h"
 #include "services/ParentalGateHandler.h"
+#include "services/PlayTimeKeeper.h"
 #include "services/PluginManager.h"
 #include "services/PopUpDialogHandler.h"
 #include "services/SceneHandler.h"
@@ -272,6 +276,7 @@ void BuildSettings(engine::Transform& canvas, SettingsHandler& settings) {
         });
     MakeCloseButton(panel, cardSize);
     BuildMoreApps(panel);
+    BuildParentPageButton(panel);
 }
 
 void BuildParentalGate(engine::Transform& canvas, ParentalGateHandler& gate) {
@@ -379,6 +384,9 @@ GameObject& BuildServicesObject() {
     root.AddComponent<AdvertisingHandler>();
     root.AddComponent<CommonSoundsLoader>();
     root.AddComponent<MoreAppsHandler>();  // checks the catalogue once per run
+    root.AddComponent<PlayTimeKeeper>();
+    BreakScreenHandler& breaks = root.AddComponent<BreakScreenHandler>();
+    ParentPageHandler& parentPage = root.AddComponent<ParentPageHandler>();
 
     ui::Canvas& common = MakeCanvas("CommonCanvas", root.transform(), CommonCanvasOrder);
     CommonCanvasHandler& canvasHandler = common.gameObject().AddComponent<CommonCanvasHandler>();
@@ -388,6 +396,7 @@ GameObject& BuildServicesObject() {
     canvasHandler.backgroundPanel = &background;
     BuildDialog(common.transform(), dialog);
     BuildSettings(common.transform(), settings);
+    BuildParentPage(common.transform(), parentPage);  // under the gate, which it opens again
     BuildParentalGate(common.transform(), gate);
     // The small message strip, over the panels at the bottom of the screen.
     GameObject& notice =
@@ -402,6 +411,7 @@ GameObject& BuildServicesObject() {
         hide.hidden = &close->gameObject();
         hide.cover = gate.parentalGate.get();
     }
+    BuildBreakScreen(root.transform(), breaks);
 
     BuildTransition(root.transform(), scenes);
     BuildTouchBlock(root.transform(), blocker);

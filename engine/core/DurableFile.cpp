@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 
 namespace engine {
 namespace {
@@ -117,6 +119,24 @@ FileRead ReadRegularFile(const std::string& path, std::size_t maxBytes) {
     ::close(fd);
     if (!out.error.empty()) out.bytes.clear();
     return out;
+}
+
+std::string MoveFileAside(const std::string& path, std::string& error) {
+    const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
+    const std::string base = path + ".damaged-" + std::to_string(stamp);
+    std::string aside = base;
+    std::error_code ec;
+    for (int n = 1; std::filesystem::exists(aside, ec) || std::filesystem::is_symlink(aside, ec);
+         ++n)
+        aside = base + "-" + std::to_string(n);
+    std::filesystem::rename(path, aside, ec);
+    if (ec) {
+        error = ec.message();
+        return {};
+    }
+    return aside;
 }
 
 }  // namespace engine

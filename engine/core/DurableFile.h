@@ -5,6 +5,7 @@
 //     if (int err = engine::WriteFileDurably(path, text.data(), text.size()))
 //         report(std::strerror(err));
 //     engine::FileRead read = engine::ReadRegularFile(path, 64 * 1024);
+//     if (damaged) engine::MoveFileAside(path, error);
 //     if (read.missing) ...; else if (!read.error.empty()) ...; else use(read.bytes);
 //
 // A write goes to a temporary file of its own beside the target (a unique
@@ -34,6 +35,12 @@ struct FileRead {
     std::vector<uint8_t> bytes;  ///< the whole file on success
     bool ok() const { return !missing && error.empty(); }
 };
+
+/// Moves a damaged file aside beside itself, as "<path>.damaged-<time>" (numbered
+/// when that name is taken, so no earlier copy is replaced), for a person to
+/// look at instead of letting the next write overwrite it. Returns the new
+/// path, or "" with error set when it could not be moved.
+std::string MoveFileAside(const std::string& path, std::string& error);
 
 /// Reads a whole regular file of at most maxBytes. Anything else at the
 /// path (a folder, a FIFO, a device) and a larger file are errors.

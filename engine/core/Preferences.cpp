@@ -39,19 +39,11 @@ std::string PathOf() {
 }
 
 // Keeps a damaged file for inspection instead of letting the next save
-// overwrite it. The name carries the time and, when a copy of that second
-// exists already, a number, so no earlier copy is replaced.
+// overwrite it.
 void MoveAside(const std::string& path) {
-    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                     std::chrono::system_clock::now().time_since_epoch())
-                     .count();
-    const std::string base = path + ".damaged-" + std::to_string(stamp);
-    std::string aside = base;
-    std::error_code ec;
-    for (int n = 1; fs::exists(aside, ec) || fs::is_symlink(aside, ec); ++n)
-        aside = base + "-" + std::to_string(n);
-    fs::rename(path, aside, ec);
-    if (ec) Debug::LogError("Preferences: could not move the damaged file aside: " + ec.message());
+    std::string error;
+    if (MoveFileAside(path, error).empty())
+        Debug::LogError("Preferences: could not move the damaged file aside: " + error);
 }
 
 // A float the file may hold: a finite number within the float range.

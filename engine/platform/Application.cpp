@@ -8,6 +8,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -286,6 +287,18 @@ void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) {
 
 const std::vector<std::string>& Application::openedUrls() {
     return g_opened;
+}
+
+namespace {
+// Written by the window's event watch (a platform thread on phones).
+std::atomic<bool> g_inFront{true};
+}  // namespace
+
+bool Application::isInFront() {
+    return g_inFront;
+}
+void Application::SetInFront(bool inFront) {
+    g_inFront = inFront;
 }
 
 void Application::Quit() {

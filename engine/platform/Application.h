@@ -75,6 +75,13 @@ public:
     /// Every link the system took so far in this run (newest last).
     static const std::vector<std::string>& openedUrls();
 
+    /// True while the game is in front of the player: its window shown and
+    /// not minimised, the app not sent to the background (always true
+    /// headless). The window's event watch keeps it.
+    static bool isInFront();
+    /// Records whether the game is in front (the window's event watch; tests).
+    static void SetInFront(bool inFront);
+
     /// Asks the game loop to stop after this frame.
     static void Quit();
     static bool quitRequested();

@@ -48,6 +48,27 @@ int SDLCALL WatchEvents(void*, SDL_Event* e) {
          e->window.event == SDL_WINDOWEVENT_RESTORED ||
          e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
         g_exposed = true;
+    // Whether the player can see the game: hidden or minimised windows and
+    // apps sent to the background are not in front.
+    if (e->type == SDL_WINDOWEVENT) {
+        switch (e->window.event) {
+            case SDL_WINDOWEVENT_HIDDEN:
+            case SDL_WINDOWEVENT_MINIMIZED:
+                Application::SetInFront(false);
+                break;
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_EXPOSED:
+                Application::SetInFront(true);
+                break;
+            default:
+                break;
+        }
+    }
+    if (e->type == SDL_APP_WILLENTERBACKGROUND || e->type == SDL_APP_DIDENTERBACKGROUND)
+        Application::SetInFront(false);
+    if (e->type == SDL_APP_DIDENTERFOREGROUND) Application::SetInFront(true);
     return 0;
 }
 

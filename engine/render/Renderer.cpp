@@ -6,6 +6,7 @@
 
 #include "engine/core/ChangeStamp.h"
 #include "engine/core/Debug.h"
+#include "engine/core/PixelStamp.h"
 #include "engine/core/WakeStamp.h"
 #include "engine/platform/RunStatistics.h"
 #include "engine/platform/Screen.h"
@@ -20,7 +21,7 @@ namespace engine {
 
 namespace {
 IdleFrameCheck::Signs CurrentSigns(bool exposed) {
-    return {ChangeStamp::Current(), detail::ContentSerial(), detail::DeviceGeneration(),
+    return {ChangeStamp::Current(), PixelStamp::Current(), detail::DeviceGeneration(),
             WakeStamp::Current(), exposed};
 }
 }  // namespace
@@ -119,7 +120,7 @@ bool Renderer::RenderFrame() {
     if (!settling && !_options.drawEveryFrame && _haveLast && serial == _lastSerial &&
         detail::DeviceGeneration() == _lastDevice && commands == _lastCommands) {
         detail::AtlasReleaseRetired();
-        detail::RunPostRenderHooks(all);
+        RunPostRenderHooks(all);
         return false;
     }
     _lastCommands = commands;
@@ -128,8 +129,10 @@ bool Renderer::RenderFrame() {
     detail::QueueReplay(Window::headless() ? handle : nullptr);
     // Atlas pages that grew or emptied while recording go once the queued frame is drawn.
     detail::AtlasReleaseRetired();
-    detail::RunPostRenderHooks(all);
-    _lastSerial = detail::ContentSerial();  // replaying changes nothing outside the frame
+    // Replaying changes nothing outside the frame; what the post-render
+    // hooks draw does, and must make the next frame differ.
+    _lastSerial = detail::ContentSerial();
+    RunPostRenderHooks(all);
     _lastDevice = detail::DeviceGeneration();
     _haveLast = true;
     ++_totals.drawn;
@@ -138,6 +141,14 @@ bool Renderer::RenderFrame() {
             if (cam->targetTexture()) _settle = true;
     if (_firstFrame < 0 && Window::headless()) _firstFrame = SteadyClockSeconds();
     return true;
+}
+
+void Renderer::RunPostRenderHooks(const std::vector<Camera*>& cameras) {
+    // The signs the idle check keeps are taken before the hooks run: the
+    // renderer's own uploads are no change, but paint the hooks stamp into
+    // a shown picture is, and the next tick builds the frame that shows it.
+    _beforeHooks = CurrentSigns(false);
+    detail::RunPostRenderHooks(cameras);
 }
 
 void Renderer::Present() {
@@ -149,7 +160,7 @@ void Renderer::Present() {
 }
 
 void Renderer::EndFrame() {
-    if (Window::headless() && !_options.drawEveryFrame) {
+    if (Window::headless() && !_options.drawEveryFrame && !_framesAsInAWindow) {
         // Nobody sees a headless frame until it is read: only the layout,
         // which hit tests use, and the cameras' post-render work go on.
         detail::LayoutCanvases();
@@ -162,13 +173,13 @@ void Renderer::EndFrame() {
     // tick with a sign of change (IdleFrameCheck.h).
     if (!_options.drawEveryFrame && !_idle.ShouldBuild(CurrentSigns(exposed))) {
         detail::LayoutCanvases();
-        detail::RunPostRenderHooks(Camera::allCameras());
+        RunPostRenderHooks(Camera::allCameras());
         ++_totals.skipped;
-        _idle.Skipped(CurrentSigns(false));
+        _idle.Skipped(_beforeHooks);
         return;
     }
     const bool drew = RenderFrame();
-    _idle.Built(drew, CurrentSigns(false));
+    _idle.Built(drew, _beforeHooks);
     if (!drew) ++_totals.skipped;
     if (drew || exposed || !_shownOnce) {
         Present();
@@ -186,6 +197,13 @@ std::shared_ptr<Texture2D> Renderer::CaptureFrame() {
     auto pixels = Texture2D::Create(1, 1);
     if (!pixels->ReadPixels(*_frame)) return nullptr;
     pixels->SetName("Screenshot");
+    return pixels;
+}
+
+std::shared_ptr<Texture2D> Renderer::LastDrawnFrame() {
+    if (!ok() || !_haveLast || !_frame) return nullptr;
+    auto pixels = Texture2D::Create(1, 1);
+    if (!pixels->ReadPixels(*_frame)) return nullptr;
     return pixels;
 }
 

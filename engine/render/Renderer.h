@@ -52,6 +52,7 @@
 
 namespace engine {
 
+class Camera;
 class Texture2D;
 class RenderTexture;
 
@@ -138,6 +139,13 @@ public:
     std::shared_ptr<Texture2D> CaptureFrame();
     /// Counters of the last frame built.
     const FrameStats& stats() const { return _stats; }
+    /// Headless, builds frames tick by tick as a window does (every tick
+    /// while they change, then the idle check) instead of only the frames
+    /// someone reads: tests of what a window would show, and when.
+    void SetFramesAsInAWindow(bool on) { _framesAsInAWindow = on; }
+    /// The pixels of the frame last drawn, as the window would show them
+    /// now (nothing is built; null before the first frame or without a device).
+    std::shared_ptr<Texture2D> LastDrawnFrame();
 
     void BeginFrame() override;
     void EndFrame() override;
@@ -145,6 +153,8 @@ public:
 
 private:
     void Present();
+    // Runs the cameras' post-render work after the frame's own drawing.
+    void RunPostRenderHooks(const std::vector<Camera*>& cameras);
     RendererOptions _options;
     std::shared_ptr<RenderTexture> _frame;
     FrameStats _stats;
@@ -155,7 +165,9 @@ private:
     bool _haveLast = false;
     bool _settle = false;  // draw the next frame too: cameras' targets changed in this one
     bool _shownOnce = false;
-    IdleFrameCheck _idle;  // when a window's frame is built
+    bool _framesAsInAWindow = false;
+    IdleFrameCheck _idle;                // when a window's frame is built
+    IdleFrameCheck::Signs _beforeHooks;  // the signs once the frame's own work was done
     double _firstFrame = -1;
 };
 

@@ -10,6 +10,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/DurableFile.h"
+#include "engine/core/PixelStamp.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageDecode.h"
 #include "engine/render/RenderTexture.h"
@@ -107,6 +108,25 @@ std::vector<Color32>& Texture2D::Changing() {
     return _pixels;
 }
 
+std::vector<Color32>& Texture2D::ChangingArea(int x, int y, int w, int h) {
+    Pixels();
+    _remake = nullptr;
+    detail::GpuTexture& g = gpu();
+    if (!g.dirty) {
+        g.dirtyArea = SDL_Rect{x, y, w, h};
+        g.dirtyPartial = true;
+    } else if (g.dirtyPartial) {
+        // One rectangle holding both changes.
+        const int x0 = std::min(g.dirtyArea.x, x), y0 = std::min(g.dirtyArea.y, y);
+        const int x1 = std::max(g.dirtyArea.x + g.dirtyArea.w, x + w);
+        const int y1 = std::max(g.dirtyArea.y + g.dirtyArea.h, y + h);
+        g.dirtyArea = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    }
+    g.dirty = true;
+    PixelStamp::Advance();
+    return _pixels;
+}
+
 std::vector<Color32>& Texture2D::mutablePixels() {
     return Changing();
 }
@@ -162,6 +182,8 @@ void Texture2D::Reinitialize(int width, int height) {
 
 void Texture2D::Apply() {
     gpu().dirty = true;
+    gpu().dirtyPartial = false;
+    PixelStamp::Advance();  // shown pixels may change: an idle screen builds its next frame
 }
 
 bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes, ImageBound bound) {

@@ -98,6 +98,11 @@ public:
 
     /// Pixels, bottom row first (engine internals: text and emoji rendering).
     std::vector<Color32>& mutablePixels();
+    /// Pixels, bottom row first, for changes within the rectangle (x, y, w,
+    /// h; pixels, origin bottom-left) only: the next upload sends just the
+    /// rectangles changed since the last one (a paint stroke on a large
+    /// picture). The caller changes no pixel outside it.
+    std::vector<Color32>& ChangingArea(int x, int y, int w, int h);
 
     /// Declares the pixels remade by remake, which gives the same pixels
     /// (this texture's size) every time. Once the device holds them, the

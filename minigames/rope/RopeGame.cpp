@@ -43,6 +43,10 @@ constexpr int LetterLayer = 13;
 constexpr std::array<engine::Vector2, 5> LetterSpots{
     {{-5.0f, 0.6f}, {-2.5f, -0.6f}, {0.0f, 0.9f}, {2.5f, -0.6f}, {5.0f, 0.6f}}};
 constexpr float LetterRadius = 0.95f;
+// The beam the ropes hang from, along the top of the 16:9 view. The ropes
+// start at its middle: above it they would show in the sky of a taller
+// (4:3) screen.
+constexpr float BeamY = 7.0f;
 const std::array<Color, 5> LetterColours{
     Color::FromBytes(255, 190, 200), Color::FromBytes(190, 225, 255),
     Color::FromBytes(200, 245, 190), Color::FromBytes(255, 235, 170),
@@ -141,7 +145,7 @@ engine::TemplateBuild GameVariant() {
     manager.spawnStar = StarTemplate();
     manager.letterLayer = LetterLayer;
     manager.instructionClip = minigames::LibraryClip("rope_instruction");
-    manager.ropeTop = 7.6f;
+    manager.ropeTop = BeamY;
     manager.letterTop = LetterRadius - 0.05f;
     engine::RopeSettings& s = manager.ropeSettings;
     s.name = "Rope";
@@ -163,7 +167,7 @@ void Scenery(GameObject& root) {
                  "Background", 0);
     AddFlatTiles(root, "Meadow", {0, -7.7f, 0}, {36, 5}, Color::FromBytes(120, 200, 90),
                  "Background", 1);
-    Picture(Child(root, "Beam", {0, 7.0f, 0}),
+    Picture(Child(root, "Beam", {0, BeamY, 0}),
             engine::Sprite::RoundedRect(1300, 40, 20, Color::FromBytes(120, 80, 50)), "Background",
             2);
 }

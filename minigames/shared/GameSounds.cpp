@@ -4,6 +4,8 @@
 
 #include "engine/core/Debug.h"
 #include "flow/SoundLoader.h"
+#include "minigames/shared/Feedback.h"
+#include "minigames/shared/WrongMoves.h"
 #include "services/PluginManager.h"
 
 namespace minigames {
@@ -47,6 +49,8 @@ bool PlayClip(std::shared_ptr<engine::AudioClip> clip) {
 }
 
 bool PlayClip(const std::string& name) {
+    // Every game answers a wrong move with this clip: the one place to count them.
+    if (name == WrongClip) WrongMoveMade().Invoke();
     return PlayClip(NamedClip(name));
 }
 

@@ -25,6 +25,7 @@ std::shared_ptr<engine::AudioClip> LetterClip(char letter);
 std::shared_ptr<engine::AudioClip> ObjectClip(char letter, int variant);
 
 /// Plays the named clip once as a sound effect. Returns whether a clip was handed on.
+/// The wrong-move clip (WrongClip) also raises WrongMoveMade, played or not.
 bool PlayClip(const std::string& name);
 /// Plays a clip once as a sound effect (null plays nothing).
 bool PlayClip(std::shared_ptr<engine::AudioClip> clip);

@@ -82,9 +82,9 @@ colouring::Paintable& ColouringWorld::AddPicture(const PictureSettings& settings
 }
 
 std::shared_ptr<Texture2D> ColouringWorld::ReadBuffer(const colouring::Paintable& p) {
-    auto pixels = Texture2D::Create(1, 1);
-    EXPECT_TRUE(pixels->ReadPixels(*p.Buffer()));
-    return pixels;
+    // The buffer's pixels are in memory: a copy of them.
+    const Texture2D& b = *p.Buffer();
+    return Texture2D::FromPixels(b.width(), b.height(), b.GetPixels32());
 }
 
 Vector2 ColouringWorld::BufferPixelOf(const colouring::Paintable& p, Vector2 at) const {

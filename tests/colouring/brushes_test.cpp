@@ -5,8 +5,11 @@
 #include <cmath>
 
 #include "ColouringWorld.h"
+#include "colouring/BufferPainter.h"
+#include "colouring/SaveLoad.h"
 #include "colouring/SpriteToMesh.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTexture.h"
@@ -231,6 +234,106 @@ TEST_F(BrushTest, SettersKeepMaterialsAndMeshesInStep) {
     EXPECT_EQ(brush->BrushMat()->GetTexture("_BrushTex"), picture->texture());
     ASSERT_TRUE(brush->BrushMesh());
     EXPECT_EQ(brush->BrushMesh()->vertices().size(), picture->vertices().size());
+}
+
+// A round stamp with a soft rim, as the scene's brush: 128 pixels at 50 per unit.
+std::shared_ptr<Sprite> SoftStamp() {
+    const int n = 128;
+    auto tex = Texture2D::Create(n, n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float d = std::hypot(x + 0.5f - n / 2.0f, y + 0.5f - n / 2.0f);
+            tex->SetPixel(x, y, Color(1, 1, 1, std::clamp((n / 2.0f - 2 - d) / 12, 0.0f, 1.0f)));
+        }
+    return Sprite::Create(tex, {0, 0, static_cast<float>(n), static_cast<float>(n)}, {0.5f, 0.5f},
+                          50);
+}
+
+// Soft edges keep the paint's own colour (straight alpha) in the buffer and
+// in the saved file, so they show no grey or dark fringe.
+TEST_F(BrushTest, SoftEdgesKeepTheirColourInTheBufferAndTheFile) {
+    brush->SetBrushTexture(SoftStamp());
+    brush->brushScale = 8;
+    brush->SetBrushColor({1, 0.5f, 0, 1});
+    PictureSettings settings;
+    settings.name = "Soft";
+    colouring::Paintable& p = AddPicture(settings);
+    StampAt(p, {{0, 0}});
+    int soft = 0;
+    for (Color32 c : p.Buffer()->GetPixels32()) {
+        if (c.a == 0 || c.a == 255) continue;
+        ++soft;
+        ASSERT_EQ(c, (Color32{255, 128, 0, c.a})) << "a soft pixel keeps the colour";
+    }
+    EXPECT_GT(soft, 100) << "the rim is soft";
+    ASSERT_NE(p.SaveLoad(), nullptr);
+    p.SaveLoad()->SavePNG("Soft");
+    auto saved = Texture2D::LoadFromFile(p.SaveLoad()->FilePath("Soft"));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->GetPixels32(), p.Buffer()->GetPixels32()) << "the file holds the same pixels";
+}
+
+// Laying paint over paint, in 0-255 units: what shows through is weighed by
+// its alpha, so half a stamp of red over blue is an even mix, over nothing
+// it is red at half strength, and the picture's shape bounds the alpha.
+TEST(BufferPainterTest, OverMixesStraightColours) {
+    struct Case {
+        const char* name;
+        Color32 dst, colour;
+        int cover, shape;
+        Color32 out;
+    };
+    const Case cases[] = {
+        {"over nothing", {0, 0, 0, 0}, {255, 0, 0, 255}, 128, 255, {255, 0, 0, 128}},
+        {"over opaque blue", {0, 0, 255, 255}, {255, 0, 0, 255}, 128, 255, {128, 0, 127, 255}},
+        {"over half-clear blue", {0, 0, 255, 128}, {255, 0, 0, 255}, 128, 255, {170, 0, 85, 192}},
+        {"full cover replaces", {0, 0, 255, 255}, {0, 255, 0, 255}, 255, 255, {0, 255, 0, 255}},
+        {"no cover keeps", {0, 0, 255, 255}, {0, 255, 0, 255}, 0, 255, {0, 0, 255, 255}},
+        {"outside the shape", {0, 0, 0, 0}, {255, 0, 0, 255}, 255, 0, {0, 0, 0, 0}},
+        {"at the shape's soft edge", {0, 0, 0, 0}, {255, 0, 0, 255}, 255, 100, {255, 0, 0, 100}},
+    };
+    for (const Case& c : cases) {
+        const Color32 out = colouring::BufferPainter::Over(c.dst, c.colour, c.cover, c.shape);
+        EXPECT_EQ(out, c.out) << c.name << ": " << int(out.r) << " " << int(out.g) << " "
+                              << int(out.b) << " " << int(out.a);
+    }
+}
+
+// A stamp painted on the CPU covers the pixels its traced mesh covers when
+// the graphics device draws it through the render camera's view.
+TEST_F(BrushTest, CpuStampCoversWhatItsTracedMeshDrawsOnTheDevice) {
+    brush->SetBrushTexture(SoftStamp());
+    brush->brushScale = 12;
+    brush->brushRotation = 30;
+    brush->SetBrushColor(Color::white());
+    colouring::Paintable& p = AddPicture();
+    const Vector2 at{0.7f, -0.4f};
+    StampAt(p, {at});
+    auto device = RenderTexture::Create(p.Buffer()->width(), p.Buffer()->height());
+    ASSERT_TRUE(device->Create());
+    Graphics::SetRenderTarget(device);
+    Graphics::SetView(*renderCamera);
+    Graphics::Clear(Color::clear());
+    const Vector3 s = rendering->stampScale();
+    brush->BrushMat()->SetInt("_BlendOp", 0);
+    brush->BrushMat()->SetColor("_BrushColor", Color::white());
+    Graphics::DrawMesh(*brush->BrushMesh(), Affine2D::TRS(at, 30, s.XY()), *brush->BrushMat());
+    Graphics::SetRenderTarget(nullptr);
+    Graphics::ResetView();
+    Texture2D drawn(1, 1);
+    ASSERT_TRUE(drawn.ReadPixels(*device));
+    const auto cpu = ReadBuffer(p);
+    int covered = 0, off = 0, far = 0;
+    for (int y = 0; y < cpu->height(); ++y)
+        for (int x = 0; x < cpu->width(); ++x) {
+            const int a = cpu->GetPixel32(x, y).a, b = drawn.GetPixel32(x, y).a;
+            covered += a > 0 || b > 0;
+            off += std::abs(a - b) > 16;
+            far += std::abs(a - b) > 96;
+        }
+    ASSERT_GT(covered, 1000);
+    EXPECT_LT(off, covered / 20) << off << " of " << covered << " pixels differ by more than 16";
+    EXPECT_EQ(far, 0) << "no pixel differs by much";
 }
 
 TEST(SpriteToMeshTest, OpaqueSpriteGivesItsFourCornerMesh) {

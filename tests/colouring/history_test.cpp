@@ -5,7 +5,7 @@
 #include "ColouringWorld.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
-#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture2D.h"
 
 using namespace engine;
 
@@ -87,8 +87,13 @@ TEST_F(HistoryTest, EachUndoRestoresThePictureItBelongsTo) {
 }
 
 TEST_F(HistoryTest, SnapshotsStayWithinTheMemoryBudget) {
-    const size_t one = 256u * 256u * 4u;
     EXPECT_EQ(history->memoryBudget, 64u * 1024u * 1024u) << "64 MB by default";
+    // Each stroke fills the picture over one flat colour: every entry is the same size.
+    Stroke(*pa, {0, 1, 1, 1});
+    const size_t one = history->memoryUsed();
+    ASSERT_GT(one, 0u);
+    EXPECT_LT(one, 256u) << "a flat area compresses to a few runs";
+    history->ResetHistory();
     history->memoryBudget = one * 5 / 2;  // room for two snapshots
     const Color colours[] = {Red, Blue, {0, 1, 0, 1}, {1, 1, 0, 1}};
     for (Color c : colours) Stroke(*pa, c);
@@ -114,6 +119,36 @@ TEST_F(HistoryTest, SnapshotsStayWithinTheMemoryBudget) {
     EXPECT_TRUE(Near(Of(*pa), Red)) << "nothing kept, nothing undone";
 }
 
+// A child's session on large pictures: a hundred dots, each kept as the
+// small rectangle it changed, all undone within the default budget.
+TEST_F(HistoryTest, AHundredDotsOnALargePictureAreAllUndone) {
+    brush->SetBrushType(colouring::BrushType::Stroke);
+    brush->brushScale = 2;
+    PictureSettings big;
+    big.name = "Big";
+    big.width = big.height = 1024;
+    big.position = {0, 0, 0};
+    Destroy(pa->gameObject());
+    Destroy(pb->gameObject());
+    Step();
+    colouring::Paintable& p = AddPicture(big);
+    const std::vector<Color32> blank = p.Buffer()->GetPixels32();
+    for (int i = 0; i < 100; ++i) {
+        brush->SetBrushColor(Color(static_cast<float>(i % 10) / 10, 0.5f, 1, 1));
+        pointer->Tap(
+            {-4 + 0.8f * static_cast<float>(i % 10), -4 + 0.8f * static_cast<float>(i / 10), 0});
+    }
+    ASSERT_EQ(history->undoStack().size(), 100u);
+    EXPECT_LT(history->memoryUsed(), history->memoryBudget / 20)
+        << "a dot keeps its rectangle only: " << history->memoryUsed() << " bytes";
+    EXPECT_NE(p.Buffer()->GetPixels32(), blank);
+    for (int i = 0; i < 100; ++i) history->Undo();
+    EXPECT_EQ(p.Buffer()->GetPixels32(), blank) << "every dot was undone";
+    for (int i = 0; i < 100; ++i) history->Redo();
+    history->Undo();
+    EXPECT_EQ(history->undoStack().size(), 99u);
+}
+
 TEST_F(HistoryTest, UndoSkipsPicturesThatAreGone) {
     Stroke(*pa, Red);
     Stroke(*pb, Blue);
@@ -124,7 +159,9 @@ TEST_F(HistoryTest, UndoSkipsPicturesThatAreGone) {
     EXPECT_TRUE(history->undoStack().empty());
     EXPECT_EQ(history->t(), -1);
     EXPECT_EQ(history->redoStack().size(), 1u);
-    EXPECT_EQ(history->memoryUsed(), 256u * 256u * 4u) << "only A's redo copy is held";
+    ASSERT_EQ(history->redoStack().size(), 1u);
+    EXPECT_EQ(history->memoryUsed(), history->redoStack()[0].bytes())
+        << "only A's redo copy is held";
 
     Destroy(pa->gameObject());
     Step();

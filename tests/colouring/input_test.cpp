@@ -125,6 +125,76 @@ TEST_F(InputTest, PressOffEveryPictureChangesNothing) {
     EXPECT_TRUE(input->Points().empty());
 }
 
+// Strokes that pass over picture edges, with brush rendering on: a picture
+// is painted from where the stroke enters it, whoever's it started as.
+class CrossingTest : public ColouringWorld {
+protected:
+    Vector2 Screen(Vector3 world) { return mainCamera->WorldToScreenPoint(world).XY(); }
+    // Painted pixels (alpha above half) of the buffer's middle row, as [first, last] x.
+    std::pair<int, int> PaintedSpan(const colouring::Paintable& p) {
+        auto t = ReadBuffer(p);
+        int first = -1, last = -1;
+        for (int x = 0; x < t->width(); ++x)
+            if (t->GetPixel(x, t->height() / 2).a > 0.5f) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        return {first, last};
+    }
+};
+
+TEST_F(CrossingTest, AStrokeFromOutsidePaintsThePictureFromWhereItEnters) {
+    brush->brushScale = 2;  // a stamp of about 10 buffer pixels
+    PictureSettings settings;
+    settings.position = {1, 0, 0};  // spans x from -0.28 to 2.28
+    colouring::Paintable& p = AddPicture(settings);
+    int found = 0;
+    auto id = colouring::InputController::OnFoundPaintable().Subscribe([&] { ++found; });
+    pointer->Press({-1.5f, 0, 0});
+    EXPECT_EQ(input->ActivePaintable(), nullptr) << "the press is off the picture";
+    for (float x = -1.2f; x <= 1.61f; x += 0.4f) pointer->MoveTo({x, 0, 0});
+    EXPECT_EQ(found, 1) << "entering starts one stroke";
+    EXPECT_EQ(input->ActivePaintable(), &p);
+    pointer->Release();
+    Step();
+    const auto [first, last] = PaintedSpan(p);
+    EXPECT_GE(first, 0) << "the picture is painted";
+    EXPECT_LE(first, 8) << "from its left edge";
+    // The stroke ends at x = 1.6, 188 of 256 pixels in; its last stamp is up
+    // to one spacing (14 buffer pixels) before, and reaches 5 pixels on.
+    EXPECT_NEAR(last, 182, 10);
+    EXPECT_EQ(history->undoStack().size(), 1u) << "the entered stroke can be undone";
+    colouring::InputController::OnFoundPaintable().Unsubscribe(id);
+}
+
+TEST_F(CrossingTest, AStrokeOverTwoPicturesPaintsBothAndEachUndoesOnItsOwn) {
+    brush->brushScale = 2;
+    PictureSettings left;
+    left.name = "Left";
+    left.position = {-1.5f, 0, 0};  // x from -2.78 to -0.22
+    PictureSettings right;
+    right.name = "Right";
+    right.position = {1.5f, 0, 0};  // x from 0.22 to 2.78
+    colouring::Paintable& a = AddPicture(left);
+    colouring::Paintable& b = AddPicture(right);
+    pointer->Press({-2, 0, 0});
+    for (float x = -1.6f; x <= 2.01f; x += 0.4f) pointer->MoveTo({x, 0, 0});
+    pointer->Release();
+    Step();
+    const auto [aFirst, aLast] = PaintedSpan(a);
+    const auto [bFirst, bLast] = PaintedSpan(b);
+    EXPECT_NEAR(aFirst, 78, 8) << "the left picture from the press";
+    EXPECT_GE(aLast, 240) << "to its right edge";
+    EXPECT_LE(bFirst, 8) << "the right picture from its left edge";
+    EXPECT_NEAR(bLast, 172, 10) << "to the release";
+    ASSERT_EQ(history->undoStack().size(), 2u);
+    history->Undo();
+    EXPECT_EQ(PaintedSpan(b).first, -1) << "the latest picture's part goes first";
+    EXPECT_GE(PaintedSpan(a).first, 0);
+    history->Undo();
+    EXPECT_EQ(PaintedSpan(a).first, -1);
+}
+
 TEST(CurveTest, MidpointControlGivesTheStraightSegment) {
     const Vector2 a{0, 0}, b{10, 4};
     const Vector2 p = colouring::InputController::Curve(0.25f, a, (a + b) * 0.5f, b);

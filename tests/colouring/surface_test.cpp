@@ -39,11 +39,7 @@ protected:
         return Application::persistentDataPath() + "/" + rel;
     }
     // Paints the whole buffer one colour (a fill stroke).
-    void FillWith(colouring::Paintable& p, Color c) {
-        Graphics::SetRenderTarget(p.Buffer());
-        Graphics::Clear(c);
-        Graphics::SetRenderTarget(nullptr);
-    }
+    void FillWith(colouring::Paintable& p, Color c) { p.Buffer()->Fill(c); }
 };
 
 TEST_F(SurfaceTest, SetUpGivesBufferColliderFileAndOverlay) {
@@ -74,6 +70,36 @@ TEST_F(SurfaceTest, SetUpGivesBufferColliderFileAndOverlay) {
     ASSERT_TRUE(file);
     EXPECT_EQ(file->width(), 1024);
     EXPECT_EQ(file->height(), 512);
+}
+
+// With composeLineArt the screen shows one picture: the white picture, the
+// paint over it and the line art over both, kept up to date with the paint.
+TEST_F(SurfaceTest, AComposedPictureShowsPaintUnderItsLineArt) {
+    GameObject& go = GameObject::Create("Composed");
+    go.SetActive(false);
+    go.AddComponent<SpriteRenderer>(Sprite::Create(Texture2D::Create(64, 64, Color::white())));
+    // Line art: a dark column down the middle.
+    auto lines = Texture2D::Create(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 30; x < 34; ++x) lines->SetPixel(x, y, Color(0.1f, 0.1f, 0.2f, 1));
+    auto& p = go.AddComponent<colouring::Paintable>();
+    p.lineArt = lines;
+    p.composeLineArt = true;
+    go.SetActive(true);
+    ASSERT_NE(p.Shown(), p.Buffer()) << "a composite of its own";
+    EXPECT_EQ(p.Mat()->GetTexture("_OverlayTex"), p.Shown());
+    EXPECT_EQ(p.Mat()->GetInt("_HideBase", -1), 1) << "the composite holds the picture";
+    EXPECT_TRUE(Near(p.Shown()->GetPixel(10, 10), Color::white())) << "the picture, unpainted";
+    // Red paint on the left half, as brushes leave it.
+    std::vector<Color32>& px = p.Buffer()->ChangingArea(0, 0, 32, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 32; ++x) px[static_cast<size_t>(y * 64 + x)] = {255, 0, 0, 255};
+    p.MarkChanged({0, 0, 32, 64});
+    EXPECT_TRUE(Near(p.Shown()->GetPixel(10, 10), Color::white())) << "until it is composed";
+    Step();  // composed before the frame
+    EXPECT_TRUE(Near(p.Shown()->GetPixel(10, 10), Red));
+    EXPECT_TRUE(Near(p.Shown()->GetPixel(31, 10), Color(0.1f, 0.1f, 0.2f, 1))) << "lines on top";
+    EXPECT_TRUE(Near(p.Shown()->GetPixel(50, 10), Color::white()));
 }
 
 TEST_F(SurfaceTest, ScreenSizedSurfaceFillsTheMainCameraView) {
@@ -245,14 +271,14 @@ TEST_F(SurfaceTest, SaveButtonSavesThePicturePaintedLast) {
     colouring::DemoUI& ui = GameObject::Create("Panel").AddComponent<colouring::DemoUI>();
     EXPECT_EQ(brush->BrushType(), colouring::BrushType::Stroke)
         << "the panel starts on the stroke brush";
-    ui.Save();
-    EXPECT_FALSE(fs::exists(Persistent("Test"))) << "nothing painted yet: nothing saved";
+    EXPECT_FALSE(ui.Save());
+    EXPECT_FALSE(fs::exists(Persistent("Paintings"))) << "nothing painted yet: nothing saved";
     PictureSettings settings;
     settings.name = "Owl";
     colouring::Paintable& p = AddPicture(settings);
     pointer->Tap(p.transform().position());
-    ui.Save();
-    EXPECT_TRUE(fs::exists(Persistent("Test/Owl.png")));
+    EXPECT_TRUE(ui.Save());
+    EXPECT_TRUE(fs::exists(Persistent("Paintings/Owl.png")));
 
     ui.Mirror();
     EXPECT_TRUE(brush->UseMultipleColors());

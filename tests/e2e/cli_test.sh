@@ -31,7 +31,8 @@ for bad in "--seconds 1e300" "--seconds 0x10" "--seconds 1e2" "--seconds inf" "-
            "--seconds 1.2.3" "--seconds ." "--seconds +5" "--at nan" "--at 0x1p3" \
            "--game nosuch" "--game SortingGame_2" "--game TracingGame_1" "--game TracingGame_00" \
            "--game UpperTappingGame_" "--game tracinggame_0" "--size 1024" "--size 1024x" \
-           "--size x768" "--size 100x100" "--size 1024x768x2" "--size -1024x768" "--size 9000x4000"; do
+           "--size x768" "--size 100x100" "--size 1024x768x2" "--size -1024x768" "--size 9000x4000" \
+           "--play-limit" "--play-limit -5" "--play-limit 1441" "--play-limit 15m" "--play-limit 1.5"; do
     # shellcheck disable=SC2086
     "$game" --headless $bad --seconds 0 --data-dir "$work/data" >/dev/null 2>"$work/err.txt"
     [ $? -eq 2 ] || fail "malformed '$bad' should exit 2"

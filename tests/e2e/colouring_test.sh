@@ -18,11 +18,11 @@ for bad in "--drag 1,2,3@1" "--drag 1,2,3,4" "--drag a,2,3,4@1" "--drag 1,2,3,4@
     [ $? -eq 2 ] || fail "malformed '$bad' should exit 2"
 done
 
-# A stroke across the house (top-left picture), then Save (right column, seventh row).
+# A stroke across the house (the first page), then Save (bottom right of the panel).
 "$game" --headless --colouring --seconds 2 --data-dir "$work/data" \
-    --drag 280,260,450,200@0.2 --tap 1180,566@1.2 \
+    --drag 280,260,450,200@0.2 --tap 1225,590@1.2 \
     --screenshot "$work/shot.png" --at 1.5 >"$work/log.txt" 2>&1 || fail "the colouring run should exit 0"
 [ -s "$work/shot.png" ] || fail "the screenshot should be saved"
-[ -s "$work/data/Test/House.png" ] || fail "Save should write the painted house"
+[ -s "$work/data/Paintings/House.png" ] || fail "Save should write the painted house"
 if grep -q "^\[error\]" "$work/log.txt"; then fail "the run should log no error"; fi
 echo "colouring scene: ok"

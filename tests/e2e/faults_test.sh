@@ -31,17 +31,22 @@ if [ "$(id -u)" = 0 ]; then
     as_reader="setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=$work/home"
 fi
 # The settings panel, the music switched off and on (two saves), then the
-# save at exit: three failed saves, one line.
+# saves at exit: the preferences' failed saves give one line, and the
+# progress file's (play time) one more.
 $as_reader "$game" --headless --seconds 7.5 --data-dir "$work/data" --tap 1190,90@4.5 \
     --tap 640,200@5.5 --tap 640,200@6.5 >"$work/out.txt" 2>"$work/log.txt" ||
     fail "a read-only data folder should not stop the game"
 [ "$(grep -c "Preferences: could not" "$work/log.txt")" = 1 ] ||
     fail "the failing saves should be reported once"
-[ "$(errors)" = 1 ] || fail "no other error line expected"
+[ "$(grep -c "Progress could not be saved" "$work/log.txt")" = 1 ] ||
+    fail "the failing progress save should be reported once"
+[ "$(errors)" = 2 ] || fail "no other error line expected"
 $as_reader "$game" --headless --autoplay A --data-dir "$work/data" >"$work/out.txt" \
     2>"$work/log.txt" || fail "autoplay on a read-only data folder should exit 0"
 grep -q "^Autoplay: letters A (1), .*skipped 0;" "$work/out.txt" || fail "A should be played"
-[ "$(errors)" = 1 ] || fail "one error line expected (the save at exit)"
+# Seven games saved as they were won, and the save at exit: one line each
+# for the preferences and the progress.
+[ "$(errors)" = 2 ] || fail "two error lines expected (preferences, progress)"
 chmod 755 "$work/data"
 
 # --- a damaged preferences file
@@ -55,6 +60,19 @@ ls "$work/data" | grep -q "damaged-" || fail "the damaged file should be kept as
 "$game" --headless --seconds 1 --data-dir "$work/data" >"$work/out.txt" 2>"$work/log.txt" ||
     fail "the next run"
 [ "$(errors)" = 0 ] || fail "the next run should find a sound file"
+
+# --- a damaged progress file: set aside, progress starts again
+rm -f "$work/data"/*damaged-*
+printf '{"letters": {"A": {"finishes": 1, "games": {"tapp' >"$work/data/progress.json"
+"$game" --headless --seconds 5 --data-dir "$work/data" >"$work/out.txt" 2>"$work/log.txt" ||
+    fail "a damaged progress file should not stop the game"
+[ "$(grep -c "Progress file .* is damaged" "$work/log.txt")" = 1 ] ||
+    fail "the damaged progress should be reported once"
+[ "$(errors)" = 1 ] || fail "no other error line expected"
+ls "$work/data" | grep -q "progress.json.damaged-" || fail "the damaged progress should be kept aside"
+"$game" --headless --seconds 1 --data-dir "$work/data" >"$work/out.txt" 2>"$work/log.txt" ||
+    fail "the run after the damaged progress"
+[ "$(errors)" = 0 ] || fail "the next run should find a sound progress file"
 
 # --- a data folder that cannot be made (a file stands where its parent
 # should be): the game plays with its settings in memory, and says so once.

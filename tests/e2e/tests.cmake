@@ -85,3 +85,11 @@ add_test(NAME e2e.hostile_promo
                  ${CMAKE_SOURCE_DIR}/tools/promo-server/promo-server)
 set_tests_properties(e2e.hostile_promo PROPERTIES LABELS e2e
                      ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+
+# Progress across runs: the bots play A to C, a fresh start's selection
+# screen shows their stars; with a daily limit of 15 minutes the whole
+# alphabet stops at the break screen after the game in progress.
+add_test(NAME e2e.progress
+         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/progress_test.sh $<TARGET_FILE:alphabet-game>)
+set_tests_properties(e2e.progress PROPERTIES LABELS e2e
+                     ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")

@@ -167,3 +167,21 @@ TEST_F(AppFlowTest, TheBackKeyGoesBackAScreenAndAsksBeforeLeaving) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AppFlowTest, TheCrayonOpensTheColouringPagesAndBackReturns) {
+    SceneManager::LoadScene(0);
+    ASSERT_TRUE(RunUntilRevealed("Scene1_MainScreen"));
+    Tap("ColouringButton");
+    ASSERT_TRUE(RunUntil([] { return SceneManager::GetActiveScene().name == "Colouring"; }, 5.0f));
+    RunFor(1.5f);  // the reveal
+    EXPECT_NE(GameObject::Find("House"), nullptr) << "the pictures are there";
+    Tap("BackButton");
+    ASSERT_TRUE(
+        RunUntil([] { return SceneManager::GetActiveScene().name == "Scene1_MainScreen"; }, 5.0f));
+    RunFor(1.5f);
+    EXPECT_NE(GameObject::Find("PlayButton"), nullptr);
+}
+
+}  // namespace

@@ -112,6 +112,8 @@ protected:
             5.0f))
             << templateName << " never appeared";
     }
+
+public:
     /// In a slot that picks among several games (object and sorting slots),
     /// keeps only the variants holding a T, so that the pick made on the
     /// loader's first frame is the game under test. Call right after
@@ -137,6 +139,8 @@ protected:
         std::erase_if(loader->variants, without);
         return !loader->variants.empty();
     }
+
+protected:
     /// Boots the game as `--start-letter` does (the whole sequence).
     void OpenLetter(const std::string& letter) {
         FlowStartOptions::startLetter = letter;

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "DragGameWorld.h"
+#include "PinnedGames.h"
 #include "autoplay/BotRegistry.h"
 #include "common/ClickHandler.h"
 #include "common/DragDropHandler.h"
@@ -19,22 +20,17 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
-#include "minigames/boat/BoatGame_Loader.h"
-#include "minigames/jigsaw/JigsawPuzzleScript.h"
-#include "minigames/robot/ChargeRobotLoader.h"
 #include "minigames/rope/RopeABC_GameManager.h"
-#include "minigames/rope/RopeABC_Loader.h"
-#include "minigames/seesaw/SeeSawScript.h"
 #include "minigames/shared/ScreenButtons.h"
-#include "minigames/tangram/TangramLoader.h"
-#include "minigames/upperlower/SortUpperAndLowerScript.h"
 
 using namespace engine;
 
 namespace {
 
 using Size = std::pair<int, int>;
-enum class Pin { None, Jigsaw, Robot, Tangram, Boat, SeeSaw, Rope, UpperLower };
+using pinned_games::Pin;
+using pinned_games::PinTo;
+using pinned_games::UnderCamera;
 struct Slot {
     const char* name;
     Pin pin;
@@ -50,34 +46,7 @@ protected:
         Screen::Reset();
         BotGameTest::TearDown();
     }
-    bool PinTo(Pin pin) {
-        switch (pin) {
-            case Pin::None:
-                return true;
-            case Pin::Jigsaw:
-                return KeepVariantsWith<JigsawPuzzleScript>();
-            case Pin::Robot:
-                return KeepVariantsWith<robot::ChargeRobotLoader>();
-            case Pin::Tangram:
-                return KeepVariantsWith<TangramLoader>();
-            case Pin::Boat:
-                return KeepVariantsWith<boat::BoatGame_Loader>();
-            case Pin::SeeSaw:
-                return KeepVariantsWith<SeeSawScript>();
-            case Pin::Rope:
-                return KeepVariantsWith<rope::RopeABC_Loader>();
-            case Pin::UpperLower:
-                return KeepVariantsWith<SortUpperAndLowerScript>();
-        }
-        return false;
-    }
 };
-
-bool UnderCamera(const Transform& t, const Transform& camera) {
-    for (const Transform* p = &t; p; p = p->parent())
-        if (p == &camera) return true;
-    return false;
-}
 
 // A collider whose object (or an ancestor) takes presses, and that no
 // finger holds now (a piece in the hand may pass anywhere).

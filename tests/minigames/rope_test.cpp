@@ -13,6 +13,8 @@
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "flow/SoundLoader.h"
 #include "minigames/rope/RopeABC_Alphabet.h"
@@ -152,6 +154,29 @@ INSTANTIATE_TEST_SUITE_P(Letters, RopePlay,
                                          PlayCase{"M", "SortingGame_1", 2},
                                          PlayCase{"z", "SortingGame_0", 1}),
                          [](const auto& info) { return std::string(info.param.letter); });
+
+// On a 4:3 tablet the view reaches above the beam (the 16:9 layout hides the
+// top of the screen there): every rope hangs from the beam, none pokes out
+// over it into the sky.
+TEST_F(RopeTest, EveryRopeHangsFromTheBeamOnATablet) {
+    struct ScreenBack {
+        ~ScreenBack() { Screen::Reset(); }
+    } screenBack;
+    Screen::SetResolution(1024, 768);
+    RopeABC_GameManager* g = Open("m", "SortingGame_0");
+    ASSERT_NE(g, nullptr);
+    const GameObject* beam = GameObject::Find("Beam");
+    ASSERT_NE(beam, nullptr);
+    const Bounds b = beam->GetComponent<SpriteRenderer>()->bounds();
+    int segments = 0;
+    for (SpriteRenderer* r : GameObject::FindObjectsOfType<SpriteRenderer>()) {
+        if (r->gameObject().layer() != g->ropeSettings.layer) continue;
+        ++segments;
+        EXPECT_LE(r->bounds().max.y, b.max.y + 0.01f)
+            << r->gameObject().name() << " shows above the beam";
+    }
+    EXPECT_GT(segments, 0) << "no rope drawn";
+}
 
 // After the win the manager's letters and clouds go, but the mascots stay
 // and hop, with stars, until the game screen replaces the slot.

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <memory>
 #include "GameWorld.h"
+#include "PinnedGames.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -21,21 +22,15 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
-#include "minigames/boat/BoatGame_GameManager.h"
-#include "minigames/jigsaw/JigsawPuzzleScript.h"
-#include "minigames/robot/ChargeRobotLoader.h"
-#include "minigames/rope/RopeABC_Loader.h"
-#include "minigames/seesaw/SeeSawScript.h"
-#include "minigames/tangram/TangramLoader.h"
-#include "minigames/upperlower/SortUpperAndLowerScript.h"
 
 using namespace engine;
 
 namespace {
 
 using Size = std::pair<int, int>;
-// The game a slot of several games is pinned to.
-enum class Pin { None, Jigsaw, Robot, SeeSaw, Boat, Tangram, Rope, UpperLower };
+using pinned_games::Pin;
+using pinned_games::PinTo;
+using pinned_games::UnderCamera;
 using Slot = std::pair<const char*, Pin>;
 
 class ScreenShapeTest : public game_world::GameWorldTest,
@@ -45,35 +40,7 @@ protected:
         Screen::Reset();
         GameWorldTest::TearDown();
     }
-    // Keeps, in a slot of several games, only the one pinned.
-    static bool PinTo(Pin pin) {
-        switch (pin) {
-            case Pin::None:
-                return true;
-            case Pin::Jigsaw:
-                return KeepVariantsWith<JigsawPuzzleScript>();
-            case Pin::Robot:
-                return KeepVariantsWith<robot::ChargeRobotLoader>();
-            case Pin::SeeSaw:
-                return KeepVariantsWith<SeeSawScript>();
-            case Pin::Boat:
-                return KeepVariantsWith<boat::BoatGame_GameManager>();
-            case Pin::Tangram:
-                return KeepVariantsWith<TangramLoader>();
-            case Pin::Rope:
-                return KeepVariantsWith<rope::RopeABC_Loader>();
-            case Pin::UpperLower:
-                return KeepVariantsWith<SortUpperAndLowerScript>();
-        }
-        return false;
-    }
 };
-
-bool UnderCamera(const Transform& t, const Transform& camera) {
-    for (const Transform* p = &t; p; p = p->parent())
-        if (p == &camera) return true;
-    return false;
-}
 
 TEST_P(ScreenShapeTest, EveryPieceIsInView) {
     const auto [size, slot] = GetParam();
@@ -144,15 +111,15 @@ TEST_P(SceneryFillTest, TheSceneryReachesEveryCorner) {
     constexpr float InsideX = 12.6f, InsideY = 7.0f;
     for (const int x : {2, width - 3})
         for (const int y : {2, height - 3}) {
-            const Vector3 corner = camera->ScreenToWorldPoint(
-                {static_cast<float>(x), static_cast<float>(y), 0});
+            const Vector3 corner =
+                camera->ScreenToWorldPoint({static_cast<float>(x), static_cast<float>(y), 0});
             const Color c = frame->GetPixel(x, y);
             const Vector3 across{std::clamp(corner.x, -InsideX, InsideX), corner.y, 0};
             const Vector3 upright{corner.x, std::clamp(corner.y, -InsideY, InsideY), 0};
             const bool plain = near(c, camera->backgroundColor());
             EXPECT_FALSE(plain && !(near(c, colourAt(across)) && near(c, colourAt(upright))))
-                << game << " on " << width << " x " << height << ": a band at the corner ("
-                << x << ", " << y << ")";
+                << game << " on " << width << " x " << height << ": a band at the corner (" << x
+                << ", " << y << ")";
         }
 }
 

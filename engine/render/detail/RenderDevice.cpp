@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "engine/core/Debug.h"
+#include "engine/core/PixelStamp.h"
 #include "engine/platform/RunStatistics.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
@@ -183,6 +184,7 @@ void GpuTexture::Release() {
     }
     handle = nullptr;
     dirty = true;
+    dirtyPartial = false;
 }
 
 bool HasDevice() {
@@ -343,12 +345,37 @@ void UploadTurnedOver(SDL_Texture* handle, const std::vector<Color32>& pixels, i
 }
 }  // namespace
 
+namespace {
+// Uploads the area (bottom-left origin) of bottom-row-first pixels into the
+// same place of a device texture that holds its rows top row first: paint
+// strokes change a small part of a large picture.
+void UploadArea(SDL_Texture* handle, const std::vector<Color32>& pixels, int width, int height,
+                SDL_Rect area) {
+    const int x0 = std::clamp(area.x, 0, width), x1 = std::clamp(area.x + area.w, 0, width);
+    const int y0 = std::clamp(area.y, 0, height), y1 = std::clamp(area.y + area.h, 0, height);
+    if (x0 >= x1 || y0 >= y1) return;
+    const int w = x1 - x0, h = y1 - y0;
+    static std::vector<Color32> rows;
+    rows.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int i = 0; i < h; ++i) {
+        // Device row i of the area is the picture's row y1 - 1 - i.
+        const size_t from =
+            static_cast<size_t>(y1 - 1 - i) * static_cast<size_t>(width) + static_cast<size_t>(x0);
+        std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(from), w,
+                    rows.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(i * w)));
+    }
+    const SDL_Rect dst{x0, height - y1, w, h};
+    SDL_UpdateTexture(handle, &dst, rows.data(), w * 4);
+}
+}  // namespace
+
 SDL_Texture* Bind(const Texture& texture) {
     if (!g_device) return nullptr;
     GpuTexture& g = texture.gpu();
     if (g.handle && g.device != g_generation) {
         g.handle = nullptr;  // belonged to a device that is gone
         g.dirty = true;
+        g.dirtyPartial = false;
     }
     if (const auto* t2 = texture.asTexture2D()) {
         if (g.slot.page >= 0 || (g.handle && (g.width != t2->width() || g.height != t2->height())))
@@ -367,7 +394,14 @@ SDL_Texture* Bind(const Texture& texture) {
             g.device = g_generation;
             g.target = false;
             g.dirty = true;
+            g.dirtyPartial = false;
             SDL_SetTextureScaleMode(g.handle, ScaleOf(*t2));
+        }
+        if (g.dirty && g.dirtyPartial) {
+            UploadArea(g.handle, t2->GetPixels32(), t2->width(), t2->height(), g.dirtyArea);
+            BumpContentSerial();
+            g.dirty = g.dirtyPartial = false;
+            ++Counters().uploads;
         }
         if (g.dirty) {
             UploadTurnedOver(g.handle, t2->GetPixels32(), t2->width(), t2->height());
@@ -416,6 +450,7 @@ GpuRegion BindRegion(const Texture& texture) {
         g.handle = nullptr;  // belonged to a device that is gone
         g.slot = {};
         g.dirty = true;
+        g.dirtyPartial = false;
     }
     if (t2 && AtlasEligible(*t2) && !g.atlasFull) {
         if (g.slot.page >= 0 && (g.slot.rect.w != t2->width() || g.slot.rect.h != t2->height()))
@@ -426,6 +461,7 @@ GpuRegion BindRegion(const Texture& texture) {
             g.slot = AtlasAllocate(g_device, t2->width(), t2->height());
             g.device = g_generation;
             g.dirty = true;
+            g.dirtyPartial = false;
         }
         if (g.slot.page >= 0) {
             g.handle = AtlasPage(g.slot.page);
@@ -437,7 +473,7 @@ GpuRegion BindRegion(const Texture& texture) {
                 if (!AtlasUpload(g.slot, *t2)) return r;
                 t2->ReleaseRemakeablePixels();
                 BumpContentSerial();
-                g.dirty = false;
+                g.dirty = g.dirtyPartial = false;
                 ++Counters().uploads;
             }
             const SDL_Point size = AtlasPageSize(g.slot.page);
@@ -940,6 +976,7 @@ uint64_t ContentSerial() {
 }
 void BumpContentSerial() {
     ++g_contentSerial;
+    PixelStamp::Advance();  // the idle check's sign of pixels changed outside the frame
 }
 
 bool CustomBlendSupported() {

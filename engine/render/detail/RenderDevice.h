@@ -37,8 +37,12 @@ struct GpuTexture {
 
     SDL_Texture* handle = nullptr;
     int width = 0, height = 0;
-    bool target = false;     ///< a render target (rows top-down, as SDL draws them)
-    bool dirty = true;       ///< the CPU pixels changed since the last upload
+    bool target = false;  ///< a render target (rows top-down, as SDL draws them)
+    bool dirty = true;    ///< the CPU pixels changed since the last upload
+    /// Only dirtyArea changed (pixels, origin bottom-left) since the last
+    /// upload: a texture of its own uploads just those rows and columns.
+    bool dirtyPartial = false;
+    SDL_Rect dirtyArea{};
     uint64_t device = 0;     ///< generation of the device the handle belongs to
     AtlasSlot slot;          ///< where it lives in an atlas page (page -1: its own texture)
     bool atlasFull = false;  ///< no atlas room was found: keeps a texture of its own
