@@ -330,18 +330,21 @@ const checks = {
     await g.open('?colouring');
     await g.waitForLine(/^\[info\] Window /, 20);
     await g.page.waitForTimeout(4000);
-    // The scene lays out its pictures and tools by the screen's shape: the
-    // house (top left) and Save (right column, seventh row), as fractions.
+    // The scene lays out its page and tools by the screen's shape: a stroke
+    // across the house's front (the first page) and Save (the panel's
+    // bottom right), as fractions of the screen.
     const layout = g.device.label === 'phone'
-      ? { from: [0.28, 0.33], to: [0.38, 0.38], save: [0.93, 0.82] }
-      : { from: [0.14, 0.33], to: [0.30, 0.38], save: [0.909, 0.746] };
+      ? { from: [0.36, 0.45], to: [0.50, 0.50], save: [0.9656, 0.818] }
+      : { from: [0.26, 0.45], to: [0.45, 0.50], save: [0.9425, 0.817] };
     const at = ([fx, fy]) => [fx * g.device.viewport.width, fy * g.device.viewport.height];
     await g.compareWithDesktop('colouring', 1.5, ['--colouring']);
+    const blank = await g.page.screenshot();
     await g.drag(at(layout.from), at(layout.to), { steps: 16 });
     await g.page.waitForTimeout(800);
+    if (blank.equals(await g.page.screenshot())) throw new Error('the stroke painted nothing');
     await g.tap(at(layout.save), 1500);
     await g.shot('coloured');
-    const picture = `${DataDir}/Test/House.png`;
+    const picture = `${DataDir}/Paintings/House.png`;
     const saved = await g.page.evaluate((f) => { try { return Module.FS.stat(f).size; } catch (e) { return 0; } }, picture);
     if (!saved) throw new Error('Save wrote no picture');
     await g.page.waitForTimeout(1500);  // the write back to IndexedDB
