@@ -81,7 +81,8 @@ std::string UsageText() {
            "  --monkey S@T        with --autoplay: random taps, presses and drags (seeded by\n"
            "                      --seed) for S game seconds from game time T, then the bot\n"
            "                      finishes the game live and the run exits\n"
-           "  --drag X1,Y1,X2,Y2@SECONDS  press at X1,Y1, move to X2,Y2 over 0.5 s, release;\n"
+           "  --drag X1,Y1,X2,Y2@SECONDS[+LENGTH]  press at X1,Y1, move to X2,Y2 over LENGTH\n"
+           "                      seconds (0.5 when not given), release;\n"
            "                      may be given several times\n"
            "  --colouring         open the colouring scene\n"
            "  --fullscreen        start full screen\n"
@@ -90,6 +91,7 @@ std::string UsageText() {
            "  --renderer NAME     software or opengl (default: opengl with a graphics card,\n"
            "                      software without one)\n"
            "  --stats             print frames drawn and skipped, CPU and memory at exit\n"
+           "  --full-redraw       redraw every changed frame whole (for comparisons)\n"
            "  --promo-server URL  address of the cross-promotion server (http or https)\n"
            "  --play-limit M      daily play time of this run, whole minutes (0 off, up to 1440);\n"
            "                      once reached the break screen follows the game in progress\n"
@@ -176,7 +178,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--drag") {
             ScriptedDrag drag;
             if (!value(v) || !ParseScriptedDrag(v, drag))
-                return fail("--drag needs X1,Y1,X2,Y2@SECONDS (pixels from the top-left)");
+                return fail(
+                    "--drag needs X1,Y1,X2,Y2@SECONDS or X1,Y1,X2,Y2@SECONDS+LENGTH (pixels from "
+                    "the top-left)");
             o.drags.push_back(drag);
         } else if (a == "--colouring") {
             o.colouring = true;
@@ -194,6 +198,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.renderer = v;
         } else if (a == "--stats") {
             o.stats = true;
+        } else if (a == "--full-redraw") {
+            o.fullRedraw = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--promo-server") {

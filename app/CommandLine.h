@@ -32,6 +32,7 @@ struct CommandLine {
     std::optional<std::pair<int, int>> size;  ///< --size WxH: window (headless: drawing) pixels
     std::string renderer;             ///< "software" or "opengl" ("" = the machine's choice)
     bool stats = false;               ///< print frame and CPU figures at exit
+    bool fullRedraw = false;          ///< redraw every changed frame whole
     std::string promoServer;          ///< address of the cross-promotion server
     std::optional<int> playLimit;     ///< daily play-time limit for this run, minutes (0: off)
     std::string autoplay;             ///< --autoplay letters ("A", "A-Z", "M-P"); "" : off

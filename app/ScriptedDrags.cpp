@@ -17,17 +17,25 @@ engine::Vector2 ToScreen(engine::Vector2 topLeftPixels) {
 
 bool ParseScriptedDrag(const std::string& text, ScriptedDrag& out) {
     const char* s = text.c_str();
-    double v[5];
-    for (int i = 0; i < 5; ++i) {
+    double v[6] = {0, 0, 0, 0, 0, ScriptedDrags::DragSeconds};
+    for (int i = 0; i < 6; ++i) {
         char* end = nullptr;
         v[i] = std::strtod(s, &end);
-        const char expected = i < 3 ? ',' : i == 3 ? '@' : '\0';
-        if (end == s || *end != expected || !std::isfinite(v[i]) || v[i] < 0) return false;
-        s = end + (expected ? 1 : 0);
+        if (end == s || !std::isfinite(v[i]) || v[i] < 0) return false;
+        // Commas between the points, '@' before the start, an optional '+' before the length.
+        if (i < 3    ? *end != ','
+            : i == 3 ? *end != '@'
+            : i == 4 ? *end != '\0' && *end != '+'
+                     : *end != '\0')
+            return false;
+        if (*end == '\0') break;
+        s = end + 1;
     }
+    if (v[5] <= 0 || v[5] > 3600) return false;
     out.from = {static_cast<float>(v[0]), static_cast<float>(v[1])};
     out.to = {static_cast<float>(v[2]), static_cast<float>(v[3])};
     out.atSeconds = v[4];
+    out.seconds = v[5];
     return true;
 }
 
@@ -41,7 +49,7 @@ void ScriptedDrags::BeginFrame() {
     const double now = engine::Time::timeAsDouble();
     if (_pressed) {
         const ScriptedDrag& d = _drags[_next];
-        const float t = static_cast<float>(std::min(1.0, (now - _startedAt) / DragSeconds));
+        const float t = static_cast<float>(std::min(1.0, (now - _startedAt) / d.seconds));
         engine::Input::SimulateMove(ToScreen(d.from + (d.to - d.from) * t));
         if (t >= 1) {
             engine::Input::SimulateRelease();

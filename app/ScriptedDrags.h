@@ -15,15 +15,17 @@
 struct ScriptedDrag {
     engine::Vector2 from, to;
     double atSeconds = 0;
+    double seconds = 0.5;  ///< from press to release
 };
 
-/// Parses "X1,Y1,X2,Y2@SECONDS"; false for anything else.
+/// Parses "X1,Y1,X2,Y2@SECONDS" or "X1,Y1,X2,Y2@SECONDS+LENGTH" (the drag's
+/// length in seconds, 0.5 when not given); false for anything else.
 bool ParseScriptedDrag(const std::string& text, ScriptedDrag& out);
 
 /// Plays the drags in time order (a drag starting while another runs waits for it).
 class ScriptedDrags final : public engine::EngineModule {
 public:
-    /// Game seconds from press to release.
+    /// Game seconds from press to release when the drag does not say.
     static constexpr double DragSeconds = 0.5;
     explicit ScriptedDrags(std::vector<ScriptedDrag> drags);
     void BeginFrame() override;

@@ -176,6 +176,7 @@ int main(int argc, char** argv) {
                    : opt.renderer == "opengl" ? RendererKind::OpenGL
                                               : Window::PreferredRenderer();
     run.printStats = opt.stats;
+    run.fullRedraw = opt.fullRedraw;
     const bool timed = opt.seconds.has_value();
     run.afterRun = [driver, timed](int code) {
         if (driver) {

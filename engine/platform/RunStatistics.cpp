@@ -52,7 +52,7 @@ RunStatistics::RunStatistics()
     : _lastThread(ClockSeconds(CLOCK_THREAD_CPUTIME_ID)),
       _lastProcess(ClockSeconds(CLOCK_PROCESS_CPUTIME_ID)) {}
 
-void RunStatistics::FrameDone() {
+void RunStatistics::FrameDone(long shown) {
     const double thread = ClockSeconds(CLOCK_THREAD_CPUTIME_ID);
     const double process = ClockSeconds(CLOCK_PROCESS_CPUTIME_ID);
     ++_frames;
@@ -62,7 +62,7 @@ void RunStatistics::FrameDone() {
         _threadPerFrame.pop_front();
         _processPerFrame.pop_front();
     }
-    _samples.push_back({SteadyClockSeconds(), process});
+    _samples.push_back({SteadyClockSeconds(), process, shown});
     // The share is over the last ten seconds: older samples but the one
     // that starts them are let go.
     // A loop faster than FrameWindow frames in ten seconds (a headless run)
@@ -118,6 +118,23 @@ std::string RunStatistics::Report(long drawn, long skipped, double firstFrame,
         std::snprintf(buf, sizeof buf, "stats: process CPU share over the last %.1f s: %.2f %%\n",
                       wall, wall > 0 ? 100.0 * (last.process - from.process) / wall : 0.0);
         out += buf;
+        if (last.shown > from.shown) {
+            // CPU from each shown frame to the next, over the same seconds.
+            std::deque<float> perShown;
+            double at = from.process;
+            for (size_t k = i + 1; k < _samples.size(); ++k)
+                if (_samples[k].shown > _samples[k - 1].shown) {
+                    perShown.push_back(static_cast<float>(_samples[k].process - at));
+                    at = _samples[k].process;
+                }
+            std::snprintf(buf, sizeof buf,
+                          "stats: frames shown a second over the last %.1f s: %.1f; process CPU "
+                          "per shown frame: median %.3f ms, 99th percentile %.3f ms\n",
+                          wall,
+                          wall > 0 ? static_cast<double>(last.shown - from.shown) / wall : 0.0,
+                          Percentile(perShown, 0.5) * 1e3, Percentile(perShown, 0.99) * 1e3);
+            out += buf;
+        }
     }
     return out;
 }

@@ -2,7 +2,9 @@
 // skipped, CPU time per frame of the main thread and of the whole process
 // (median and 99th percentile), peak resident memory, time from process
 // start to the window shown and to the first frame, and the process's CPU
-// share over the last ten seconds of the run. The per-frame times are kept
+// share and the frames shown a second over the last ten seconds of the run,
+// with the process CPU per shown frame (what a frame on screen costs: the
+// CPU from one shown frame to the next) over those seconds. The per-frame times are kept
 // for the last FrameWindow frames only (the percentiles are of those), and
 // the CPU-share samples for the last ten seconds (at most FrameWindow of
 // them), so a long run's
@@ -22,8 +24,9 @@ public:
     /// Frames whose CPU times are kept (about ten minutes at 60 frames a second).
     static constexpr std::size_t FrameWindow = 36000;
 
-    /// Ends the current frame's measurement and starts the next.
-    void FrameDone();
+    /// Ends the current frame's measurement and starts the next; `shown`:
+    /// frames shown in the window so far.
+    void FrameDone(long shown = 0);
     /// Frames measured so far.
     long frames() const { return _frames; }
     /// Values held now (per-frame times and CPU-share samples): bounded.
@@ -40,6 +43,7 @@ private:
     struct Sample {
         double wall;     // steady clock, seconds
         double process;  // process CPU, seconds
+        long shown;      // frames shown so far
     };
     double _lastThread = 0, _lastProcess = 0;
     long _frames = 0;

@@ -112,7 +112,7 @@ public:
             _shot = true;
             if (!_renderer->SaveScreenshotPNG(_o.screenshotPath)) _code = 1;
         }
-        if (_o.printStats) _stats.FrameDone();
+        if (_o.printStats) _stats.FrameDone(_renderer->totals().shown);
         if (_o.seconds >= 0 && elapsed + 1e-9 >= _o.seconds) return false;
         if (pace && !_o.headless) _pacer.Wait(frameStart);
         return true;
@@ -130,6 +130,11 @@ public:
                 _stats.Report(t.drawn, t.skipped, _renderer->firstFrameTime(), Window::shownTime())
                     .c_str(),
                 stdout);
+            if (t.drawn > 0)
+                std::printf(
+                    "stats: frames redrawn in part %ld of %ld, a frame redrew %.1f %% of the "
+                    "screen on average\n",
+                    t.partial, t.drawn, 100.0 * t.redrawnScreens / static_cast<double>(t.drawn));
             if (const RenderWorkerTotals w = _renderer->workerTotals(); w.frames > 0)
                 std::printf(
                     "stats: render worker drew %ld frames; the main thread waited for it %ld "
@@ -178,11 +183,13 @@ int RunGame(const RunOptions& o) {
         ro.window.fullscreen = o.fullscreen;
         ro.window.vsync = true;
         ro.window.renderer = o.renderer;
+        ro.partialRedraw = !o.fullRedraw;
         if (o.headless) Screen::SetResolution(o.width, o.height);
         auto module = std::make_unique<Renderer>(ro);
         renderer = module.get();
         Engine::AddModule(std::move(module));
     }
+    renderer->SetPartialRedraw(!o.fullRedraw);  // also a renderer the set-up added
     if (!renderer->ok()) {
         Debug::LogError("No window or graphics device; cannot run the game");
         return o.afterRun ? o.afterRun(1) : 1;

@@ -36,6 +36,7 @@ struct RunOptions {
     std::string title = "Alphabet";
     RendererKind renderer = RendererKind::OpenGL;
     bool printStats = false;  ///< print the run's figures (RunStatistics.h) at exit
+    bool fullRedraw = false;  ///< redraw every changed frame whole (Renderer.h)
     /// Called with the exit code once the loop has ended; gives the final
     /// code. Where the browser drives the frames RunGame returns before the
     /// run ends, so what follows a run belongs here.

@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/detail/FrameDamage.h"
 #include "engine/render/detail/RenderDevice.h"
 #include "engine/render/detail/RenderPipeline.h"
 #include "engine/render/detail/RenderUi.h"
@@ -26,7 +27,8 @@ IdleFrameCheck::Signs CurrentSigns(bool exposed) {
 }
 }  // namespace
 
-Renderer::Renderer(RendererOptions options) : _options(std::move(options)) {
+Renderer::Renderer(RendererOptions options)
+    : _options(std::move(options)), _damage(std::make_unique<detail::FrameDamage>()) {
     WindowOptions w = _options.window;
     if (w.headless) {
         // Headless frames have the size the screen was given (tests set phone sizes).
@@ -61,6 +63,11 @@ void Renderer::SetDrawThread(DrawThread where) {
                             (where == DrawThread::Automatic && !Window::headless()));
 }
 
+void Renderer::SetPartialRedraw(bool on) {
+    _options.partialRedraw = on;
+    _damage->Forget();
+}
+
 RenderWorkerTotals Renderer::workerTotals() const {
     const detail::RenderWorkerStats s = detail::RenderWorkerStatistics();
     return {s.jobs, s.waits, s.seconds, s.longest};
@@ -75,9 +82,14 @@ void Renderer::BeginFrame() {
     Window::ProcessPlatformEvents();
 }
 
+size_t Renderer::ReleaseUnusedDeviceCopies(uint64_t frames) {
+    return detail::ReleaseUnusedGpuTextures(frames);
+}
+
 bool Renderer::RenderFrame() {
     detail::LayoutCanvases();
     if (!detail::HasDevice()) return false;
+    detail::StepGpuUseClock();
     const int w = Screen::width(), h = Screen::height();
     if (!_frame || _frame->width() != w || _frame->height() != h) {
         _frame = RenderTexture::Create(w, h);
@@ -124,9 +136,45 @@ bool Renderer::RenderFrame() {
         return false;
     }
     _lastCommands = commands;
+    // Which parts of the screen differ from the frame the frame texture
+    // holds; the rest of it stays.
+    const detail::Damage damage = _damage->Compare(commands, handle, w, h, &detail::TextureVersion);
+    const bool whole = damage.full || settling || _options.drawEveryFrame ||
+                       !_options.partialRedraw || !_haveLast ||
+                       detail::DeviceGeneration() != _lastDevice ||
+                       detail::TextureVersion(handle) != _frameVersion;
+    if (!whole && damage.rects.empty() && !damage.offscreenTargets) {
+        // Other commands, the same pixels (a change out of sight).
+        detail::AtlasReleaseRetired();
+        _lastSerial = serial;
+        RunPostRenderHooks(all);
+        return false;
+    }
+    detail::PartialReplay parts;
+    if (!whole) {
+        parts.screen = handle;
+        parts.rects = damage.rects;
+        if (!detail::CustomBlendSupported() || parts.rects.size() <= 1) {
+            _shownParts = parts.rects;
+        } else {
+            // OpenGL: one pass within the rectangles' bounding box (each
+            // pass sends every batch again; the rasteriser skips the rest).
+            SDL_Rect all = parts.rects.front();
+            for (const SDL_Rect& r : parts.rects) SDL_UnionRect(&all, &r, &all);
+            parts.rects.assign(1, all);
+            _shownParts = parts.rects;
+        }
+    }
+    _showWhole = whole;
+    _stats.partial = !whole;
+    _stats.redrawnPixels = whole ? w * h : damage.area();
+    _stats.redrawnRects = whole ? 1 : static_cast<int>(parts.rects.size());
+    if (!whole) ++_totals.partial;
+    _totals.redrawnScreens +=
+        static_cast<double>(_stats.redrawnPixels) / (static_cast<double>(w) * h);
     // Drawn at the end of the tick (on the render worker, with the software
     // renderer), or as soon as someone needs the device.
-    detail::QueueReplay(Window::headless() ? handle : nullptr);
+    detail::QueueReplay(Window::headless() ? handle : nullptr, whole ? nullptr : &parts);
     // Atlas pages that grew or emptied while recording go once the queued frame is drawn.
     detail::AtlasReleaseRetired();
     // Replaying changes nothing outside the frame; what the post-render
@@ -134,6 +182,7 @@ bool Renderer::RenderFrame() {
     _lastSerial = detail::ContentSerial();
     RunPostRenderHooks(all);
     _lastDevice = detail::DeviceGeneration();
+    _frameVersion = detail::TextureVersion(handle);
     _haveLast = true;
     ++_totals.drawn;
     if (!settling)
@@ -151,11 +200,11 @@ void Renderer::RunPostRenderHooks(const std::vector<Camera*>& cameras) {
     detail::RunPostRenderHooks(cameras);
 }
 
-void Renderer::Present() {
+void Renderer::Present(const std::vector<SDL_Rect>* parts) {
     if (!detail::HasDevice() || !_frame || Window::headless()) return;
     SDL_Texture* handle = detail::Bind(*_frame);
     if (!handle) return;
-    detail::QueueShow(handle);
+    detail::QueueShow(handle, parts);
     ++_totals.shown;
 }
 
@@ -180,9 +229,14 @@ void Renderer::EndFrame() {
     }
     const bool drew = RenderFrame();
     _idle.Built(drew, _beforeHooks);
+    // Pictures nothing has drawn for a while give their device memory back
+    // (letting go changes no sign the idle check reads).
+    if (++_builtFrames % ReleaseCheckFrames == 0) ReleaseUnusedDeviceCopies(UnusedFrames);
     if (!drew) ++_totals.skipped;
     if (drew || exposed || !_shownOnce) {
-        Present();
+        // Only the changed parts when the window shows the frame before.
+        const bool parts = drew && !_showWhole && !exposed && _shownOnce && !_shownParts.empty();
+        Present(parts ? &_shownParts : nullptr);
         _shownOnce = true;
     }
     // The frame is drawn and shown while the next tick runs.

@@ -20,6 +20,12 @@
 // sprite or a text on an object that stays put) shows at most three ticks
 // late (IdleFrameCheck.h).
 //
+// A changed frame redraws only the parts of the screen whose drawing
+// differs from the last frame's (FrameDamage.h: primitives compared with
+// their textures' content versions), over the last frame kept in the frame
+// texture, and the window is sent only those parts. Too much change, a new
+// size or device, and frames that must settle redraw it whole.
+//
 // A frame in which cameras draw into render targets is drawn once more, so
 // that what shows those targets catches up with them.
 //
@@ -50,7 +56,12 @@
 #include "engine/platform/Window.h"
 #include "engine/render/IdleFrameCheck.h"
 
+struct SDL_Rect;
+
 namespace engine {
+namespace detail {
+class FrameDamage;
+}
 
 class Camera;
 class Texture2D;
@@ -77,6 +88,8 @@ struct RendererOptions {
     /// Where changed frames are drawn. The OpenGL renderer always draws on
     /// the main thread (its context belongs to it).
     DrawThread drawThread = DrawThread::Automatic;
+    /// Redraw only the changed parts of a frame (off: every changed frame whole).
+    bool partialRedraw = true;
 };
 
 /// Counters of the last frame drawn.
@@ -86,13 +99,18 @@ struct FrameStats {
     int uploads = 0;        ///< textures uploaded
     int cameras = 0;        ///< cameras that drew
     size_t atlasBytes = 0;  ///< device memory of the atlas pages small pictures share
+    bool partial = false;   ///< the last frame drawn redrew only part of the screen
+    int redrawnPixels = 0;  ///< pixels of the screen the last frame drawn redrew
+    int redrawnRects = 0;   ///< rectangles it redrew (1 when whole)
 };
 
 /// Frames since the renderer started.
 struct FrameTotals {
-    long drawn = 0;    ///< frames whose drawing reached the device
-    long skipped = 0;  ///< ticks that drew nothing (unchanged, or headless and unread)
-    long shown = 0;    ///< frames presented in the window
+    long drawn = 0;             ///< frames whose drawing reached the device
+    long skipped = 0;           ///< ticks that drew nothing (unchanged, or headless and unread)
+    long shown = 0;             ///< frames presented in the window
+    long partial = 0;           ///< drawn frames that redrew only part of the screen
+    double redrawnScreens = 0;  ///< the screen areas drawn frames redrew, in screens
 };
 
 /// The render worker's figures since the renderer started.
@@ -127,6 +145,14 @@ public:
     /// Where changed frames are drawn from now on.
     void SetDrawThread(DrawThread where);
     DrawThread drawThread() const { return _options.drawThread; }
+    /// Lets go of the device copies of pictures (not render targets) that no
+    /// frame built in the last `frames` has drawn; they are uploaded again
+    /// when drawn. A window's renderer does it itself every few seconds
+    /// (UnusedFrames). Returns the bytes let go.
+    size_t ReleaseUnusedDeviceCopies(uint64_t frames);
+    /// Redraw only the changed parts of frames (on by default).
+    void SetPartialRedraw(bool on);
+    bool partialRedraw() const { return _options.partialRedraw; }
     /// The render worker's figures.
     RenderWorkerTotals workerTotals() const;
     /// Seconds (steady clock) when the first frame was shown in the window,
@@ -152,7 +178,7 @@ public:
     int Order() const override { return 1000; }
 
 private:
-    void Present();
+    void Present(const std::vector<SDL_Rect>* parts);
     // Runs the cameras' post-render work after the frame's own drawing.
     void RunPostRenderHooks(const std::vector<Camera*>& cameras);
     RendererOptions _options;
@@ -168,6 +194,16 @@ private:
     bool _framesAsInAWindow = false;
     IdleFrameCheck _idle;                // when a window's frame is built
     IdleFrameCheck::Signs _beforeHooks;  // the signs once the frame's own work was done
+    std::unique_ptr<detail::FrameDamage> _damage;
+    std::vector<SDL_Rect> _shownParts;  // the parts of the window the frame just drawn changed
+    bool _showWhole = true;             // the frame just drawn is shown whole
+    uint64_t _frameVersion = 0;         // the frame texture's content version when last drawn
+    uint64_t _builtFrames = 0;
+    // In a window, device copies of pictures unused for UnusedFrames built
+    // frames (10 s of change at 60 frames a second) go; checked every
+    // ReleaseCheckFrames built frames.
+    static constexpr uint64_t UnusedFrames = 600;
+    static constexpr uint64_t ReleaseCheckFrames = 120;
     double _firstFrame = -1;
 };
 

@@ -81,6 +81,7 @@ bool Grow(SDL_Renderer* device, Page& p, int rows) {
     }
     p.texture = t;
     p.rows = next;
+    TouchTexture(t);
     BumpContentSerial();
     return true;
 }
@@ -215,9 +216,15 @@ size_t AtlasBytes() {
 void AtlasReset() {
     WaitForDevice();
     for (Page& p : Pages())
-        if (p.texture) SDL_DestroyTexture(p.texture);
+        if (p.texture) {
+            TouchTexture(p.texture);
+            SDL_DestroyTexture(p.texture);
+        }
     Pages().clear();
-    for (SDL_Texture* t : Retired()) SDL_DestroyTexture(t);
+    for (SDL_Texture* t : Retired()) {
+        TouchTexture(t);
+        SDL_DestroyTexture(t);
+    }
     Retired().clear();
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/core/Debug.h"
@@ -13,7 +14,9 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/detail/RenderCommands.h"
 #include "engine/render/detail/RenderWorker.h"
+#include "engine/render/detail/ScaledCopies.h"
 
 namespace engine::detail {
 
@@ -23,8 +26,6 @@ uint64_t g_generation = 0;
 uint64_t g_contentSerial = 1;
 bool g_software = false;  // the device is SDL's software renderer
 
-// The command list of a recorded frame: an opcode, then its fields.
-enum class Op : uint32_t { Target, Clip, NoClip, Clear, Geometry, Work };
 struct Recorder {
     bool on = false;
     std::vector<unsigned char> bytes;
@@ -58,6 +59,9 @@ struct QueuedFrame {
     std::vector<std::function<void()>> work;
     SDL_Texture* readBack = nullptr;  // read a pixel of it after the replay (headless pacing)
     SDL_Texture* show = nullptr;
+    bool partial = false;  // the screen's commands only within `rects`
+    PartialReplay only;
+    std::vector<SDL_Rect> showRects;  // parts of the window to show (empty: all)
 };
 QueuedFrame g_pending, g_flight;
 // Textures given up while a frame that may name them was queued or in flight.
@@ -72,13 +76,44 @@ std::atomic<uint64_t> g_deviceFrames{0};
 // main thread drawing one itself): it has the device already.
 thread_local bool t_drawing = false;
 
+// Content versions of device textures (TextureVersion).
+std::unordered_map<SDL_Texture*, uint64_t>& Versions() {
+    static auto* v = new std::unordered_map<SDL_Texture*, uint64_t>;
+    return *v;
+}
+uint64_t g_lastVersion = 0;
+// The screen's rectangles while a frame is redrawn in part (ReplayAreas).
+const std::vector<SDL_Rect>* g_replayAreas = nullptr;
+
+// Destroys a texture now: its address gets a new version and its scaled copies go.
+void DestroyNow(SDL_Texture* t) {
+    TouchTexture(t);
+    SDL_DestroyTexture(t);
+}
+
 void DestroyDoomed() {
     for (SDL_Texture* t : g_doomed)
-        if (g_device) SDL_DestroyTexture(t);
+        if (g_device) DestroyNow(t);
     g_doomed.clear();
 }
 
 void Replay(const std::vector<unsigned char>& b, std::vector<std::function<void()>>& work);
+void ReplayWithin(const std::vector<unsigned char>& b, std::vector<std::function<void()>>& work,
+                  const PartialReplay& only);
+
+void ShowParts(SDL_Texture* frame, const std::vector<SDL_Rect>& rects) {
+    // The window's surface keeps what was shown last: copy the changed
+    // parts, one to one and without blending, and send only those.
+    SDL_SetRenderTarget(g_device, nullptr);
+    SDL_RenderSetClipRect(g_device, nullptr);
+    SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
+    for (const SDL_Rect& r : rects) SDL_RenderCopy(g_device, frame, &r, &r);
+    SDL_RenderFlush(g_device);
+    SDL_Window* window = SDL_RenderGetWindow(g_device);
+    if (!window ||
+        SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size())) != 0)
+        SDL_RenderPresent(g_device);
+}
 
 void ShowInWindow(SDL_Texture* frame) {
     SDL_SetRenderTarget(g_device, nullptr);
@@ -98,7 +133,13 @@ void ShowInWindow(SDL_Texture* frame) {
 void DrawFrame(QueuedFrame& f, bool onWorker) {
     if (!g_device) return;
     t_drawing = true;
-    if (f.replay) Replay(f.bytes, f.work);
+    if (f.replay) {
+        if (f.partial)
+            ReplayWithin(f.bytes, f.work, f.only);
+        else
+            Replay(f.bytes, f.work);
+        if (g_software) SharedScaledCopies().EndFrame();
+    }
     if (f.readBack) {
         // Nothing is shown, so nothing paces the drawing as a swap would:
         // wait until the frame is drawn (reading one pixel waits for it),
@@ -108,21 +149,16 @@ void DrawFrame(QueuedFrame& f, bool onWorker) {
         const SDL_Rect one{0, 0, 1, 1};
         SDL_RenderReadPixels(g_device, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
     }
-    if (f.show) ShowInWindow(f.show);
+    if (f.show && !f.showRects.empty() && g_software)
+        ShowParts(f.show, f.showRects);
+    else if (f.show)
+        ShowInWindow(f.show);
     // SDL queues commands until something needs them drawn: the worker
     // draws them itself rather than leave them to the main thread's next call.
     if (onWorker) SDL_RenderFlush(g_device);
     f.work.clear();  // what the work holds is let go where it ran
     g_deviceFrames.fetch_add(1, std::memory_order_relaxed);
     t_drawing = false;
-}
-
-template <class T>
-T Take(const unsigned char*& p) {
-    T v;
-    std::memcpy(&v, p, sizeof(T));
-    p += sizeof(T);
-    return v;
 }
 
 void SendSoftwareGeometry(SDL_Texture* texture, const SDL_Vertex* v, const int* idx, int ni);
@@ -209,10 +245,22 @@ void DestroyTexture(SDL_Texture* texture) {
         g_doomed.push_back(texture);
         return;
     }
-    SDL_DestroyTexture(texture);
+    DestroyNow(texture);
 }
 
-void QueueReplay(SDL_Texture* readBack) {
+uint64_t TextureVersion(SDL_Texture* texture) {
+    const auto& all = Versions();
+    const auto it = all.find(texture);
+    return it == all.end() ? 0 : it->second;
+}
+
+void TouchTexture(SDL_Texture* texture) {
+    if (!texture) return;
+    Versions()[texture] = ++g_lastVersion;
+    SharedScaledCopies().Forget(texture);
+}
+
+void QueueReplay(SDL_Texture* readBack, const PartialReplay* only) {
     if (g_pending.queued) WaitForDevice();  // the frame before goes first
     Recorder& r = Rec();
     g_pending.bytes.swap(r.bytes);
@@ -221,12 +269,18 @@ void QueueReplay(SDL_Texture* readBack) {
     r.work.clear();
     g_pending.replay = true;
     g_pending.readBack = readBack;
+    g_pending.partial = only != nullptr;
+    if (only) g_pending.only = *only;
     g_pending.queued = true;
 }
 
-void QueueShow(SDL_Texture* frame) {
+void QueueShow(SDL_Texture* frame, const std::vector<SDL_Rect>* rects) {
     if (!frame) return;
     g_pending.show = frame;
+    if (rects)
+        g_pending.showRects = *rects;
+    else
+        g_pending.showRects.clear();
     g_pending.queued = true;
 }
 
@@ -234,9 +288,10 @@ void SubmitQueued() {
     if (t_drawing || !g_pending.queued) return;
     if (g_worker) g_worker->Wait();  // one frame in flight at most
     std::swap(g_flight, g_pending);
-    g_pending.queued = g_pending.replay = false;
+    g_pending.queued = g_pending.replay = g_pending.partial = false;
     g_pending.bytes.clear();
     g_pending.work.clear();
+    g_pending.showRects.clear();
     g_pending.readBack = g_pending.show = nullptr;
     g_flight.queued = false;
     if (g_workerWanted && g_software && g_device) {
@@ -298,8 +353,29 @@ uint64_t DeviceFrames() {
     return g_deviceFrames.load(std::memory_order_relaxed);
 }
 
+namespace {
+uint64_t g_useClock = 1;
+}
+
+void StepGpuUseClock() {
+    ++g_useClock;
+}
+
+size_t ReleaseUnusedGpuTextures(uint64_t frames) {
+    if (!g_device) return 0;
+    size_t bytes = 0;
+    for (GpuTexture* g : Registry()) {
+        if (!g->handle || g->target || g->device != g_generation) continue;
+        if (g->lastUse + frames >= g_useClock) continue;
+        bytes += static_cast<size_t>(g->width) * static_cast<size_t>(g->height) * 4;
+        g->Release();
+    }
+    return bytes;
+}
+
 void ReleaseAllGpuTextures() {
     WaitForDevice();
+    if (g_device) SharedScaledCopies().Clear();
     for (GpuTexture* g : Registry()) g->Release();
     if (g_device) AtlasReset();
     DestroyDoomed();
@@ -372,6 +448,7 @@ void UploadArea(SDL_Texture* handle, const std::vector<Color32>& pixels, int wid
 SDL_Texture* Bind(const Texture& texture) {
     if (!g_device) return nullptr;
     GpuTexture& g = texture.gpu();
+    g.lastUse = g_useClock;
     if (g.handle && g.device != g_generation) {
         g.handle = nullptr;  // belonged to a device that is gone
         g.dirty = true;
@@ -399,12 +476,14 @@ SDL_Texture* Bind(const Texture& texture) {
         }
         if (g.dirty && g.dirtyPartial) {
             UploadArea(g.handle, t2->GetPixels32(), t2->width(), t2->height(), g.dirtyArea);
+            TouchTexture(g.handle);  // redrawn wherever it shows
             BumpContentSerial();
             g.dirty = g.dirtyPartial = false;
             ++Counters().uploads;
         }
         if (g.dirty) {
             UploadTurnedOver(g.handle, t2->GetPixels32(), t2->width(), t2->height());
+            TouchTexture(g.handle);
             t2->ReleaseRemakeablePixels();
             BumpContentSerial();
             g.dirty = false;
@@ -436,6 +515,7 @@ SDL_Texture* Bind(const Texture& texture) {
         SDL_SetRenderTarget(g_device, g.handle);
         SendClear(SDL_Color{0, 0, 0, 0});
         SDL_SetRenderTarget(g_device, previous);
+        TouchTexture(g.handle);
         BumpContentSerial();
     }
     return g.handle;
@@ -446,6 +526,7 @@ GpuRegion BindRegion(const Texture& texture) {
     if (!g_device) return r;
     const auto* t2 = texture.asTexture2D();
     GpuTexture& g = texture.gpu();
+    g.lastUse = g_useClock;
     if (g.device != g_generation) {
         g.handle = nullptr;  // belonged to a device that is gone
         g.slot = {};
@@ -471,6 +552,7 @@ GpuRegion BindRegion(const Texture& texture) {
             if (g.dirty) {
                 WaitForDevice();
                 if (!AtlasUpload(g.slot, *t2)) return r;
+                TouchTexture(g.handle);
                 t2->ReleaseRemakeablePixels();
                 BumpContentSerial();
                 g.dirty = g.dirtyPartial = false;
@@ -622,6 +704,7 @@ void Batcher::Flush() {
     } else {
         WaitForDevice();
         SendGeometry(_texture, _blend, _vertices.data(), nv, _indices.data(), ni);
+        TouchTexture(SDL_GetRenderTarget(g_device));
         BumpContentSerial();
     }
     ++Counters().drawCalls;
@@ -688,20 +771,27 @@ void ClearTarget(SDL_Color colour) {
     WaitForDevice();
     if (!g_device) return;
     SendClear(colour);
+    TouchTexture(SDL_GetRenderTarget(g_device));
     BumpContentSerial();
 }
 
-void RunInOrder(std::function<void()> work, uint64_t key) {
+void RunInOrder(std::function<void()> work, uint64_t key, const WorkEffect& effect) {
     SharedBatcher().Flush();
     Recorder& r = Rec();
     if (!r.on) {
         WaitForDevice();
         work();
+        if (g_device) TouchTexture(effect.into ? effect.into : SDL_GetRenderTarget(g_device));
         return;
     }
     r.Put(Op::Work);
     r.Put(key);
+    r.Put(effect);
     r.work.push_back(std::move(work));
+}
+
+const std::vector<SDL_Rect>* ReplayAreas() {
+    return g_replayAreas;
 }
 
 void BeginRecording() {
@@ -766,10 +856,161 @@ void Replay(const std::vector<unsigned char>& b, std::vector<std::function<void(
             }
             case Op::Work:
                 Take<uint64_t>(p);
+                Take<WorkEffect>(p);
                 if (nextWork < work.size()) work[nextWork++]();
                 break;
         }
     }
+}
+
+bool Within(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) {
+    return SDL_IntersectRect(&a, &b, &out) == SDL_TRUE;
+}
+
+// Draws the commands in their order: those for other targets whole, those
+// for the screen once for each rectangle, cut to it (the rectangles do not
+// overlap, so each screen pixel sees the commands over it in their order).
+// A clear of the screen fills the rectangles (a clear ignores the clip).
+// The screen keeps its pixels outside the rectangles.
+void ReplayWithin(const std::vector<unsigned char>& b, std::vector<std::function<void()>>& work,
+                  const PartialReplay& only) {
+    static std::vector<SDL_Vertex> v;
+    static std::vector<int> idx;
+    const unsigned char* end = b.data() + b.size();
+    // Targets that only work drawing into the screen reads (the layers of
+    // masked drawing): only their part within the rectangles is read, so
+    // only that part is drawn.
+    static std::vector<SDL_Texture*> scratch;
+    scratch.clear();
+    for (const unsigned char* p = b.data(); p < end;) {
+        switch (Take<Op>(p)) {
+            case Op::Target:
+                p += sizeof(SDL_Texture*);
+                break;
+            case Op::Clip:
+                p += sizeof(SDL_Rect);
+                break;
+            case Op::NoClip:
+                break;
+            case Op::Clear:
+                p += sizeof(SDL_Color);
+                break;
+            case Op::Geometry: {
+                p += sizeof(SDL_Texture*) + sizeof(SDL_BlendMode);
+                const int nv = Take<int>(p), ni = Take<int>(p);
+                p += sizeof(SDL_Vertex) * static_cast<size_t>(nv) +
+                     sizeof(int) * static_cast<size_t>(ni);
+                break;
+            }
+            case Op::Work: {
+                p += sizeof(uint64_t);
+                const auto effect = Take<WorkEffect>(p);
+                if (effect.into == only.screen)
+                    for (SDL_Texture* t : effect.reads)
+                        if (t) scratch.push_back(t);
+                break;
+            }
+        }
+    }
+    SDL_Rect box = only.rects.empty() ? SDL_Rect{0, 0, 0, 0} : only.rects.front();
+    for (const SDL_Rect& r : only.rects) SDL_UnionRect(&box, &r, &box);
+    size_t nextWork = 0;
+    SDL_Texture* target = nullptr;
+    bool inScratch = false;
+    bool clipOn = false;
+    SDL_Rect clip{};
+    auto setClip = [&] {
+        if (inScratch) {
+            SDL_Rect cut = box;
+            if (clipOn && !Within(clip, box, cut)) cut = SDL_Rect{0, 0, 0, 0};
+            SDL_RenderSetClipRect(g_device, &cut);
+        } else if (clipOn) {
+            SDL_RenderSetClipRect(g_device, &clip);
+        } else {
+            SDL_RenderSetClipRect(g_device, nullptr);
+        }
+    };
+    for (const unsigned char* p = b.data(); p < end;) {
+        const bool screen = target == only.screen;
+        switch (Take<Op>(p)) {
+            case Op::Target:
+                target = Take<SDL_Texture*>(p);
+                clipOn = false;
+                inScratch = std::find(scratch.begin(), scratch.end(), target) != scratch.end();
+                SDL_SetRenderTarget(g_device, target);
+                if (inScratch) setClip();
+                break;
+            case Op::Clip:
+                clip = Take<SDL_Rect>(p);
+                clipOn = true;
+                if (!screen) setClip();
+                break;
+            case Op::NoClip:
+                clipOn = false;
+                if (!screen) setClip();
+                break;
+            case Op::Clear: {
+                const auto colour = Take<SDL_Color>(p);
+                if (inScratch) {
+                    SDL_SetRenderDrawBlendMode(g_device, SDL_BLENDMODE_NONE);
+                    SDL_SetRenderDrawColor(g_device, colour.r, colour.g, colour.b, colour.a);
+                    SDL_RenderSetClipRect(g_device, &box);
+                    SDL_RenderFillRect(g_device, &box);
+                    setClip();
+                    break;
+                }
+                if (!screen) {
+                    SendClear(colour);
+                    break;
+                }
+                SDL_SetRenderDrawBlendMode(g_device, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(g_device, colour.r, colour.g, colour.b, colour.a);
+                for (const SDL_Rect& area : only.rects) {
+                    SDL_RenderSetClipRect(g_device, &area);
+                    SDL_RenderFillRect(g_device, &area);
+                }
+                setClip();
+                break;
+            }
+            case Op::Geometry: {
+                auto* texture = Take<SDL_Texture*>(p);
+                const auto blend = Take<SDL_BlendMode>(p);
+                const int nv = Take<int>(p), ni = Take<int>(p);
+                v.resize(static_cast<size_t>(nv));
+                idx.resize(static_cast<size_t>(ni));
+                std::memcpy(v.data(), p, sizeof(SDL_Vertex) * v.size());
+                p += sizeof(SDL_Vertex) * v.size();
+                std::memcpy(idx.data(), p, sizeof(int) * idx.size());
+                p += sizeof(int) * idx.size();
+                if (!screen) {
+                    SendGeometry(texture, blend, v.data(), nv, idx.data(), ni);
+                    break;
+                }
+                for (const SDL_Rect& area : only.rects) {
+                    SDL_Rect cut = area;
+                    if (clipOn && !Within(clip, area, cut)) continue;
+                    SDL_RenderSetClipRect(g_device, &cut);
+                    SendGeometry(texture, blend, v.data(), nv, idx.data(), ni);
+                }
+                setClip();
+                break;
+            }
+            case Op::Work: {
+                Take<uint64_t>(p);
+                const auto effect = Take<WorkEffect>(p);
+                if (nextWork < work.size()) {
+                    // Work drawing into the screen keeps to the rectangles.
+                    if (effect.into == only.screen) g_replayAreas = &only.rects;
+                    work[nextWork++]();
+                    g_replayAreas = nullptr;
+                    SDL_SetRenderTarget(g_device, target);
+                    if (target != only.screen) setClip();
+                }
+                break;
+            }
+        }
+    }
+    SDL_RenderSetClipRect(g_device, nullptr);
 }
 }  // namespace
 
@@ -791,6 +1032,24 @@ bool Same(float a, float b) {
 }
 bool SameColour(SDL_Color a, SDL_Color b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// The part of the current target drawing reaches: the target cut by the
+// clip rectangle. False when it cannot be told.
+bool DrawableArea(SDL_Rect& out) {
+    int tw = 0, th = 0;
+    if (SDL_Texture* target = SDL_GetRenderTarget(g_device)) {
+        if (SDL_QueryTexture(target, nullptr, nullptr, &tw, &th) != 0) return false;
+    } else if (SDL_GetRendererOutputSize(g_device, &tw, &th) != 0) {
+        return false;
+    }
+    out = SDL_Rect{0, 0, tw, th};
+    if (SDL_RenderIsClipEnabled(g_device) == SDL_TRUE) {
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(g_device, &clip);
+        if (SDL_IntersectRect(&out, &clip, &out) != SDL_TRUE) out = SDL_Rect{0, 0, 0, 0};
+    }
+    return true;
 }
 
 // Cuts the destination rectangle d to the current target and the source
@@ -864,18 +1123,43 @@ bool CopyQuad(SDL_Texture* texture, const SDL_Vertex* q[4]) {
     const int flip =
         (uLeft > uRight ? SDL_FLIP_HORIZONTAL : 0) | (vTop > vBottom ? SDL_FLIP_VERTICAL : 0);
     const SDL_Color c = q[0]->color;
-    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(texture, c.a);
     if (flip == 0) {
-        // The plain copy blits straight into the target. The flipped one
-        // (below) scales and turns through temporary pictures of the
-        // rectangle's size, as does a scaled copy reaching past the
-        // target's edges; so the rectangle is cut to the target first.
         SDL_Rect d{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)), 0, 0};
         d.w = static_cast<int>(std::lround(x1)) - d.x;
         d.h = static_cast<int>(std::lround(y1)) - d.y;
-        if (d.w > 0 && d.h > 0 && CutToTarget(d, src)) SDL_RenderCopy(g_device, texture, &src, &d);
+        if (d.w <= 0 || d.h <= 0) return true;
+        SDL_Rect area{0, 0, 0, 0}, seen;
+        const bool known = DrawableArea(area);
+        if (known && SDL_IntersectRect(&d, &area, &seen) != SDL_TRUE) return true;  // out of sight
+        const bool scaled = src.w != d.w || src.h != d.h;
+        SDL_ScaleMode mode = SDL_ScaleModeLinear;
+        SDL_GetTextureScaleMode(texture, &mode);
+        const bool whole = !known || (seen.w == d.w && seen.h == d.h);
+        if (scaled && (!whole || mode == SDL_ScaleModeNearest)) {
+            // Cut by the clip or the target's edge (or sampled nearest, which
+            // SDL blends another way when scaling): the picture at its drawn
+            // size, copied one to one, which cuts exactly (ScaledCopies.h).
+            // Copies of every scaled picture would spare little (measured)
+            // for the memory of a second screenful.
+            if (SDL_Texture* sized = SharedScaledCopies().Get(g_device, texture, src, d.w, d.h)) {
+                SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+                SDL_GetTextureBlendMode(texture, &blend);
+                SDL_SetTextureBlendMode(sized, blend);
+                SDL_SetTextureColorMod(sized, c.r, c.g, c.b);
+                SDL_SetTextureAlphaMod(sized, c.a);
+                SDL_RenderCopy(g_device, sized, nullptr, &d);
+                return true;
+            }
+        }
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture, c.a);
+        // The plain copy blits straight into the target. A scaled copy
+        // reaching past the target's edges goes through temporary pictures
+        // of the rectangle's size, so the rectangle is cut to the target first.
+        if (CutToTarget(d, src)) SDL_RenderCopy(g_device, texture, &src, &d);
     } else {
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture, c.a);
         const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
         SDL_RenderCopyExF(g_device, texture, &src, &dst, 0.0, nullptr,
                           static_cast<SDL_RendererFlip>(flip));
@@ -954,6 +1238,20 @@ void SendSoftwareGeometry(SDL_Texture* texture, const SDL_Vertex* v, const int* 
                            nullptr, 0);
         pieces.clear();
     };
+    // Triangles wholly outside the target or its clip are left out (a
+    // partly redrawn frame draws each one once for every rectangle).
+    SDL_Rect area{0, 0, 0, 0};
+    const bool known = DrawableArea(area);
+    auto outOfSight = [&](const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+        if (!known) return false;
+        const float x0 = std::min({a.position.x, b.position.x, c.position.x});
+        const float x1 = std::max({a.position.x, b.position.x, c.position.x});
+        const float y0 = std::min({a.position.y, b.position.y, c.position.y});
+        const float y1 = std::max({a.position.y, b.position.y, c.position.y});
+        return x1 < static_cast<float>(area.x) - 1 || y1 < static_cast<float>(area.y) - 1 ||
+               x0 > static_cast<float>(area.x + area.w) + 1 ||
+               y0 > static_cast<float>(area.y + area.h) + 1;
+    };
     for (int t = 0; t + 2 < ni; t += 3) {
         // Two triangles sharing a diagonal (a b c, a c d) make a quad.
         if (t + 5 < ni && idx[t + 3] == idx[t] && idx[t + 4] == idx[t + 2]) {
@@ -964,6 +1262,7 @@ void SendSoftwareGeometry(SDL_Texture* texture, const SDL_Vertex* v, const int* 
                 continue;
             }
         }
+        if (outOfSight(v[idx[t]], v[idx[t + 1]], v[idx[t + 2]])) continue;
         AddPieces(pieces, v[idx[t]], v[idx[t + 1]], v[idx[t + 2]], inU, inV);
         flush();  // a call for each triangle: pieces of two never pair up
     }

@@ -46,6 +46,7 @@ struct GpuTexture {
     uint64_t device = 0;     ///< generation of the device the handle belongs to
     AtlasSlot slot;          ///< where it lives in an atlas page (page -1: its own texture)
     bool atlasFull = false;  ///< no atlas room was found: keeps a texture of its own
+    uint64_t lastUse = 0;    ///< GpuUseClock when last bound
 };
 
 /// Where a texture's pixels are on the device: a texture and the part of
@@ -86,6 +87,14 @@ uint64_t DeviceFrames();
 void SetDevice(SDL_Renderer* renderer);
 /// Releases every GPU texture (before the renderer is destroyed).
 void ReleaseAllGpuTextures();
+/// Counts frames for the idle release below (the renderer steps it once a built frame).
+void StepGpuUseClock();
+/// Device copies of pictures (not render targets) not bound for more than
+/// `frames` steps of the clock are let go: a picture made for an earlier
+/// screen or letter keeps no device memory while nothing draws it, and is
+/// uploaded again (remade first, if it let its pixels go) when drawn. Returns
+/// the bytes let go.
+size_t ReleaseUnusedGpuTextures(uint64_t frames);
 
 /// The SDL texture of a texture of its own on the current device (render
 /// targets, large pictures), uploading its pixels when they changed; null
@@ -129,8 +138,23 @@ void ClearTarget(SDL_Color colour);
 /// Runs work that talks to the device itself (reading pixels back) in its
 /// place among the commands: at once, or when a recorded frame is replayed.
 /// key stands for the work in the comparison of frames (what it reads is
-/// drawn by the commands before it).
-void RunInOrder(std::function<void()> work, uint64_t key);
+/// drawn by the commands before it). effect says what it draws into and
+/// reads, for the frame damage check (unknown: the frame is redrawn whole);
+/// work that draws into the screen while a frame is redrawn in part keeps
+/// to ReplayAreas.
+struct WorkEffect {
+    SDL_Texture* into = nullptr;                 ///< the target it draws into (null: unknown)
+    SDL_Rect area{0, 0, 0, 0};                   ///< the part of it it may change
+    SDL_Texture* reads[2] = {nullptr, nullptr};  ///< textures whose pixels it reads
+    /// What decides its pixels besides those it reads: equal values over
+    /// equal pixels read give equal pixels (it leaves alone where they are
+    /// empty, so its area is no part of this).
+    uint64_t pixelKey = 0;
+};
+void RunInOrder(std::function<void()> work, uint64_t key, const WorkEffect& effect = {});
+/// While a frame is redrawn in part: the rectangles of the screen being
+/// redrawn, to which work drawing into the screen keeps (null otherwise).
+const std::vector<SDL_Rect>* ReplayAreas();
 
 /// Starts writing a frame's commands into a fresh list (state: window target, no clip).
 void BeginRecording();
@@ -145,9 +169,29 @@ const std::vector<unsigned char>& RecordedCommands();
 /// (they are the queue's from now on; RecordedCommands is empty after
 /// this). readBack: a texture the frame draws into whose pixel is read
 /// afterwards, which waits for the drawing (headless: nothing else paces it).
-void QueueReplay(SDL_Texture* readBack);
-/// Queues showing the texture in the window, after the queued frame if any.
-void QueueShow(SDL_Texture* frame);
+/// With `only` (a screen target and rectangles of it), the commands for
+/// the screen are drawn only within those rectangles, over what the screen
+/// holds from the frame before (FrameDamage.h); commands for other targets
+/// are drawn whole, before them.
+struct PartialReplay {
+    SDL_Texture* screen = nullptr;
+    std::vector<SDL_Rect> rects;
+};
+void QueueReplay(SDL_Texture* readBack, const PartialReplay* only = nullptr);
+/// Queues showing the texture in the window, after the queued frame if any;
+/// with rects (not empty), only those parts of the window are copied and
+/// sent to the display (the window keeps the rest from the last show).
+void QueueShow(SDL_Texture* frame, const std::vector<SDL_Rect>* rects = nullptr);
+
+/// The content version of a device texture: it changes whenever the
+/// texture's pixels change outside a recorded frame (uploads, immediate
+/// drawing, being made or cleared) and when a texture at that address is
+/// destroyed, so that a new one there never passes for the old one.
+uint64_t TextureVersion(SDL_Texture* texture);
+/// Says that the texture's pixels changed (code that changes a texture's
+/// pixels behind the engine's back, such as drawing into it after the
+/// frame was recorded, calls it so that the screen redraws where it shows).
+void TouchTexture(SDL_Texture* texture);
 /// Draws what is queued: on the render worker when it is wanted and the
 /// device is SDL's software renderer (returns at once; the main thread
 /// waits for it at its next use of the device), otherwise here and now.

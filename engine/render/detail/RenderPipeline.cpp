@@ -78,16 +78,20 @@ bool TargetCleared(const RenderTexture& t) {
     return true;
 }
 
-// Draws a whole same-sized target over the current one with the blend mode.
-void DrawWhole(Batcher& batcher, const RenderTexture& source, SDL_BlendMode blend) {
+// Draws the part `r` (target pixels, origin top-left) of a same-sized
+// target over the current one with the blend mode.
+void DrawPart(Batcher& batcher, const RenderTexture& source, SDL_BlendMode blend,
+              const SDL_Rect& r) {
     const GpuRegion src = BindRegion(source);
-    if (!src.handle) return;
+    if (!src.handle || r.w <= 0 || r.h <= 0) return;
     const float w = static_cast<float>(source.width()), h = static_cast<float>(source.height());
+    const float x0 = static_cast<float>(r.x), x1 = static_cast<float>(r.x + r.w);
+    const float y0 = static_cast<float>(r.y), y1 = static_cast<float>(r.y + r.h);
     const SDL_Color white{255, 255, 255, 255};
-    const SDL_Vertex q[4] = {{{0, h}, white, src.Map(0, 0)},
-                             {{w, h}, white, src.Map(1, 0)},
-                             {{w, 0}, white, src.Map(1, 1)},
-                             {{0, 0}, white, src.Map(0, 1)}};
+    const SDL_Vertex q[4] = {{{x0, y1}, white, src.Map(x0 / w, 1 - y1 / h)},
+                             {{x1, y1}, white, src.Map(x1 / w, 1 - y1 / h)},
+                             {{x1, y0}, white, src.Map(x1 / w, 1 - y0 / h)},
+                             {{x0, y0}, white, src.Map(x0 / w, 1 - y0 / h)}};
     batcher.AddQuad(src.handle, blend, q);
     batcher.Flush();
 }
@@ -117,6 +121,15 @@ struct CpuCompose {
     void operator()() const {
         SDL_Renderer* dev = Device();
         if (!dev || rect.w <= 0 || rect.h <= 0) return;
+        const std::vector<SDL_Rect>* areas = ReplayAreas();
+        SDL_Rect rect = this->rect;
+        if (areas) {
+            // The frame is redrawn in part: only the layer's part within it.
+            if (areas->empty()) return;
+            SDL_Rect box = areas->front();
+            for (const SDL_Rect& a : *areas) SDL_UnionRect(&box, &a, &box);
+            if (SDL_IntersectRect(&box, &this->rect, &rect) != SDL_TRUE) return;
+        }
         const size_t n = static_cast<size_t>(rect.w) * static_cast<size_t>(rect.h);
         static std::vector<Uint8> paint, cover;
         paint.resize(n * 4);
@@ -156,8 +169,20 @@ struct CpuCompose {
         SDL_UpdateTexture(upload, &part, paint.data(), rect.w * 4);
         SDL_SetTextureBlendMode(upload, SDL_BLENDMODE_BLEND);
         SDL_SetRenderTarget(dev, target);
+        if (areas) {
+            // The frame is redrawn in part: only within its rectangles (a copy
+            // one to one cuts exactly).
+            for (const SDL_Rect& area : *areas) {
+                SDL_Rect cut;
+                if (SDL_IntersectRect(&area, &rect, &cut) != SDL_TRUE) continue;
+                SDL_RenderSetClipRect(dev, &cut);
+                SDL_RenderCopy(dev, upload, &part, &rect);
+            }
+        } else {
+            SDL_RenderSetClipRect(dev, nullptr);
+            SDL_RenderCopy(dev, upload, &part, &rect);
+        }
         SDL_RenderSetClipRect(dev, nullptr);
-        SDL_RenderCopy(dev, upload, &part, &rect);
     }
 };
 
@@ -208,20 +233,29 @@ void DrawMasked(const Camera& cam, DrawContext& ctx, const RenderTexture& target
     for (size_t i = begin; i < end; ++i) items[i].d->DrawWorld(ctx);
     batcher.Flush();
     SDL_Texture* targetHandle = Bind(target);
+    // Outside the rectangle the masked renderers cover the layer is empty:
+    // cut and composed only within it, which leaves the rest of the target
+    // exactly as it was (and a redraw of a changed part there small).
+    const SDL_Rect covered = CoveredRect(ctx, items, begin, end);
     if (CustomBlendSupported()) {
-        DrawWhole(batcher, *s.coverage, CutBy(interaction));
+        DrawPart(batcher, *s.coverage, CutBy(interaction), covered);
         SetTarget(targetHandle);
         SetClip(nullptr);
-        DrawWhole(batcher, *s.layer, ToSdl(BlendMode::Premultiplied));
+        DrawPart(batcher, *s.layer, ToSdl(BlendMode::Premultiplied), covered);
         return;
     }
-    const CpuCompose work{Bind(*s.layer), Bind(*s.coverage), targetHandle,
-                          CoveredRect(ctx, items, begin, end),
+    const CpuCompose work{Bind(*s.layer), Bind(*s.coverage), targetHandle, covered,
                           interaction == SpriteMaskInteraction::VisibleInsideMask};
     uint64_t key = static_cast<uint64_t>(work.rect.x) | static_cast<uint64_t>(work.rect.y) << 16 |
                    static_cast<uint64_t>(work.rect.w) << 32 |
                    static_cast<uint64_t>(work.rect.h) << 48;
-    RunInOrder(work, key * 2 + (work.inside ? 1u : 0u));
+    WorkEffect effect;
+    effect.into = targetHandle;
+    effect.area = work.rect;
+    effect.reads[0] = work.layer;
+    effect.reads[1] = work.coverage;
+    effect.pixelKey = work.inside ? 1u : 0u;
+    RunInOrder(work, key * 2 + (work.inside ? 1u : 0u), effect);
     SetTarget(targetHandle);
     SetClip(nullptr);
 }
