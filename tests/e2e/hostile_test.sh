@@ -33,10 +33,11 @@ check() {
     case "$url" in http://127.0.0.1:*) ;; *) fail "$mode: the server did not start" ;; esac
     rm -rf "$work/data"
     # The settings (with the more-apps panel) open at 4.5 s; the first icon is
-    # tapped at 7 s. The server answers in real time and a headless run's
+    # tapped at 10 s. The server answers in real time and a headless run's
     # clock is not paced, so this run keeps to the real clock (a window on
-    # the offscreen video driver) to give the downloads their time.
-    "$game" --seconds 8 --stats --tap 1190,90@4.5 --tap 1120,387@7 \
+    # the offscreen video driver) to give the downloads their time: five
+    # seconds, so that a machine busy with other tests still has them done.
+    "$game" --seconds 11 --stats --tap 1190,90@4.5 --tap 1120,387@10 \
         --promo-server "$url" --data-dir "$work/data" >"$work/out.txt" 2>"$work/log.txt" ||
         fail "$mode: the run should end normally"
     kill "$server" 2>/dev/null
