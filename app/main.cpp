@@ -177,19 +177,26 @@ int main(int argc, char** argv) {
                                               : Window::PreferredRenderer();
     run.printStats = opt.stats;
     run.fullRedraw = opt.fullRedraw;
-    int code = RunGame(run);
-    if (driver) {
-        if (driver->failed()) {
-            std::fprintf(stderr, "%s\n", driver->failure().c_str());
-            code = 1;
-        } else if (!driver->finished() && !opt.seconds && code == 0) {
-            std::fprintf(stderr, "Autoplay: stopped before the last letter was played\n");
-            code = 1;
+    const bool timed = opt.seconds.has_value();
+    run.afterRun = [driver, timed](int code) {
+        if (driver) {
+            if (driver->failed()) {
+                std::fprintf(stderr, "%s\n", driver->failure().c_str());
+                code = 1;
+            } else if (!driver->finished() && !timed && code == 0) {
+                std::fprintf(stderr, "Autoplay: stopped before the last letter was played\n");
+                code = 1;
+            }
+            std::printf("%s\n", driver->Summary().c_str());
+            std::fflush(stdout);
         }
-        std::printf("%s\n", driver->Summary().c_str());
-    }
-    Preferences::Save();
-    if (PlayTimeKeeper* keeper = PlayTimeKeeper::Instance()) keeper->SaveNow();
+        Preferences::Save();
+        if (PlayTimeKeeper* keeper = PlayTimeKeeper::Instance()) keeper->SaveNow();
+        return code;
+    };
+    // In a page the browser runs the frames from here on (RunGame does not
+    // return there unless no window could be made).
+    int code = RunGame(run);
     Engine::Shutdown();
     return code;
 }

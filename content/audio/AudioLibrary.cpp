@@ -10,6 +10,7 @@
 #include "engine/core/Debug.h"
 #include "engine/media/MediaLibraries.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Background.h"
 #include "flow/SoundLoader.h"
 
 namespace content {
@@ -35,7 +36,7 @@ std::string SharedFolder() {
 std::vector<std::shared_ptr<engine::AudioClip>> DecodeAll(const std::vector<std::string>& paths) {
     std::vector<std::shared_ptr<engine::AudioClip>> out(paths.size());
     if (paths.empty()) return out;
-    unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    unsigned workers = std::clamp(engine::BackgroundThreads() + 1, 1u, 8u);
     workers = std::min<unsigned>(workers, static_cast<unsigned>(paths.size()));
     std::atomic<size_t> next{0};
     auto work = [&] {
@@ -89,9 +90,8 @@ std::shared_ptr<const AudioLibrary> AudioLibrary::Shared() {
 
 void AudioLibrary::LoadSharedInBackground() {
     if (SharedSlot() || PendingShared().valid()) return;
-    PendingShared() = std::async(std::launch::async, [folder = SharedFolder()] {
-        return std::shared_ptr<const AudioLibrary>(Load(folder));
-    });
+    PendingShared() = engine::RunInBackground(
+        [folder = SharedFolder()] { return std::shared_ptr<const AudioLibrary>(Load(folder)); });
 }
 
 bool AudioLibrary::sharedReady() {

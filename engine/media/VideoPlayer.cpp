@@ -62,6 +62,13 @@ void VideoPlayer::Play() {
         Fail("only local files are played");
         return;
     }
+#ifdef __EMSCRIPTEN__
+    // A page plays no video: the player ends at once, as at the end of a
+    // video, and the scene's own drawing shows instead.
+    Debug::Log("VideoPlayer: no video in the web build; '" + _url + "' is skipped");
+    _failedOnFrame = Time::frameCount();
+    return;
+#endif
     _playing = true;
     _paused = false;
     _hasNext = false;

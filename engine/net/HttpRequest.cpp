@@ -14,6 +14,29 @@ namespace {
 const std::vector<uint8_t> NoBytes;
 const std::string NoText;
 
+#ifdef __EMSCRIPTEN__
+// The URL's scheme in lower case, or "" with `error` set when it is not a
+// URL: the letters, digits, "+", "-" and "." before the first ":", starting
+// with a letter, and something after it (the browser parses the rest).
+std::string SchemeOf(const std::string& url, std::string& error) {
+    const size_t colon = url.find(':');
+    bool ok = colon != std::string::npos && colon > 0 && colon + 1 < url.size() &&
+              std::isalpha(static_cast<unsigned char>(url[0]));
+    for (size_t i = 0; ok && i < colon; ++i) {
+        const auto c = static_cast<unsigned char>(url[i]);
+        ok = std::isalnum(c) || c == '+' || c == '-' || c == '.';
+    }
+    for (size_t i = 0; ok && i < url.size(); ++i) ok = static_cast<unsigned char>(url[i]) > ' ';
+    if (!ok) {
+        error =
+            url.find(':') == std::string::npos ? "not a valid URL (no scheme)" : "not a valid URL";
+        return {};
+    }
+    std::string scheme = url.substr(0, colon);
+    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return scheme;
+}
+#else
 // The URL's scheme in lower case, or "" with `error` set when it is not a URL.
 std::string SchemeOf(const std::string& url, std::string& error) {
     const detail::CurlApi* c = detail::Curl();
@@ -44,6 +67,8 @@ std::string SchemeOf(const std::string& url, std::string& error) {
     for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return scheme;
 }
+
+#endif
 
 }  // namespace
 

@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -92,6 +96,30 @@ bool HasControlCharacters(const std::string& url) {
     return false;
 }
 
+#ifdef __EMSCRIPTEN__
+// window.open with "noopener" gives null whether or not a tab opened; only a
+// thrown error (a refused address) says it failed.
+EM_JS(int, OpenInNewTab, (const char* url), {
+    try {
+        window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+
+// A page opens a link in a new tab of the browser, with no way back to the
+// game's page from there (noopener). The game's own pages are files of the
+// page's site (pages/), as they are files of the data folder on the desktop.
+bool OpenWithPlatform(const std::string& url) {
+    std::string target = url;
+    if (std::optional<std::string> path = FileLinkPath(url))
+        target = "pages/" + std::filesystem::path(*path).filename().string();
+    const bool opened = OpenInNewTab(target.c_str()) != 0;
+    if (!opened) Debug::LogWarning("The browser did not open the link: " + url);
+    return opened;
+}
+#else
 // Hands the link to the platform (on the desktop SDL starts the system's
 // link opener and reaps what it starts, so no process is left behind).
 #if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
@@ -133,6 +161,7 @@ bool OpenWithPlatform(const std::string& url) {
     }
     return true;
 }
+#endif
 
 std::function<bool(const std::string&)>& Opener() {
     static std::function<bool(const std::string&)> opener = OpenWithPlatform;

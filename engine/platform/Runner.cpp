@@ -20,6 +20,10 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -56,6 +60,115 @@ public:
 private:
     int64_t _deadline;  // monotonic clock, nanoseconds
 };
+
+// One run of the frame loop: the state kept from frame to frame, so that the
+// loop can be driven by a while loop (desktop) or by the browser's
+// animation frames (web), which call Frame once per frame.
+class FrameLoop {
+public:
+    FrameLoop(const RunOptions& o, Renderer* renderer)
+        : _o(o),
+          _renderer(renderer),
+          _shot(o.screenshotPath.empty()),
+          _start(Time::timeAsDouble()),
+          _last(MonotonicNs()),
+          _pacer(_last) {
+        // The media and network libraries load once the first frame is made,
+        // while the next ones are: opening them holds the dynamic loader's
+        // locks, which would hold up every thread the first frame starts (the
+        // video's opening, the clips' probing, the render worker) and every
+        // library SDL opens. Until then FFmpeg's users on other threads wait
+        // for that start.
+        detail::HoldFFmpegUntilStarted();
+    }
+
+    /// Runs one frame; false once the run should end.
+    bool Frame(bool pace) {
+        if (Application::quitRequested()) return false;
+        // Window events reach the renderer's watch when SDL is pumped; the
+        // input module does that at the start of the tick (pumping twice
+        // costs a round trip to the display server each frame).
+        const InputModule* input = Engine::GetModule<InputModule>();
+        if (!input || !input->pumpsSdlEvents()) Window::PumpEvents();
+        double dt = HeadlessFrame;
+        int64_t frameStart = 0;
+        if (!_o.headless) {
+            frameStart = MonotonicNs();
+            dt = static_cast<double>(frameStart - _last) * 1e-9;
+            _last = frameStart;
+            if (dt > LongestFrame) dt = LongestFrame;
+        }
+        Engine::Tick(static_cast<float>(dt));
+        if (!_mediaStarted) {
+            // In the order they are needed: the sound device opens now, the
+            // splash video shows soon, the first download comes later.
+            _mediaStarted = true;
+            detail::StartLoadingMixer();
+            detail::StartLoadingFFmpeg();
+            detail::StartLoadingCurl();
+        }
+        const double elapsed = Time::timeAsDouble() - _start;
+        if (!_shot && elapsed + 1e-9 >= _o.screenshotAt) {
+            _shot = true;
+            if (!_renderer->SaveScreenshotPNG(_o.screenshotPath)) _code = 1;
+        }
+        if (_o.printStats) _stats.FrameDone(_renderer->totals().shown);
+        if (_o.seconds >= 0 && elapsed + 1e-9 >= _o.seconds) return false;
+        if (pace && !_o.headless) _pacer.Wait(frameStart);
+        return true;
+    }
+
+    /// Ends the run: the last screenshot, the figures, the window; the exit code.
+    int Finish() {
+        if (!_shot) {
+            // The run ended before the requested time: save what is on screen.
+            if (!_renderer->SaveScreenshotPNG(_o.screenshotPath)) _code = 1;
+        }
+        if (_o.printStats) {
+            const FrameTotals& t = _renderer->totals();
+            std::fputs(
+                _stats.Report(t.drawn, t.skipped, _renderer->firstFrameTime(), Window::shownTime())
+                    .c_str(),
+                stdout);
+            if (t.drawn > 0)
+                std::printf(
+                    "stats: frames redrawn in part %ld of %ld, a frame redrew %.1f %% of the "
+                    "screen on average\n",
+                    t.partial, t.drawn, 100.0 * t.redrawnScreens / static_cast<double>(t.drawn));
+            if (const RenderWorkerTotals w = _renderer->workerTotals(); w.frames > 0)
+                std::printf(
+                    "stats: render worker drew %ld frames; the main thread waited for it %ld "
+                    "times, %.1f ms in all, longest %.2f ms\n",
+                    w.frames, w.waits, w.seconds * 1e3, w.longest * 1e3);
+            std::fflush(stdout);
+        }
+        if (!_o.headless) Window::Close();
+        return _o.afterRun ? _o.afterRun(_code) : _code;
+    }
+
+private:
+    const RunOptions _o;
+    Renderer* _renderer;
+    bool _mediaStarted = false;
+    int _code = 0;
+    bool _shot;
+    double _start;
+    int64_t _last;
+    RunStatistics _stats;
+    FramePacer _pacer;
+};
+
+#ifdef __EMSCRIPTEN__
+// The browser calls this once per animation frame; the run never returns to
+// main (a page has no exit), so the loop lives on the heap.
+void BrowserFrame(void* loop) {
+    auto* frames = static_cast<FrameLoop*>(loop);
+    if (frames->Frame(/*pace=*/false)) return;
+    emscripten_cancel_main_loop();
+    frames->Finish();
+}
+#endif
+
 }  // namespace
 
 int RunGame(const RunOptions& o) {
@@ -79,76 +192,18 @@ int RunGame(const RunOptions& o) {
     renderer->SetPartialRedraw(!o.fullRedraw);  // also a renderer the set-up added
     if (!renderer->ok()) {
         Debug::LogError("No window or graphics device; cannot run the game");
-        return 1;
+        return o.afterRun ? o.afterRun(1) : 1;
     }
-    // The media and network libraries load once the first frame is made,
-    // while the next ones are: opening them holds the dynamic loader's locks,
-    // which would hold up every thread the first frame starts (the video's
-    // opening, the clips' probing, the render worker) and every library SDL
-    // opens. Until then FFmpeg's users on other threads wait for that start.
-    detail::HoldFFmpegUntilStarted();
-    bool mediaStarted = false;
-    int code = 0;
-    bool shot = o.screenshotPath.empty();
-    const double start = Time::timeAsDouble();
-    int64_t last = MonotonicNs();
-    RunStatistics stats;
-    FramePacer pacer(last);
-    while (!Application::quitRequested()) {
-        // Window events reach the renderer's watch when SDL is pumped; the
-        // input module does that at the start of the tick (pumping twice
-        // costs a round trip to the display server each frame).
-        const InputModule* input = Engine::GetModule<InputModule>();
-        if (!input || !input->pumpsSdlEvents()) Window::PumpEvents();
-        double dt = HeadlessFrame;
-        int64_t frameStart = 0;
-        if (!o.headless) {
-            frameStart = MonotonicNs();
-            dt = static_cast<double>(frameStart - last) * 1e-9;
-            last = frameStart;
-            if (dt > LongestFrame) dt = LongestFrame;
-        }
-        Engine::Tick(static_cast<float>(dt));
-        if (!mediaStarted) {
-            // In the order they are needed: the sound device opens now, the
-            // splash video shows soon, the first download comes later.
-            mediaStarted = true;
-            detail::StartLoadingMixer();
-            detail::StartLoadingFFmpeg();
-            detail::StartLoadingCurl();
-        }
-        const double elapsed = Time::timeAsDouble() - start;
-        if (!shot && elapsed + 1e-9 >= o.screenshotAt) {
-            shot = true;
-            if (!renderer->SaveScreenshotPNG(o.screenshotPath)) code = 1;
-        }
-        if (o.printStats) stats.FrameDone(renderer->totals().shown);
-        if (o.seconds >= 0 && elapsed + 1e-9 >= o.seconds) break;
-        if (!o.headless) pacer.Wait(frameStart);
+#ifdef __EMSCRIPTEN__
+    // Paced by the browser's animation frames; this call does not return.
+    emscripten_set_main_loop_arg(&BrowserFrame, new FrameLoop(o, renderer), 0, 1);
+    return 0;
+#else
+    FrameLoop loop(o, renderer);
+    while (loop.Frame(/*pace=*/true)) {
     }
-    if (!shot) {
-        // The run ended before the requested time: save what is on screen.
-        if (!renderer->SaveScreenshotPNG(o.screenshotPath)) code = 1;
-    }
-    if (o.printStats) {
-        const FrameTotals& t = renderer->totals();
-        std::fputs(stats.Report(t.drawn, t.skipped, renderer->firstFrameTime(), Window::shownTime())
-                       .c_str(),
-                   stdout);
-        if (t.drawn > 0)
-            std::printf(
-                "stats: frames redrawn in part %ld of %ld, a frame redrew %.1f %% of the "
-                "screen on average\n",
-                t.partial, t.drawn, 100.0 * t.redrawnScreens / static_cast<double>(t.drawn));
-        if (const RenderWorkerTotals w = renderer->workerTotals(); w.frames > 0)
-            std::printf(
-                "stats: render worker drew %ld frames; the main thread waited for it %ld times, "
-                "%.1f ms in all, longest %.2f ms\n",
-                w.frames, w.waits, w.seconds * 1e3, w.longest * 1e3);
-        std::fflush(stdout);
-    }
-    if (!o.headless) Window::Close();
-    return code;
+    return loop.Finish();
+#endif
 }
 
 }  // namespace engine

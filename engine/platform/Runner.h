@@ -17,6 +17,7 @@
 //     ...}); engine::Engine::Shutdown();
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/platform/Window.h"
@@ -36,10 +37,16 @@ struct RunOptions {
     RendererKind renderer = RendererKind::OpenGL;
     bool printStats = false;  ///< print the run's figures (RunStatistics.h) at exit
     bool fullRedraw = false;  ///< redraw every changed frame whole (Renderer.h)
+    /// Called with the exit code once the loop has ended; gives the final
+    /// code. Where the browser drives the frames RunGame returns before the
+    /// run ends, so what follows a run belongs here.
+    std::function<int(int code)> afterRun;
 };
 
 /// Runs the frame loop; returns the process exit code: 0, or 1 when no
-/// window could be opened or the screenshot could not be written.
+/// window could be opened or the screenshot could not be written (then
+/// passed through afterRun). In a web page it returns at once, 0, and the
+/// browser runs the frames.
 int RunGame(const RunOptions& options);
 
 }  // namespace engine

@@ -126,11 +126,22 @@ bool Window::Open(const WindowOptions& o) {
     }
     if (!VideoReady(o.headless)) return false;
     const bool software = o.renderer == RendererKind::Software;
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, software                          ? "software"
-                                        : Application::isMobilePlatform() ? "opengles2"
-                                                                          : "opengl");
+#ifdef __EMSCRIPTEN__
+    // A page draws with WebGL, which SDL reaches through its OpenGL ES 2
+    // renderer, at the device's own pixels (the canvas fills the page and its
+    // backing store is that size times the device pixel ratio).
+    constexpr bool webPage = true;
+    constexpr Uint32 pageFlags = SDL_WINDOW_ALLOW_HIGHDPI;
+#else
+    constexpr bool webPage = false;
+    constexpr Uint32 pageFlags = 0;
+#endif
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, software                                     ? "software"
+                                        : webPage || Application::isMobilePlatform() ? "opengles2"
+                                                                                     : "opengl");
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    Uint32 flags = (software ? 0u : static_cast<Uint32>(SDL_WINDOW_OPENGL)) | SDL_WINDOW_RESIZABLE;
+    Uint32 flags =
+        (software ? 0u : static_cast<Uint32>(SDL_WINDOW_OPENGL)) | SDL_WINDOW_RESIZABLE | pageFlags;
     flags |= o.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (o.fullscreen && !o.headless) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     g_window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,

@@ -8,6 +8,10 @@
 #include "engine/media/AudioClip.h"
 #include "engine/media/detail/FFmpegLibrary.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine::detail {
 
 bool DecodeTicket::done() const {
@@ -70,15 +74,39 @@ public:
     }
 
     void Push(std::shared_ptr<DecodeTicket> ticket) {
+#ifdef __EMSCRIPTEN__
+        // A page has no threads: each queued decode runs on the main thread
+        // between two frames, one a turn of the browser's event loop, unless
+        // a user takes it first (and decodes it then).
+        std::lock_guard lock(_mutex);
+        _queue.push_back(std::move(ticket));
+        if (_queue.size() == 1) emscripten_async_call(&Worker::RunOne, this, 0);
+#else
         {
             std::lock_guard lock(_mutex);
             _queue.push_back(std::move(ticket));
             if (!_thread.joinable()) _thread = std::thread([this] { Run(); });
         }
         _wake.notify_one();
+#endif
     }
 
 private:
+#ifdef __EMSCRIPTEN__
+    static void RunOne(void* self) {
+        auto* worker = static_cast<Worker*>(self);
+        std::shared_ptr<DecodeTicket> ticket;
+        {
+            std::lock_guard lock(worker->_mutex);
+            if (worker->_stopping || worker->_queue.empty()) return;
+            ticket = std::move(worker->_queue.front());
+            worker->_queue.pop_front();
+            if (!worker->_queue.empty()) emscripten_async_call(&Worker::RunOne, self, 0);
+        }
+        ticket->RunOnWorker();
+    }
+#endif
+
     void Run() {
         for (;;) {
             std::shared_ptr<DecodeTicket> ticket;

@@ -4,7 +4,10 @@
 // against, so headers and libraries always match) on a background thread
 // that the run loop starts after its first frame (StartLoadingFFmpeg); a
 // build that links FFmpeg (ENGINE_LINKED_MEDIA, phones) fills the same table
-// from the linked functions. Game code never includes this.
+// from the linked functions. The web build has no FFmpeg (its sound is
+// decoded by Ogg Vorbis code of its own and the splash is drawn live): there
+// only the loading calls exist, and they do nothing. Game code never
+// includes this.
 //
 //     const FFmpegApi* av = FFmpeg();   // waits for the load
 //     if (!av) return false;            // no FFmpeg: one error line was written
@@ -14,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#ifndef __EMSCRIPTEN__
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavcodec/version.h>
@@ -26,9 +30,11 @@ extern "C" {
 #include <libswscale/swscale.h>
 #include <libswscale/version.h>
 }
+#endif
 
 namespace engine::detail {
 
+#ifndef __EMSCRIPTEN__
 // Every FFmpeg function the engine calls, one X(name) each.
 #define ENGINE_FFMPEG_FUNCTIONS(X)   \
     X(av_dict_free)                  \
@@ -76,6 +82,8 @@ struct FFmpegApi {
 #undef ENGINE_FFMPEG_SLOT
 };
 
+#endif  // __EMSCRIPTEN__
+
 /// The library files opened, in order (empty when FFmpeg is linked).
 std::vector<std::string> FFmpegLibraryFiles();
 /// Starts loading FFmpeg on a background thread (nothing once started).
@@ -83,10 +91,12 @@ void StartLoadingFFmpeg();
 /// Until StartLoadingFFmpeg, users on other threads wait for it rather than
 /// load FFmpeg themselves (the run loop starts it after its first frame).
 void HoldFFmpegUntilStarted();
+#ifndef __EMSCRIPTEN__
 /// The table, waiting for the load (loading on this thread when nobody
 /// started it). Null when FFmpeg cannot be loaded: the first such answer
 /// writes one error line, and video and sound then go without it.
 const FFmpegApi* FFmpeg();
+#endif
 /// True once FFmpeg() would return the table without waiting.
 bool FFmpegLoaded();
 /// Tests: loads FFmpeg from these files from now on (the default list when

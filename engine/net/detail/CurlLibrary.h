@@ -2,19 +2,24 @@
 // of pointers filled at run time, the same way as FFmpeg's
 // (engine/media/detail/FFmpegLibrary.h): opened by its SONAME on a
 // background thread started after the run loop's first frame, or taken from
-// the linked library (ENGINE_LINKED_MEDIA). Game code never includes this.
+// the linked library (ENGINE_LINKED_MEDIA). The web build goes through the
+// browser's own fetch instead: there only the loading calls exist, and they
+// do nothing. Game code never includes this.
 #pragma once
-
-// The table calls curl_easy_setopt and curl_easy_getinfo through pointers,
-// which curl's type-checking macros of the same names would replace.
-#define CURL_DISABLE_TYPECHECK 1
-#include <curl/curl.h>
 
 #include <string>
 #include <vector>
 
+#ifndef __EMSCRIPTEN__
+// The table calls curl_easy_setopt and curl_easy_getinfo through pointers,
+// which curl's type-checking macros of the same names would replace.
+#define CURL_DISABLE_TYPECHECK 1
+#include <curl/curl.h>
+#endif
+
 namespace engine::detail {
 
+#ifndef __EMSCRIPTEN__
 // Every libcurl function the engine calls, one X(name) each.
 #define ENGINE_CURL_FUNCTIONS(X) \
     X(curl_easy_cleanup)         \
@@ -43,14 +48,18 @@ struct CurlApi {
 #undef ENGINE_CURL_SLOT
 };
 
+#endif  // __EMSCRIPTEN__
+
 /// The library file opened (empty when libcurl is linked).
 std::vector<std::string> CurlLibraryFiles();
 /// Starts loading libcurl on a background thread (nothing once started).
 void StartLoadingCurl();
+#ifndef __EMSCRIPTEN__
 /// The table, waiting for the load (loading on this thread when nobody
 /// started it). Null when libcurl cannot be loaded: the first such answer
 /// writes one error line, and every request then fails.
 const CurlApi* Curl();
+#endif
 /// Tests: loads libcurl from these files from now on (the default when empty).
 void ReloadCurlForTesting(std::vector<std::string> files);
 

@@ -32,6 +32,7 @@ public:
     int active() const { return static_cast<int>(_transfers.size()); }
 
 private:
+    friend struct HttpClientFetch;  // the web build's fetch callbacks
     void Finish(HttpTransfer& transfer, int curlCode);
     void Remove(HttpTransfer& transfer);
 

@@ -20,11 +20,18 @@ LibraryLoader::~LibraryLoader() {
 }
 
 void LibraryLoader::Start() {
-    std::lock_guard lock(_mutex);
+    std::unique_lock lock(_mutex);
     if (_stage != Stage::Idle) return;
     _stage = Stage::Loading;
+#ifdef __EMSCRIPTEN__
+    // The page has no threads and links its libraries: resolving the linked
+    // functions takes no time, so it happens here and now.
+    lock.unlock();
+    Load();
+#else
     _thread = std::thread([this] { Load(); });
     _done.notify_all();  // users held back until now
+#endif
 }
 
 void LibraryLoader::HoldUntilStarted() {

@@ -24,10 +24,10 @@ struct Key {
 };
 struct KeyHash {
     size_t operator()(const Key& k) const noexcept {
-        size_t h = std::hash<std::string>()(k.text);
-        h ^= (k.font * 0x9E3779B97F4A7C15ull) + (static_cast<size_t>(k.size) << 16) +
-             (static_cast<size_t>(k.wrap) << 32) + static_cast<size_t>(k.align);
-        return h;
+        uint64_t h = std::hash<std::string>()(k.text);
+        h ^= (k.font * 0x9E3779B97F4A7C15ull) + (static_cast<uint64_t>(k.size) << 16) +
+             (static_cast<uint64_t>(k.wrap) << 32) + static_cast<uint64_t>(k.align);
+        return static_cast<size_t>(h);
     }
 };
 struct Entry {

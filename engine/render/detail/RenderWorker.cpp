@@ -7,6 +7,26 @@
 
 namespace engine::detail {
 
+#ifdef __EMSCRIPTEN__
+// A page has no threads: each job runs at once on the main thread, and the
+// worker is never busy.
+RenderWorker::RenderWorker() = default;
+
+RenderWorker::~RenderWorker() = default;
+
+void RenderWorker::Post(std::function<void()> job) {
+    ++_stats.jobs;
+    job();
+}
+
+void RenderWorker::Wait() {}
+
+void RenderWorker::SetStartDelay(double seconds) {
+    _delay = seconds;
+}
+
+void RenderWorker::Loop() {}
+#else
 RenderWorker::RenderWorker() : _thread([this] { Loop(); }) {}
 
 RenderWorker::~RenderWorker() {
@@ -65,5 +85,7 @@ void RenderWorker::Loop() {
         _done.notify_all();
     }
 }
+
+#endif  // __EMSCRIPTEN__
 
 }  // namespace engine::detail
