@@ -257,15 +257,8 @@ Damage FrameDamage::Compare(const std::vector<unsigned char>& commands, SDL_Text
                     break;
                 }
                 case Op::Geometry: {
-                    auto* texture = Take<SDL_Texture*>(p);
-                    const auto blend = Take<SDL_BlendMode>(p);
-                    const int nv = Take<int>(p), ni = Take<int>(p);
-                    v.resize(static_cast<size_t>(nv));
-                    idx.resize(static_cast<size_t>(ni));
-                    std::memcpy(v.data(), p, sizeof(SDL_Vertex) * v.size());
-                    p += sizeof(SDL_Vertex) * v.size();
-                    std::memcpy(idx.data(), p, sizeof(int) * idx.size());
-                    p += sizeof(int) * idx.size();
+                    const auto [texture, blend] = TakeGeometry(p, v, idx);
+                    const int ni = static_cast<int>(idx.size());
                     if (!drawn) break;
                     uint64_t base = Mix(Mix(Mix(Mix(Seed, texture), blend), clipOn), target);
                     if (clipOn) base = Mix(base, clip);

@@ -10,8 +10,11 @@
 //   Work      uint64_t key, WorkEffect (the work itself is kept beside the list)
 #pragma once
 
+#include <SDL.h>
+
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace engine::detail {
 
@@ -24,6 +27,27 @@ T Take(const unsigned char*& p) {
     std::memcpy(&v, p, sizeof(T));
     p += sizeof(T);
     return v;
+}
+
+/// A Geometry command's texture and blend mode.
+struct GeometryFields {
+    SDL_Texture* texture;
+    SDL_BlendMode blend;
+};
+
+/// Reads a Geometry command after its opcode and steps past it. The arrays
+/// are copied out into vertices and indices: the list's bytes carry no
+/// alignment, and SDL reads the arrays as typed.
+inline GeometryFields TakeGeometry(const unsigned char*& p, std::vector<SDL_Vertex>& vertices,
+                                   std::vector<int>& indices) {
+    const GeometryFields fields{Take<SDL_Texture*>(p), Take<SDL_BlendMode>(p)};
+    vertices.resize(static_cast<size_t>(Take<int>(p)));
+    indices.resize(static_cast<size_t>(Take<int>(p)));
+    std::memcpy(vertices.data(), p, sizeof(SDL_Vertex) * vertices.size());
+    p += sizeof(SDL_Vertex) * vertices.size();
+    std::memcpy(indices.data(), p, sizeof(int) * indices.size());
+    p += sizeof(int) * indices.size();
+    return fields;
 }
 
 }  // namespace engine::detail

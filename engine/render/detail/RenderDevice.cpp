@@ -839,19 +839,11 @@ void Replay(const std::vector<unsigned char>& b, std::vector<std::function<void(
                 SendClear(Take<SDL_Color>(p));
                 break;
             case Op::Geometry: {
-                auto* texture = Take<SDL_Texture*>(p);
-                const auto blend = Take<SDL_BlendMode>(p);
-                const int nv = Take<int>(p), ni = Take<int>(p);
-                // The list's bytes carry no alignment; SDL reads the arrays as typed.
                 static std::vector<SDL_Vertex> v;
                 static std::vector<int> idx;
-                v.resize(static_cast<size_t>(nv));
-                idx.resize(static_cast<size_t>(ni));
-                std::memcpy(v.data(), p, sizeof(SDL_Vertex) * v.size());
-                p += sizeof(SDL_Vertex) * v.size();
-                std::memcpy(idx.data(), p, sizeof(int) * idx.size());
-                p += sizeof(int) * idx.size();
-                SendGeometry(texture, blend, v.data(), nv, idx.data(), ni);
+                const auto [texture, blend] = TakeGeometry(p, v, idx);
+                SendGeometry(texture, blend, v.data(), static_cast<int>(v.size()), idx.data(),
+                             static_cast<int>(idx.size()));
                 break;
             }
             case Op::Work:
@@ -973,15 +965,8 @@ void ReplayWithin(const std::vector<unsigned char>& b, std::vector<std::function
                 break;
             }
             case Op::Geometry: {
-                auto* texture = Take<SDL_Texture*>(p);
-                const auto blend = Take<SDL_BlendMode>(p);
-                const int nv = Take<int>(p), ni = Take<int>(p);
-                v.resize(static_cast<size_t>(nv));
-                idx.resize(static_cast<size_t>(ni));
-                std::memcpy(v.data(), p, sizeof(SDL_Vertex) * v.size());
-                p += sizeof(SDL_Vertex) * v.size();
-                std::memcpy(idx.data(), p, sizeof(int) * idx.size());
-                p += sizeof(int) * idx.size();
+                const auto [texture, blend] = TakeGeometry(p, v, idx);
+                const int nv = static_cast<int>(v.size()), ni = static_cast<int>(idx.size());
                 if (!screen) {
                     SendGeometry(texture, blend, v.data(), nv, idx.data(), ni);
                     break;
