@@ -12,22 +12,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 jobs="${JOBS:-4}"
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
-missing=()
-while read -r pkg; do
-  pkg="${pkg%%#*}"; pkg="${pkg//[[:space:]]/}"
-  [ -z "$pkg" ] && continue
-  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$pkg")
-  fi
-done < deps/web-packages.txt
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing missing Debian packages: ${missing[*]}"
-  sudo_cmd=()
-  if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo_cmd[@]}" apt-get update -q
-  "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+"$root/scripts/install-packages.sh" deps/web-packages.txt
 
 prefix="$(JOBS="$jobs" "$root/scripts/web/build-libs.sh" | tail -n1)"
 
