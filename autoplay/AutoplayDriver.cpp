@@ -2,6 +2,9 @@
 
 #include <sys/resource.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -13,6 +16,8 @@
 #include "engine/core/Time.h"
 #include "engine/media/AudioClip.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
 #include "flow/CategoryManager.h"
 #include "flow/SceneNames.h"
 #include "services/BreakScreenHandler.h"
@@ -47,15 +52,37 @@ long PeakMemoryKilobytes() {
     return usage.ru_maxrss;  // kilobytes on Linux
 }
 
+std::string Mb(size_t bytes) {
+    return Fixed(static_cast<double>(bytes) / (1024.0 * 1024.0), 1);
+}
+
+/// Where the memory is, for the soak run's letter line: the allocator's
+/// blocks in use and the free space it holds, and in a window the device
+/// copies of pictures (SDL's software renderer keeps them in the heap).
+std::string MemoryBreakdown() {
+    std::string text;
+#if defined(__GLIBC__)
+    const struct mallinfo2 heap = mallinfo2();
+    text += ", heap in use " + Mb(heap.uordblks + heap.hblkhd) + " MB, free in the heap " +
+            Mb(heap.fordblks) + " MB";
+#endif
+    const engine::Renderer* renderer = engine::Renderer::instance();
+    if (!renderer || !renderer->ok() || engine::Window::headless()) return text;
+    const engine::DeviceMemory d = renderer->deviceMemory();
+    text += "; device copies: atlas " + Mb(d.atlasPictures) + " of " + Mb(d.atlasPages) +
+            " MB in " + std::to_string(d.atlasPageCount) + " pages, pictures " + Mb(d.pictures) +
+            " MB (" + std::to_string(d.pictureCount) + "), targets " + Mb(d.targets) + " MB (" +
+            std::to_string(d.targetCount) + "), scaled copies " + Mb(d.scaledCopies) + " MB";
+    return text;
+}
+
 /// The soak run's line after each letter: resident memory and what the
 /// decoded-audio cache holds of it (the cache grows up to its budget).
 void LogLetterDone(char letter, size_t count) {
     engine::Debug::Log(
         std::string("Autoplay: letter ") + letter + " done (" + std::to_string(count) +
         "), resident memory " + Fixed(static_cast<double>(ResidentKilobytes()) / 1024.0, 1) +
-        " MB, audio cache " +
-        Fixed(static_cast<double>(engine::AudioClip::cachedBytes()) / (1024.0 * 1024.0), 1) +
-        " MB");
+        " MB, audio cache " + Mb(engine::AudioClip::cachedBytes()) + " MB" + MemoryBreakdown());
 }
 
 }  // namespace

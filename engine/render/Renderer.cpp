@@ -82,7 +82,20 @@ void Renderer::BeginFrame() {
     Window::ProcessPlatformEvents();
 }
 
+DeviceMemory Renderer::deviceMemory() const {
+    const detail::DeviceMemoryUse use = detail::MeasureDeviceMemory();
+    return DeviceMemory{.atlasPages = use.atlasPages,
+                        .atlasPictures = use.atlasPictures,
+                        .atlasPageCount = use.atlasPageCount,
+                        .pictures = use.pictures,
+                        .pictureCount = use.pictureCount,
+                        .targets = use.targets,
+                        .targetCount = use.targetCount,
+                        .scaledCopies = use.scaledCopies};
+}
+
 size_t Renderer::ReleaseUnusedDeviceCopies(uint64_t frames) {
+    detail::ReleaseIdleMaskScratches(frames);
     return detail::ReleaseUnusedGpuTextures(frames);
 }
 

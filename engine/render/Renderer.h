@@ -104,6 +104,18 @@ struct FrameStats {
     int redrawnRects = 0;   ///< rectangles it redrew (1 when whole)
 };
 
+/// What the device copies of pictures and targets take now, bytes.
+struct DeviceMemory {
+    size_t atlasPages = 0;     ///< the atlas pages small pictures share
+    size_t atlasPictures = 0;  ///< the part of them the pictures there take
+    int atlasPageCount = 0;
+    size_t pictures = 0;  ///< pictures with a texture of their own
+    int pictureCount = 0;
+    size_t targets = 0;  ///< render targets, the frame among them
+    int targetCount = 0;
+    size_t scaledCopies = 0;  ///< pictures kept at their drawn size (software renderer)
+};
+
 /// Frames since the renderer started.
 struct FrameTotals {
     long drawn = 0;             ///< frames whose drawing reached the device
@@ -150,6 +162,8 @@ public:
     /// when drawn. A window's renderer does it itself every few seconds
     /// (UnusedFrames). Returns the bytes let go.
     size_t ReleaseUnusedDeviceCopies(uint64_t frames);
+    /// What the device copies take now (waits for a frame being drawn).
+    DeviceMemory deviceMemory() const;
     /// Redraw only the changed parts of frames (on by default).
     void SetPartialRedraw(bool on);
     bool partialRedraw() const { return _options.partialRedraw; }

@@ -23,6 +23,7 @@ struct Page {
     std::vector<SDL_Rect> free;  // released slots (with borders)
     int nextY = 0;
     int live = 0;
+    size_t used = 0;  // pixels of the cells of the pictures it holds
 };
 // Never destroyed: sprite caches held in other statics release their atlas
 // slots while the program exits, after function-local statics of this file
@@ -138,6 +139,7 @@ AtlasSlot AtlasAllocate(SDL_Renderer* device, int width, int height) {
         }
         if (placed) {
             ++pages[i].live;
+            pages[i].used += static_cast<size_t>(r.w) * static_cast<size_t>(r.h);
             slot.page = static_cast<int>(i);
             // The picture sits inside its slot's border; a reused slot may be larger.
             slot.rect = SDL_Rect{r.x + Border, r.y + Border, width, height};
@@ -155,6 +157,7 @@ void AtlasRelease(const AtlasSlot& slot) {
     if (--p.live <= 0) {
         // Empty: the memory goes back; the page starts small when used again.
         p.live = 0;
+        p.used = 0;
         p.shelves.clear();
         p.free.clear();
         p.nextY = 0;
@@ -163,6 +166,7 @@ void AtlasRelease(const AtlasSlot& slot) {
         p.rows = 0;
         return;
     }
+    p.used -= std::min(p.used, static_cast<size_t>(slot.cell.w) * static_cast<size_t>(slot.cell.h));
     p.free.push_back(slot.cell);
 }
 
@@ -210,6 +214,13 @@ size_t AtlasBytes() {
     size_t bytes = 0;
     for (const Page& p : Pages())
         if (p.texture) bytes += static_cast<size_t>(PageSize) * static_cast<size_t>(p.rows) * 4;
+    return bytes;
+}
+
+size_t AtlasUsedBytes() {
+    size_t bytes = 0;
+    for (const Page& p : Pages())
+        if (p.texture) bytes += p.used * 4;
     return bytes;
 }
 

@@ -42,6 +42,8 @@ SDL_Point AtlasPageSize(int page);
 void AtlasReleaseRetired();
 /// Device memory the pages take, bytes.
 size_t AtlasBytes();
+/// Bytes of the cells (border included) the pictures in the pages take.
+size_t AtlasUsedBytes();
 /// Destroys every page (the device is going away).
 void AtlasReset();
 /// Number of pages in use.

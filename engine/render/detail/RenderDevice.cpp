@@ -361,6 +361,10 @@ void StepGpuUseClock() {
     ++g_useClock;
 }
 
+uint64_t GpuUseClock() {
+    return g_useClock;
+}
+
 size_t ReleaseUnusedGpuTextures(uint64_t frames) {
     if (!g_device) return 0;
     size_t bytes = 0;
@@ -371,6 +375,29 @@ size_t ReleaseUnusedGpuTextures(uint64_t frames) {
         g->Release();
     }
     return bytes;
+}
+
+DeviceMemoryUse MeasureDeviceMemory() {
+    DeviceMemoryUse use;
+    if (!g_device) return use;
+    WaitForDevice();
+    use.atlasPages = AtlasBytes();
+    use.atlasPictures = AtlasUsedBytes();
+    for (int i = 0; i < AtlasPageCount(); ++i)
+        if (AtlasPage(i)) ++use.atlasPageCount;
+    for (const GpuTexture* g : Registry()) {
+        if (!g->handle || g->slot.page >= 0 || g->device != g_generation) continue;
+        const size_t bytes = static_cast<size_t>(g->width) * static_cast<size_t>(g->height) * 4;
+        if (g->target) {
+            use.targets += bytes;
+            ++use.targetCount;
+        } else {
+            use.pictures += bytes;
+            ++use.pictureCount;
+        }
+    }
+    use.scaledCopies = SharedScaledCopies().bytes();
+    return use;
 }
 
 void ReleaseAllGpuTextures() {
@@ -533,7 +560,10 @@ GpuRegion BindRegion(const Texture& texture) {
         g.dirty = true;
         g.dirtyPartial = false;
     }
-    if (t2 && AtlasEligible(*t2) && !g.atlasFull) {
+    // SDL's software renderer copies every quad on its own, so sharing a
+    // page batches nothing there; a picture keeps a texture of its size
+    // instead of a share of pages that stay as large as they ever grew.
+    if (t2 && !g_software && AtlasEligible(*t2) && !g.atlasFull) {
         if (g.slot.page >= 0 && (g.slot.rect.w != t2->width() || g.slot.rect.h != t2->height()))
             g.Release();
         if (g.slot.page < 0 && g.handle) g.Release();  // was a texture of its own

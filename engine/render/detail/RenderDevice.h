@@ -89,12 +89,28 @@ void SetDevice(SDL_Renderer* renderer);
 void ReleaseAllGpuTextures();
 /// Counts frames for the idle release below (the renderer steps it once a built frame).
 void StepGpuUseClock();
+/// The clock's count now.
+uint64_t GpuUseClock();
 /// Device copies of pictures (not render targets) not bound for more than
 /// `frames` steps of the clock are let go: a picture made for an earlier
 /// screen or letter keeps no device memory while nothing draws it, and is
 /// uploaded again (remade first, if it let its pixels go) when drawn. Returns
 /// the bytes let go.
 size_t ReleaseUnusedGpuTextures(uint64_t frames);
+
+/// What the device copies take, bytes (4 a pixel).
+struct DeviceMemoryUse {
+    size_t atlasPages = 0;     ///< the atlas pages' textures
+    size_t atlasPictures = 0;  ///< the cells of the pictures they hold now
+    int atlasPageCount = 0;    ///< pages with a texture
+    size_t pictures = 0;       ///< pictures with a texture of their own
+    int pictureCount = 0;
+    size_t targets = 0;  ///< render targets (the frame among them)
+    int targetCount = 0;
+    size_t scaledCopies = 0;  ///< copies at drawn size (ScaledCopies.h)
+};
+/// The current device's use (all zero without one).
+DeviceMemoryUse MeasureDeviceMemory();
 
 /// The SDL texture of a texture of its own on the current device (render
 /// targets, large pictures), uploading its pixels when they changed; null

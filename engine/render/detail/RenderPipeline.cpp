@@ -37,6 +37,7 @@ struct MaskScratch {
     std::shared_ptr<RenderTexture> coverage, layer;
     bool coverageReady = false;  // coverage holds the masks of the current camera pass
     uint64_t lastUse = 0;
+    uint64_t lastFrame = 0;  // GpuUseClock when last used
 };
 std::vector<MaskScratch>& Scratches() {
     static std::vector<MaskScratch> all;
@@ -49,6 +50,7 @@ MaskScratch& ScratchFor(int w, int h) {
     for (MaskScratch& s : all)
         if (s.width == w && s.height == h) {
             s.lastUse = g_maskPass;
+            s.lastFrame = GpuUseClock();
             return s;
         }
     // Sizes not used for a while give their targets back.
@@ -58,6 +60,7 @@ MaskScratch& ScratchFor(int w, int h) {
     s.width = w;
     s.height = h;
     s.lastUse = g_maskPass;
+    s.lastFrame = GpuUseClock();
     for (auto* t : {&s.coverage, &s.layer}) {
         *t = RenderTexture::Create(w, h);
         (*t)->SetFilterMode(FilterMode::Point);
@@ -67,6 +70,16 @@ MaskScratch& ScratchFor(int w, int h) {
     all.push_back(std::move(s));
     return all.back();
 }
+
+}  // namespace
+
+void ReleaseIdleMaskScratches(uint64_t frames) {
+    if (Recording()) return;
+    const uint64_t now = GpuUseClock();
+    std::erase_if(Scratches(), [&](const MaskScratch& s) { return s.lastFrame + frames < now; });
+}
+
+namespace {
 
 // Sets the target and clears it to transparent black.
 bool TargetCleared(const RenderTexture& t) {

@@ -26,6 +26,10 @@ bool RenderCamera(const Camera& camera, const RenderTexture* screenTarget);
 /// (a paint buffer taking the strokes of the frame) and must not depend on
 /// whether the frame changed.
 void RunPostRenderHooks(const std::vector<Camera*>& cameras);
+/// Lets go of the scratch targets of masked drawing that no frame built in
+/// the last `frames` used (the game that masked its drawing has ended).
+/// Not while a frame is recorded.
+void ReleaseIdleMaskScratches(uint64_t frames);
 /// Draws the overlay canvases into the frame.
 void RenderOverlay(const RenderTexture& screenTarget);
 /// The target a camera without its own target draws into (the renderer's
