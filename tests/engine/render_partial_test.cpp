@@ -20,6 +20,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Texture2D.h"
@@ -311,6 +312,54 @@ TEST_P(PartialRedrawTest, PicturesNotDrawnForAWhileGiveTheirDeviceCopyBackAndDra
     EXPECT_NEAR(PixelAt(*f, {-4, 0}).r, 1, 0.02f) << "uploaded again when drawn";
     EXPECT_NEAR(PixelAt(*f, {4, 0}).b, 1, 0.02f) << "remade and uploaded again";
     EXPECT_NEAR(PixelAt(*f, {0.4f, 4}).g, 1, 0.02f);
+    auto whole = WholeFrame();
+    std::string where;
+    EXPECT_EQ(Differences(*f, *whole, where), 0) << "first " << where;
+}
+
+// What the device holds follows what is drawn: small pictures share atlas
+// pages only where that batches draws (OpenGL), and the scratch targets of
+// masked drawing go once nothing masked has been drawn for a while, leaving
+// the frame alone.
+TEST_P(PartialRedrawTest, DeviceMemoryHoldsWhatIsDrawnAndMaskTargetsGoWhenUnused) {
+    const bool software = GetParam() == RendererKind::Software;
+    auto& maskObject = GameObject::Create("Mask");
+    maskObject.transform().SetPosition({-4, 0, 0});
+    maskObject.AddComponent<SpriteMask>(Sprite::Circle(200));
+    SpriteRenderer& masked =
+        AddSprite(Sprite::Create(Texture2D::Create(300, 300, Red)), {-4, 0, 0});
+    masked.SetMaskInteraction(SpriteMaskInteraction::VisibleInsideMask);
+    SpriteRenderer& moving = AddSprite(Sprite::Create(Texture2D::Create(40, 40, Green)), {4, 0, 0});
+    Frame();
+    const size_t frameBytes = static_cast<size_t>(ScreenPixels()) * 4;
+    DeviceMemory d = renderer->deviceMemory();
+    if (software) {
+        EXPECT_EQ(d.atlasPages, 0u) << "the software renderer keeps no atlas pages";
+        EXPECT_GE(d.pictures, size_t{300 * 300 * 4 + 40 * 40 * 4});
+    } else {
+        EXPECT_GT(d.atlasPages, 0u);
+        EXPECT_GE(d.atlasPictures, size_t{40 * 40 * 4});
+    }
+    EXPECT_GE(d.targets, 3 * frameBytes) << "the frame and the mask's two scratch targets";
+
+    masked.SetEnabled(false);
+    maskObject.SetActive(false);
+    for (int i = 0; i < 5; ++i) {
+        moving.transform().SetPosition({4 + 0.1f * static_cast<float>(i), 0, 0});
+        Frame();
+    }
+    renderer->ReleaseUnusedDeviceCopies(3);
+    d = renderer->deviceMemory();
+    EXPECT_EQ(d.targets, frameBytes) << "only the frame is left";
+    EXPECT_EQ(d.targetCount, 1);
+
+    // Masked drawing comes back: its targets are made again and draw right.
+    masked.SetEnabled(true);
+    maskObject.SetActive(true);
+    auto f = Frame();
+    ASSERT_TRUE(f);
+    EXPECT_NEAR(PixelAt(*f, {-4, 0}).r, 1, 0.02f) << "inside the mask";
+    EXPECT_NEAR(PixelAt(*f, {-5.4f, 1.4f}).r, 0.5f, 0.02f) << "outside the round mask";
     auto whole = WholeFrame();
     std::string where;
     EXPECT_EQ(Differences(*f, *whole, where), 0) << "first " << where;
