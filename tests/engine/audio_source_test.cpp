@@ -311,6 +311,31 @@ TEST_F(AudioModuleTest, EverySoundingVoiceHasAChannelUntilItStopsOrEnds) {
     EXPECT_EQ(audio.channelsInUse(), 0);
 }
 
+TEST_F(AudioModuleTest, ChangedMusicStreamsInsteadOfDecodingWhole) {
+    auto& audio = AddModule(true);
+    ASSERT_TRUE(audio.deviceOpen());
+    auto first = ClipOf(AudioClip::StreamSeconds + 1, "first music");
+    auto second = ClipOf(AudioClip::StreamSeconds + 2, "second music");
+    ASSERT_TRUE(first->streams() && second->streams());
+    auto& music = MakeSource();
+    music.loop = true;
+    music.SetClip(first);
+    music.Play();
+    Step();
+    EXPECT_EQ(audio.channelsInUse(), 1);
+    // As the game changes its background music: pause, new clip, play, all
+    // within one frame.
+    music.Pause();
+    music.SetClip(second);
+    music.Play();
+    Step();
+    EXPECT_EQ(audio.channelsInUse(), 1) << "the new music plays, the old is gone";
+    EXPECT_EQ(AudioClip::cachedBytes(), 0u) << "it streams: no samples kept in memory";
+    EXPECT_FALSE(second->isDecoded());
+    RunFor(0.5f);
+    EXPECT_TRUE(music.isPlaying());
+}
+
 TEST_F(AudioModuleTest, WithADeviceDecodedSamplesAreKeptForTheFirstPlay) {
     auto& audio = AddModule(true);
     ASSERT_TRUE(audio.deviceOpen());

@@ -211,8 +211,22 @@ void AudioMixer::Halt(Record& record) {
 void AudioMixer::Sync(const std::vector<AudioSource*>& sources, float master, bool hold,
                       double now) {
     // Records are marked with this pass's number as their voices are met;
-    // the unmarked ones belong to voices that ended.
+    // the unmarked ones belong to voices that ended. Those are halted first:
+    // a new piece of music takes the one stream the music it replaces held
+    // (started beside it, it would be decoded whole into memory instead).
     const uint64_t pass = ++_syncPass;
+    for (AudioSource* source : sources)
+        for (const AudioVoice& v : source->voices())
+            if (const auto found = _records.find(v.id); found != _records.end())
+                found->second->seenInPass = pass;
+    for (auto it = _records.begin(); it != _records.end();) {
+        if (it->second->seenInPass == pass) {
+            ++it;
+            continue;
+        }
+        Halt(*it->second);
+        it = _records.erase(it);
+    }
     for (AudioSource* source : sources) {
         const float gain = source->mute ? 0.0f : std::clamp(source->volume, 0.0f, 1.0f);
         for (const AudioVoice& v : source->voices()) {
@@ -292,14 +306,6 @@ void AudioMixer::Sync(const std::vector<AudioSource*>& sources, float master, bo
                 r.volume = volume;
             }
         }
-    }
-    for (auto it = _records.begin(); it != _records.end();) {
-        if (it->second->seenInPass == pass) {
-            ++it;
-            continue;
-        }
-        Halt(*it->second);
-        it = _records.erase(it);
     }
 }
 
