@@ -179,6 +179,23 @@ TEST_F(TextTest, EmptyEmojiGivesNoSprite) {
     EXPECT_EQ(Sprite::FromEmoji("", 64), nullptr);
 }
 
+TEST_F(TextTest, CachedTextLetsItsPixelsGoOnceDrawnAndRemakesThemTheSame) {
+    hooks::ClearTextCache();
+    auto cached = hooks::CachedText(*font, "Hello", 48, 0, TextAlignment::Left);
+    ASSERT_TRUE(cached);
+    const std::vector<Color32> drawn = cached->GetPixels32();
+    const auto fresh = font->Render("Hello", 48);
+    ASSERT_TRUE(fresh);
+    cached->ReleaseRemakeablePixels();  // as an upload to the device does
+    EXPECT_TRUE(cached->pixelsReleased()) << "a cached text keeps no memory copy once uploaded";
+    EXPECT_EQ(cached->width(), fresh->width());
+    EXPECT_TRUE(cached->GetPixels32() == drawn) << "read again, the same pixels are remade";
+    EXPECT_FALSE(cached->pixelsReleased());
+    EXPECT_GT(InkOf(*cached).pixels, 100) << "the remade text has its ink";
+    fresh->ReleaseRemakeablePixels();
+    EXPECT_FALSE(fresh->pixelsReleased()) << "a text rendered for its caller keeps its pixels";
+}
+
 class TextMeshTest : public TextTest {
 protected:
     void SetUp() override {

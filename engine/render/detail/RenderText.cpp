@@ -6,6 +6,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "engine/render/Font.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine::detail {
@@ -61,6 +62,16 @@ std::shared_ptr<Texture2D> CachedText(const Font& font, const std::string& text,
     ++c.misses;
     std::shared_ptr<Texture2D> t = font.Render(text, pixelSize, wrapWidth, align);
     if (!t) return nullptr;
+    // The face draws the same pixels again, so the memory copy goes once the
+    // device holds it (a label's text is drawn, not read), and a picture
+    // kept here for a text not shown lately holds no memory at all.
+    const int w = t->width(), h = t->height();
+    t->SetRemake([path = font.path(), text, pixelSize, wrapWidth, align, w, h] {
+        const std::shared_ptr<Texture2D> again =
+            Font(path).Render(text, pixelSize, wrapWidth, align);
+        if (again && again->width() == w && again->height() == h) return again->GetPixels32();
+        return std::vector<Color32>(static_cast<size_t>(w) * static_cast<size_t>(h));
+    });
     c.ages.push_front(key);
     c.map.emplace(std::move(key), Entry{t, c.ages.begin()});
     c.pixels += PixelsOf(t);
