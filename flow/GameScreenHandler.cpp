@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Debug.h"
+#include "engine/core/FreeMemory.h"
 #include "engine/core/Random.h"
 #include "flow/CategoryManager.h"
 #include "flow/DebugUI.h"
@@ -228,6 +229,9 @@ engine::Routine GameScreenHandler::LoadGame(std::string gameType) {
         _operationHandle = facade->LoadAsset<engine::GameObject>(gameType);
         co_await _operationHandle;
         gameTemplate = _operationHandle.Result();
+        // The game before is gone by now (destroyed at the end of the frame
+        // the load began in): its memory goes back while the panel is closed.
+        if (usePanel) engine::ReturnFreeMemory();
         if (gameTemplate) break;
         // Nothing to show for this slot: go on with the next one behind the
         // same cover, or finish the letter when none is left.

@@ -2,11 +2,8 @@
 
 #include <map>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include "engine/core/Debug.h"
+#include "engine/core/FreeMemory.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/detail/ObjectStore.h"
 
@@ -58,12 +55,9 @@ void PerformLoad(SceneLoadOperation& op) {
     Scene previous = *g_active;
     std::vector<GameObject*> roots = g_active->roots;
     for (GameObject* r : roots) DestroyImmediate(r);
-#if defined(__GLIBC__)
     // The closed scene's memory is free now, scattered between blocks still
-    // in use; hand its whole free pages back, or the process keeps them
-    // resident and grows scene by scene.
-    malloc_trim(0);
-#endif
+    // in use; its whole free pages go back.
+    ReturnFreeMemory();
     g_active = NewScene(op.buildIndex, it->second.name);
     Scene next = *g_active;
     try {
