@@ -18,6 +18,7 @@
 #include "engine/core/DataFolderLock.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FreeMemory.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -65,6 +66,7 @@ std::string AssetsDir(const std::string& exeDir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::ConfigureAllocator();
     std::vector<std::string> args(argv, argv + argc);
     ParseResult parsed = ParseCommandLine(args);
     if (!parsed.error.empty()) {

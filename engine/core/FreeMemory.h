@@ -6,6 +6,13 @@
 
 namespace engine {
 
+/// Sets the allocator up for a long run with a few threads: two arenas
+/// (the main thread and the background threads share the second), and
+/// blocks of 1 MiB and more (pictures, decoded sounds) in mappings of their
+/// own, given back the moment they are freed. Call first thing in main(),
+/// before any thread starts.
+void ConfigureAllocator();
+
 /// Returns the whole free pages of every allocation arena to the system.
 /// Takes a millisecond or so; call it where a frame may take longer anyway.
 void ReturnFreeMemory();
