@@ -365,6 +365,32 @@ TEST_P(PartialRedrawTest, DeviceMemoryHoldsWhatIsDrawnAndMaskTargetsGoWhenUnused
     EXPECT_EQ(Differences(*f, *whole, where), 0) << "first " << where;
 }
 
+// A picture of one texel stretched past the screen (a fade, a panel's plain
+// colour) is a plain colour wherever a rectangle cuts it, and keeps no
+// screen-sized copy for it.
+TEST_P(PartialRedrawTest, AStretchedSingleTexelIsAPlainColourCutExactly) {
+    SpriteRenderer& veil =
+        AddSprite(Sprite::Create(Texture2D::Create(1, 1, Color(1, 0, 0, 0.5f))), {0.3f, 0, 0});
+    veil.transform().SetLocalScale({3000, 2000, 1});  // 30 x 20 units: past every edge
+    veil.SetSortingOrder(1);
+    SpriteRenderer& under = AddSprite(Sprite::Create(Noise(50, 50, 7)), {-3, 0, 0});
+    Frame();
+    for (int i = 1; i <= 4; ++i) {
+        SCOPED_TRACE(i);
+        under.transform().SetPosition({-3 + 0.3f * static_cast<float>(i), 0, 0});
+        auto f = Frame();
+        ASSERT_TRUE(f);
+        EXPECT_TRUE(renderer->stats().partial) << "a small move redraws a small part";
+        auto whole = WholeFrame();
+        std::string where;
+        EXPECT_EQ(Differences(*f, *whole, where), 0) << "first " << where;
+        const Color c = PixelAt(*f, {4, 4});
+        EXPECT_NEAR(c.r, 0.75f, 0.02f) << "half red over the grey";
+        EXPECT_NEAR(c.g, 0.25f, 0.02f);
+    }
+    EXPECT_EQ(renderer->deviceMemory().scaledCopies, 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothRenderers, PartialRedrawTest,
                          testing::Values(RendererKind::OpenGL, RendererKind::Software),
                          [](const testing::TestParamInfo<RendererKind>& info) {

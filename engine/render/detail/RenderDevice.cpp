@@ -86,8 +86,17 @@ uint64_t g_lastVersion = 0;
 const std::vector<SDL_Rect>* g_replayAreas = nullptr;
 
 // Destroys a texture now: its address gets a new version and its scaled copies go.
+// The texel of every uploaded picture of one pixel (a plain colour stretched
+// over a panel or the screen), so that the software renderer fills its
+// rectangle instead of stretching it. Written only while nothing is drawn.
+std::unordered_map<SDL_Texture*, SDL_Color>& SingleTexels() {
+    static std::unordered_map<SDL_Texture*, SDL_Color> all;
+    return all;
+}
+
 void DestroyNow(SDL_Texture* t) {
     TouchTexture(t);
+    SingleTexels().erase(t);
     SDL_DestroyTexture(t);
 }
 
@@ -411,6 +420,7 @@ void ReleaseAllGpuTextures() {
 void SetDevice(SDL_Renderer* renderer) {
     if (renderer == g_device) return;
     ReleaseAllGpuTextures();
+    SingleTexels().clear();  // the old device's textures went with it
     g_device = renderer;
     ++g_generation;
     SDL_RendererInfo info;
@@ -430,6 +440,8 @@ namespace {
 // turned over whole would need a second frame-sized buffer).
 void UploadTurnedOver(SDL_Texture* handle, const std::vector<Color32>& pixels, int width,
                       int height) {
+    if (width == 1 && height == 1 && !pixels.empty())
+        SingleTexels()[handle] = SDL_Color{pixels[0].r, pixels[0].g, pixels[0].b, pixels[0].a};
     constexpr int BandBytes = 256 * 1024;
     const int band = std::clamp(BandBytes / std::max(1, width * 4), 1, std::max(1, height));
     static std::vector<Color32> rows;
@@ -457,6 +469,8 @@ void UploadArea(SDL_Texture* handle, const std::vector<Color32>& pixels, int wid
     const int x0 = std::clamp(area.x, 0, width), x1 = std::clamp(area.x + area.w, 0, width);
     const int y0 = std::clamp(area.y, 0, height), y1 = std::clamp(area.y + area.h, 0, height);
     if (x0 >= x1 || y0 >= y1) return;
+    if (width == 1 && height == 1 && !pixels.empty())
+        SingleTexels()[handle] = SDL_Color{pixels[0].r, pixels[0].g, pixels[0].b, pixels[0].a};
     const int w = x1 - x0, h = y1 - y0;
     static std::vector<Color32> rows;
     rows.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
@@ -1150,6 +1164,25 @@ bool CopyQuad(SDL_Texture* texture, const SDL_Vertex* q[4]) {
         SDL_ScaleMode mode = SDL_ScaleModeLinear;
         SDL_GetTextureScaleMode(texture, &mode);
         const bool whole = !known || (seen.w == d.w && seen.h == d.h);
+        if (scaled && tw == 1 && th == 1) {
+            // One texel stretched is a plain colour: filled, cut exactly,
+            // without the stretched picture SDL would make for each copy
+            // (or a copy at drawn size kept for it: a screenful for a fade).
+            const auto texel = SingleTexels().find(texture);
+            if (texel != SingleTexels().end()) {
+                SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+                SDL_GetTextureBlendMode(texture, &blend);
+                auto mod = [](Uint8 a, Uint8 b) {
+                    return static_cast<Uint8>((static_cast<unsigned>(a) * b + 127) / 255);
+                };
+                const SDL_Color t = texel->second;
+                SDL_SetRenderDrawBlendMode(g_device, blend);
+                SDL_SetRenderDrawColor(g_device, mod(t.r, c.r), mod(t.g, c.g), mod(t.b, c.b),
+                                       mod(t.a, c.a));
+                SDL_RenderFillRect(g_device, known ? &seen : &d);
+                return true;
+            }
+        }
         if (scaled && (!whole || mode == SDL_ScaleModeNearest)) {
             // Cut by the clip or the target's edge (or sampled nearest, which
             // SDL blends another way when scaling): the picture at its drawn
