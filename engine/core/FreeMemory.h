@@ -11,10 +11,14 @@ namespace engine {
 /// blocks of 1 MiB and more (pictures, decoded sounds) in mappings of their
 /// own, given back the moment they are freed. Call first thing in main(),
 /// before any thread starts.
-void ConfigureAllocator();
+/// True when the allocator took the settings (glibc only).
+bool ConfigureAllocator();
+/// Blocks of this size and more get mappings of their own.
+inline constexpr int MappedBlockBytes = 1 << 20;
 
 /// Returns the whole free pages of every allocation arena to the system.
 /// Takes a millisecond or so; call it where a frame may take longer anyway.
-void ReturnFreeMemory();
+/// True when some memory went back (glibc only).
+bool ReturnFreeMemory();
 
 }  // namespace engine
