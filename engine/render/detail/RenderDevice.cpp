@@ -128,15 +128,27 @@ void ShowParts(SDL_Texture* frame, const std::vector<SDL_Rect>& rects) {
 
 void ShowInWindow(SDL_Texture* frame) {
     SDL_SetRenderTarget(g_device, nullptr);
-    if (!g_software) {
-        // The copy below covers the whole window; the software renderer
-        // would only fill 3.5 MB (at 1280 x 720) for nothing.
+    SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
+    // The copy covers the whole window without blending, so nothing is
+    // cleared first. Shown one to one, the frame's texels land on the
+    // window's pixels: nearest sampling gives the same pixels as filtering
+    // with one texel read a pixel instead of four. On OpenGL without a GPU
+    // this copy of the whole window is most of a frame's cost.
+    int fw = 0, fh = 0, ww = 0, wh = 0;
+    SDL_ScaleMode scale = SDL_ScaleModeLinear;
+    const bool oneToOne = SDL_GetTextureScaleMode(frame, &scale) == 0 &&
+                          SDL_QueryTexture(frame, nullptr, nullptr, &fw, &fh) == 0 &&
+                          SDL_GetRendererOutputSize(g_device, &ww, &wh) == 0 && fw == ww &&
+                          fh == wh;
+    if (oneToOne) SDL_SetTextureScaleMode(frame, SDL_ScaleModeNearest);
+    if (!oneToOne && !g_software) {
+        // Scaled, the copy might leave a pixel of an edge uncovered.
         SDL_SetRenderDrawColor(g_device, 0, 0, 0, 255);
         SDL_RenderClear(g_device);
     }
-    SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(g_device, frame, nullptr, nullptr);
     SDL_RenderPresent(g_device);
+    if (oneToOne) SDL_SetTextureScaleMode(frame, scale);
     if (g_firstShown.load(std::memory_order_relaxed) < 0)
         g_firstShown.store(SteadyClockSeconds(), std::memory_order_relaxed);
 }
