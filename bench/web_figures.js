@@ -1,12 +1,15 @@
 // The web build's figures, in headless Chromium without a GPU (WebGL on its
 // software rasteriser), the page served from 127.0.0.1:
 //   - the download: every file of the site, raw, gzip -9 and brotli;
-//   - the first screen: from the start of the page's load to the main
-//     screen's scene (phone size), median of RUNS fresh loads;
-//   - idle CPU: the main thread's busy share on the still main screen;
+//   - the first screen: from the start of the page's load to the splash's
+//     window (its first frame follows), and to the main screen's scene
+//     after the splash (phone size), median of RUNS fresh loads;
+//   - idle CPU: the main thread's busy share on the still main screen,
+//     median of RUNS loads;
 //   - frames a second in each mini-game at 1280x720, played by its bot.
 //
 //     node bench/web_figures.js build-web/site [RUNS]    (bench/web_figures.sh)
+//     ONLY=idle node bench/web_figures.js build-web/site 5   # the idle figure only
 'use strict';
 const fs = require('fs');
 const http = require('http');
@@ -21,6 +24,32 @@ const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s[Math.
 function files(dir) {
   return fs.readdirSync(dir, { withFileTypes: true }).flatMap((e) =>
     e.isDirectory() ? files(path.join(dir, e.name)) : [path.join(dir, e.name)]);
+}
+
+// CPU seconds used so far by every descendant of a process (Linux /proc):
+// of this script, the browser's processes, so that those besides the
+// page's (the GPU process that composites each frame, the audio service)
+// count too.
+function treeCpuSeconds(root) {
+  const parent = new Map();
+  const cpu = new Map();
+  for (const name of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    let stat;
+    try { stat = fs.readFileSync(`/proc/${name}/stat`, 'utf8'); } catch { continue; }
+    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    parent.set(Number(name), Number(fields[1]));
+    cpu.set(Number(name), Number(fields[11]) + Number(fields[12]));
+  }
+  let ticks = 0;
+  for (const [pid, used] of cpu) {
+    if (pid === root) continue;
+    for (let p = pid; p > 1; p = parent.get(p)) {
+      if (p === root) { ticks += used; break; }
+      if (!parent.has(p)) break;
+    }
+  }
+  return ticks / 100;  // USER_HZ
 }
 
 function sizes() {
@@ -51,11 +80,12 @@ function serve() {
     res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
     res.end(fs.readFileSync(file));
   });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+  // PORT picks the port (any free one when not given).
+  return new Promise((resolve) => server.listen(Number(process.env.PORT || 0), '127.0.0.1', () => resolve(server)));
 }
 
 async function main() {
-  sizes();
+  if (!process.env.ONLY) sizes();
   const server = await serve();
   const base = `http://127.0.0.1:${server.address().port}`;
   const browser = await chromium.launch({
@@ -66,31 +96,51 @@ async function main() {
   // The promotion server is absent: the game goes without its panel.
   const query = `promo-server=${encodeURIComponent(base + '/promo')}`;
 
+  const only = process.env.ONLY || '';
   const firsts = [];
+  const mains = [];
+  const idles = [];
+  const wholes = [];
   for (let i = 0; i < runs; ++i) {
     const context = await browser.newContext(phone);
     const page = await context.newPage();
+    // The splash is the first screen; its window opens just before its
+    // first frame. The main screen follows once the splash has played.
+    let opened = 0;
     const seen = new Promise((resolve) => page.on('console', (m) => {
-      if (/Scene Loaded/.test(m.text())) resolve();
+      if (!opened && /^\[info\] Window \d+x\d+/.test(m.text())) opened = Date.now();
+      if (/Scene Loaded/.test(m.text())) resolve(Date.now());
     }));
     await page.goto(`${base}/?${query}`);
-    await seen;
-    firsts.push(await page.evaluate(() => performance.now()));
-    if (i === runs - 1) {
-      // Idle: the still main screen, after it has settled.
-      await page.waitForTimeout(5000);
-      const cdp = await context.newCDPSession(page);
-      await cdp.send('Performance.enable');
-      const metric = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
-      const a = await metric();
-      await page.waitForTimeout(10000);
-      const b = await metric();
-      const busy = (b.TaskDuration - a.TaskDuration) / (b.Timestamp - a.Timestamp);
-      console.log(`== idle main screen (phone size): main thread busy ${(busy * 100).toFixed(2)} % of a core`);
-    }
+    const loaded = await seen;
+    const main = await page.evaluate(() => performance.now());
+    firsts.push(main - (loaded - opened));
+    mains.push(main);
+    // Idle: the still main screen, after it has settled.
+    await page.waitForTimeout(5000);
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Performance.enable');
+    const metric = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+    const a = await metric();
+    const cpuFrom = treeCpuSeconds(process.pid);
+    await page.waitForTimeout(10000);
+    const b = await metric();
+    const cpuTo = treeCpuSeconds(process.pid);
+    idles.push(100 * (b.TaskDuration - a.TaskDuration) / (b.Timestamp - a.Timestamp));
+    wholes.push(100 * (cpuTo - cpuFrom) / (b.Timestamp - a.Timestamp));
     await context.close();
   }
-  console.log(`== first screen (phone size, from the start of the load to the main screen), ms: median ${median(firsts).toFixed(0)} of ${runs} (${firsts.map((t) => t.toFixed(0)).join(', ')})`);
+  const percents = (xs) => `median ${median(xs).toFixed(2)} of ${runs} (${xs.map((t) => t.toFixed(2)).join(', ')})`;
+  console.log(`== idle main screen (phone size, music playing), % of a core: the page's main thread busy ${percents(idles)}`);
+  console.log(`   the whole browser (every process) ${percents(wholes)}`);
+  if (only === 'idle') {
+    await browser.close();
+    server.close();
+    return;
+  }
+  const list = (xs) => `median ${median(xs).toFixed(0)} of ${runs} (${xs.map((t) => t.toFixed(0)).join(', ')})`;
+  console.log(`== first screen (phone size, from the start of the load to the splash's window), ms: ${list(firsts)}`);
+  console.log(`== main screen (phone size, from the start of the load, after the splash), ms: ${list(mains)}`);
 
   console.log('== frames a second per mini-game at 1280x720 (bot playing), median of ' + runs);
   const games = ['UpperTappingGame_0', 'UpperTappingGame_1', 'TracingGame_0', 'UpperObjectGame_0&seed=5',

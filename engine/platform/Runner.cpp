@@ -18,10 +18,12 @@
 #include "engine/platform/RunStatistics.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
+#include "engine/render/IdleFrameCheck.h"
 #include "engine/render/Renderer.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #endif
 
 namespace engine {
@@ -159,14 +161,83 @@ private:
 };
 
 #ifdef __EMSCRIPTEN__
-// The browser calls this once per animation frame; the run never returns to
-// main (a page has no exit), so the loop lives on the heap.
-void BrowserFrame(void* loop) {
-    auto* frames = static_cast<FrameLoop*>(loop);
-    if (frames->Frame(/*pace=*/false)) return;
-    emscripten_cancel_main_loop();
-    frames->Finish();
-}
+// The browser drives the loop. While anything moves it calls the loop once
+// per animation frame. Once the screen is idle (IdleFrameCheck.h) the
+// animation frames are let go, as each costs the browser a frame of its own
+// work: the loop then ticks from a timer IdleTickMs apart and builds the
+// frame on every such tick. Input to the page (pre.js calls
+// WakeFrameLoop) brings the animation frames back at once, and so does a
+// tick that finds the screen changing; after input the loop stays on them
+// for FastFramesAfterInput frames, so what the input starts shows from its
+// first frame. A hidden page ticks on animation frames too, which the
+// browser holds back while it is hidden (the game waits, as it always did).
+class BrowserPacing {
+public:
+    static constexpr double IdleTickMs = 1000.0 / 15;
+    static constexpr int FastFramesAfterInput = 30;
+
+    BrowserPacing(FrameLoop* frames, Renderer* renderer) : _frames(frames), _renderer(renderer) {}
+
+    void Start() { emscripten_set_main_loop_arg(&AnimationFrame, this, 0, 1); }
+
+    void Wake() {
+        _fastFrames = FastFramesAfterInput;
+        if (_slow) Speed();
+    }
+
+    static BrowserPacing* current;
+
+private:
+    static void AnimationFrame(void* self) { static_cast<BrowserPacing*>(self)->Tick(); }
+    static void TimerTick(void* self) {
+        auto* pacing = static_cast<BrowserPacing*>(self);
+        pacing->_timer = 0;
+        if (EM_ASM_INT({ return document.hidden ? 1 : 0; })) {
+            pacing->Speed();
+            return;
+        }
+        pacing->Tick();
+    }
+
+    void Tick() {
+        if (!_frames->Frame(/*pace=*/false)) {
+            if (_timer) emscripten_clear_timeout(_timer);
+            _timer = 0;
+            emscripten_cancel_main_loop();
+            current = nullptr;
+            _frames->Finish();
+            return;
+        }
+        if (_fastFrames > 0 && !_slow) --_fastFrames;
+        const bool idle = _renderer->screenIdle() && _fastFrames == 0;
+        if (idle && !_slow) {
+            _slow = true;
+            _renderer->SetIdleStride(1);
+            emscripten_pause_main_loop();
+        } else if (!idle && _slow) {
+            Speed();
+            return;
+        }
+        if (_slow) _timer = emscripten_set_timeout(&TimerTick, IdleTickMs, this);
+    }
+
+    // Back to animation frames.
+    void Speed() {
+        if (_timer) emscripten_clear_timeout(_timer);
+        _timer = 0;
+        _slow = false;
+        _renderer->SetIdleStride(IdleFrameCheck::IdleStride);
+        emscripten_resume_main_loop();
+    }
+
+    FrameLoop* _frames;
+    Renderer* _renderer;
+    bool _slow = false;
+    long _timer = 0;  // the next timer tick while slow
+    int _fastFrames = FastFramesAfterInput;
+};
+
+BrowserPacing* BrowserPacing::current = nullptr;
 #endif
 
 }  // namespace
@@ -195,8 +266,10 @@ int RunGame(const RunOptions& o) {
         return o.afterRun ? o.afterRun(1) : 1;
     }
 #ifdef __EMSCRIPTEN__
-    // Paced by the browser's animation frames; this call does not return.
-    emscripten_set_main_loop_arg(&BrowserFrame, new FrameLoop(o, renderer), 0, 1);
+    // Paced by the browser; this call does not return. The loop lives on
+    // the heap, as a page has no exit.
+    BrowserPacing::current = new BrowserPacing(new FrameLoop(o, renderer), renderer);
+    BrowserPacing::current->Start();
     return 0;
 #else
     FrameLoop loop(o, renderer);
@@ -207,3 +280,10 @@ int RunGame(const RunOptions& o) {
 }
 
 }  // namespace engine
+
+#ifdef __EMSCRIPTEN__
+// Called by the page on input (pre.js).
+extern "C" EMSCRIPTEN_KEEPALIVE void WakeFrameLoop() {
+    if (engine::BrowserPacing::current) engine::BrowserPacing::current->Wake();
+}
+#endif

@@ -421,6 +421,35 @@ const checks = {
     if (!/^Autoplay: letters A \(1\)/.test(summary)) throw new Error(summary);
     await g.shot('autoplay-end');
   },
+
+  // An idle screen lets the browser's animation frames go (the game ticks
+  // from a timer then), and a tap brings them back at once and is played:
+  // Play still opens the letters.
+  async idlePacing(g) {
+    await g.page.addInitScript(() => {
+      const request = window.requestAnimationFrame.bind(window);
+      window.animationFramesAsked = 0;
+      window.requestAnimationFrame = (f) => { ++window.animationFramesAsked; return request(f); };
+    });
+    await g.open();
+    await g.waitForLine(SceneLoaded, 20, 1);
+    const asked = () => g.page.evaluate(() => window.animationFramesAsked);
+    let idle = false;
+    for (let i = 0; i < 20 && !idle; ++i) {
+      const from = await asked();
+      await g.page.waitForTimeout(1000);
+      idle = (await asked()) - from <= 2;
+    }
+    if (!idle) throw new Error('the still main screen asks for every animation frame');
+    const before = await asked();
+    await g.page.touchscreen.tap(...g.centred(640, 440));
+    const woken = await asked();
+    if (woken === before) throw new Error('the tap did not bring the animation frames back');
+    await g.page.waitForTimeout(300);
+    if ((await asked()) - woken < 10) throw new Error('the game is not on every animation frame after a tap');
+    await g.waitForLine(SceneLoaded, 10, 2);
+    await g.shot('letters-after-idle');
+  },
 };
 
 // ---------------------------------------------------------------------------
