@@ -43,12 +43,46 @@ const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'applic
   '.json': 'application/json', '.webmanifest': 'application/manifest+json', '.png': 'image/png',
   '.data': 'application/octet-stream', '.txt': 'text/plain' };
 
+// A promotion server whose catalogue is far larger than the game takes
+// (8 MiB against its 1 MiB), sent in 64 KiB pieces 20 ms apart, with its
+// length announced ("/big-promo/") or not ("/big-promo-unannounced/"). What
+// it got to send before the client hung up is kept in `oversized`.
+const OversizedBytes = 8 * 1024 * 1024;
+const oversized = { sent: 0, ended: false, hungUp: false };
+function sendOversized(res, announce) {
+  const piece = Buffer.alloc(64 * 1024, 0x20);
+  Object.assign(oversized, { sent: 0, ended: false, hungUp: false });
+  res.writeHead(200, announce ? { 'Content-Type': 'application/json', 'Content-Length': OversizedBytes }
+    : { 'Content-Type': 'application/json' });
+  res.on('close', () => { if (!oversized.ended) oversized.hungUp = true; });
+  const next = () => {
+    if (oversized.hungUp) return;
+    if (oversized.sent >= OversizedBytes) {
+      oversized.ended = true;
+      res.end();
+      return;
+    }
+    res.write(piece);
+    oversized.sent += piece.length;
+    setTimeout(next, 20);
+  };
+  next();
+}
+
 function startServer() {
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
     let body = null;
     let type = 'application/octet-stream';
-    if (url.pathname.startsWith('/promo/versionInfo/')) {
+    const big = /^\/big-promo(-unannounced)?\//.exec(url.pathname);
+    if (big && url.pathname.includes('/Json/')) {
+      sendOversized(res, !big[1]);
+      return;
+    }
+    if (big) {
+      body = Buffer.from('2');
+      type = 'text/plain';
+    } else if (url.pathname.startsWith('/promo/versionInfo/')) {
       body = Buffer.from('1');
       type = 'text/plain';
     } else if (url.pathname.startsWith('/promo/Json/')) {
@@ -75,7 +109,8 @@ function startServer() {
     res.writeHead(200, { 'Content-Type': type, 'Content-Length': body.length });
     res.end(body);
   });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+  // PORT picks the port (any free one when not given).
+  return new Promise((resolve) => server.listen(Number(process.env.PORT || 0), '127.0.0.1', () => resolve(server)));
 }
 
 // ---------------------------------------------------------------------------
@@ -118,7 +153,7 @@ class GamePage {
   // catalogue in place of the real one.
   async open(query = '') {
     const params = new URLSearchParams(query.replace(/^\?/, ''));
-    params.set('promo-server', `${this.base}/promo`);
+    if (!params.has('promo-server')) params.set('promo-server', `${this.base}/promo`);
     await this.page.goto(`${this.base}/?${params.toString().replace(/=(&|$)/g, '$1')}`);
   }
 
@@ -449,6 +484,53 @@ const checks = {
     if ((await asked()) - woken < 10) throw new Error('the game is not on every animation frame after a tap');
     await g.waitForLine(SceneLoaded, 10, 2);
     await g.shot('letters-after-idle');
+  },
+
+  // A promotion catalogue larger than the game takes fails with the
+  // desktop's words (the desktop program's own line against the same server
+  // when DESKTOP_GAME names it), and its download stops there, whether the
+  // server announced its length or not.
+  async oversizedDownload(g) {
+    const failed = /^\[error\] More apps: the download of the catalogue failed/;
+    for (const prefix of ['big-promo', 'big-promo-unannounced']) {
+      const server = `${g.base}/${prefix}`;
+      let expected = '[error] More apps: the download of the catalogue failed (response larger than ' +
+        'the limit of 1048576 bytes); the cache is kept';
+      if (process.env.DESKTOP_GAME) {
+        const data = fs.mkdtempSync(path.join(os.tmpdir(), 'alphabet-web-oversized-'));
+        const log = await new Promise((resolve, reject) => {
+          // A window on the offscreen driver keeps to the real clock, which the download needs.
+          const run = childProcess.spawn(process.env.DESKTOP_GAME,
+            ['--seconds', '4', '--promo-server', server, '--data-dir', data],
+            { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' } });
+          let text = '';
+          run.stdout.on('data', (d) => { text += d; });
+          run.stderr.on('data', (d) => { text += d; });
+          run.on('error', reject);
+          run.on('close', () => resolve(text));
+        });
+        fs.rmSync(data, { recursive: true, force: true });
+        const line = log.split('\n').find((l) => failed.test(l));
+        if (!line) throw new Error(`the desktop program reported no failed catalogue from ${prefix}`);
+        if (oversized.ended) throw new Error(`the desktop program read all of ${prefix}'s catalogue`);
+        expected = line.trim();
+      }
+      const from = g.lines.length;
+      await g.open(`?promo-server=${encodeURIComponent(server)}`);
+      const until = Date.now() + 20000;
+      while (!g.lines.slice(from).some((l) => failed.test(l))) {
+        if (Date.now() > until) throw new Error(`no failed catalogue from ${prefix}`);
+        await g.page.waitForTimeout(100);
+      }
+      const line = g.lines.slice(from).find((l) => failed.test(l));
+      if (line !== expected) throw new Error(`the page says "${line}", the desktop "${expected}"`);
+      await g.page.waitForTimeout(1000);
+      if (!oversized.hungUp || oversized.ended || oversized.sent > 2 * 1024 * 1024)
+        throw new Error(`the download went on: ${oversized.sent} bytes sent (${JSON.stringify(oversized)})`);
+      // The failure was expected: it is no error of this check.
+      g.errors = g.errors.filter((e) => !failed.test(e));
+      await g.page.goto('about:blank');
+    }
   },
 };
 
