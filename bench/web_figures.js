@@ -9,7 +9,10 @@
 //   - frames a second in each mini-game at 1280x720, played by its bot.
 //
 //     node bench/web_figures.js build-web/site [RUNS]    (bench/web_figures.sh)
-//     ONLY=idle node bench/web_figures.js build-web/site 5   # the idle figure only
+//   - what a frame costs with partial redraws on and off, in three games.
+//
+//     ONLY=idle node bench/web_figures.js build-web/site 5     # the idle figure only
+//     ONLY=redraw node bench/web_figures.js build-web/site 3   # idle and the frame costs
 'use strict';
 const fs = require('fs');
 const http = require('http');
@@ -138,6 +141,61 @@ async function main() {
     server.close();
     return;
   }
+  if (only !== 'redraw') await timesAndRates(browser, base, query, firsts, mains);
+  await frameCosts(browser, base, query);
+  await browser.close();
+  server.close();
+}
+
+// A page at 1280x720 playing one mini-game by its bot; null when not wanted.
+async function playing(browser, base, query, game, extra, onLine) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 });
+  const page = await context.newPage();
+  if (onLine) page.on('console', (m) => onLine(m.text()));
+  await page.goto(`${base}/?${query}&start-letter=A&game=${game}&autoplay=A${extra}`);
+  await page.waitForTimeout(4000);
+  return { context, page };
+}
+
+// What a frame costs with partial redraws on and with every changed frame
+// redrawn whole (?full-redraw), the bot playing: the game's frame callback
+// on the page's main thread (its WebGL calls included; the browser's GPU
+// process draws them after), and the whole browser's CPU (every process,
+// the drawing on the software rasteriser included), over 6 s.
+async function frameCosts(browser, base, query) {
+  console.log(`== frame cost at 1280x720, bot playing, partial redraws on / off (?full-redraw), median of ${runs}`);
+  for (const game of ['TracingGame_0', 'UpperTappingGame_1', 'SortingGame_0&seed=5']) {
+    for (const extra of ['', '&full-redraw']) {
+      const p50s = [], p90s = [], cpus = [], rates = [];
+      for (let i = 0; i < runs; ++i) {
+        const { context, page } = await playing(browser, base, query, game, extra);
+        await page.evaluate(() => {
+          window.frameTimes = [];
+          let start = 0;
+          Module.preMainLoop = () => { start = performance.now(); };
+          Module.postMainLoop = () => { window.frameTimes.push(performance.now() - start); };
+        });
+        const cpuFrom = treeCpuSeconds(process.pid);
+        const from = Date.now();
+        await page.waitForTimeout(6000);
+        const cpuTo = treeCpuSeconds(process.pid);
+        const seconds = (Date.now() - from) / 1000;
+        const times = await page.evaluate(() => window.frameTimes.sort((a, b) => a - b));
+        p50s.push(times[Math.floor(times.length / 2)]);
+        p90s.push(times[Math.floor(times.length * 0.9)]);
+        cpus.push(100 * (cpuTo - cpuFrom) / seconds);
+        rates.push(times.length / seconds);
+        await context.close();
+      }
+      const name = `${game}${extra ? ' full' : ' partial'}`;
+      console.log(`${name.padEnd(34)} frame ms p50 ${median(p50s).toFixed(2)} p90 ${median(p90s).toFixed(2)}; ` +
+        `${median(rates).toFixed(1)} game frames/s; whole browser ${median(cpus).toFixed(0)} % of a core ` +
+        `(p50s ${p50s.map((t) => t.toFixed(2)).join(', ')}; cpu ${cpus.map((t) => t.toFixed(0)).join(', ')})`);
+    }
+  }
+}
+
+async function timesAndRates(browser, base, query, firsts, mains) {
   const list = (xs) => `median ${median(xs).toFixed(0)} of ${runs} (${xs.map((t) => t.toFixed(0)).join(', ')})`;
   console.log(`== first screen (phone size, from the start of the load to the splash's window), ms: ${list(firsts)}`);
   console.log(`== main screen (phone size, from the start of the load, after the splash), ms: ${list(mains)}`);
@@ -150,14 +208,10 @@ async function main() {
     const rates = [];
     let name = game;
     for (let i = 0; i < runs; ++i) {
-      const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 });
-      const page = await context.newPage();
-      page.on('console', (m) => {
-        const found = /Autoplay: ([a-z -]+) on letter A$/.exec(m.text());
+      const { context, page } = await playing(browser, base, query, game, '', (text) => {
+        const found = /Autoplay: ([a-z -]+) on letter A$/.exec(text);
         if (found) name = found[1];
       });
-      await page.goto(`${base}/?${query}&start-letter=A&game=${game}&autoplay=A`);
-      await page.waitForTimeout(4000);
       rates.push(await page.evaluate(() => new Promise((resolve) => {
         let frames = 0;
         const from = performance.now();
@@ -172,8 +226,6 @@ async function main() {
     }
     console.log(`${name.padEnd(24)} ${median(rates).toFixed(1)} fps (${rates.map((r) => r.toFixed(1)).join(', ')})`);
   }
-  await browser.close();
-  server.close();
 }
 
 main().catch((e) => { console.error(e); process.exit(1); });
