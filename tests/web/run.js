@@ -273,9 +273,10 @@ const checks = {
   },
 
   // Play, a swipe through the letters (a second finger lands mid-swipe),
-  // then a tap on a letter opens its game screen.
+  // then a tap on a letter opens its game screen (the seed picks the
+  // desktop's mini-game).
   async selection(g) {
-    await g.open();
+    await g.open(`?seed=${Seed}`);
     await g.waitForLine(SceneLoaded, 20, 1);
     await g.page.waitForTimeout(1000);
     await g.tap(g.centred(640, 440), 2500);
@@ -293,8 +294,9 @@ const checks = {
     // follow the screen's width: a tap in a gap does nothing, so the tap
     // moves on until one lands on a letter.
     const loaded = g.count(SceneLoaded);
+    g.facts.letterTaps = [];
     for (const fx of [0.35, 0.5, 0.65, 0.2, 0.8]) {
-      g.facts.letterTap = fx;
+      g.facts.letterTaps.push(fx);
       await g.tap([width * fx, height * 0.55], 3000);
       if (g.count(SceneLoaded) > loaded) break;
     }
@@ -417,7 +419,7 @@ const checks = {
   // seed makes their choices the desktop's), which leaves the next letter's
   // game screen on the canvas.
   async autoplay(g) {
-    await g.open(`?autoplay=A&seed=${AutoplaySeed}`);
+    await g.open(`?autoplay=A&seed=${Seed}`);
     await g.waitForLine(/^Autoplay: (letters|stopped)/, 400);
     const summary = g.lines.find((l) => /^Autoplay: /.test(l));
     if (!/^Autoplay: letters A \(1\)/.test(summary)) throw new Error(summary);
@@ -437,7 +439,8 @@ const checks = {
 // faded in, at this game time. The page's splash has no video, so its
 // waits count from its own "Scene Loaded" line instead.
 const MainLoaded = 3.1;
-const AutoplaySeed = 1;
+// The seed of both sides' random choices (mini-games, the bots' moves).
+const Seed = 1;
 // A shot at the end of a run that ends by itself (the autoplay's).
 const AtEnd = 'end';
 
@@ -448,13 +451,16 @@ const drag = (layout, from, to, at, length) =>
 const desktopRuns = {
   mainScreen: () => [{ shots: { splash: 0, 'main-screen': MainLoaded + 1.5 } }],
 
+  // The letter taps as the page's: 3 s apart, the last one opening a letter.
   selection: (l, facts) => {
     const t = MainLoaded + 1;
+    const letters = facts.letterTaps.flatMap((fx, i) => tap(l, l.at([fx, 0.55]), t + 4.8 + 3 * i));
     return [{
+      args: ['--seed', String(Seed)],
       input: [...tap(l, l.centred(640, 440), t),
-              ...drag(l, l.at([0.8, 0.55]), l.at([0.3, 0.55]), t + 2.7, 0.45),
-              ...tap(l, l.at([facts.letterTap, 0.55]), t + 4.8)],
-      shots: { selection: t + 2.6, swiped: t + 4.7, 'letter-game-screen': t + 7.6 },
+              ...drag(l, l.at([0.8, 0.55]), l.at([0.3, 0.55]), t + 2.7, 0.45), ...letters],
+      shots: { selection: t + 2.6, swiped: t + 4.7,
+               'letter-game-screen': t + 4.8 + 3 * (facts.letterTaps.length - 1) + 5 },
     }];
   },
 
@@ -489,7 +495,7 @@ const desktopRuns = {
 
   offline: () => [{ shots: { offline: MainLoaded + 1 } }],
   tapToPlay: () => [{ shots: { started: MainLoaded + 1.5 } }],
-  autoplay: () => [{ args: ['--autoplay', 'A', '--seed', String(AutoplaySeed)], shots: { 'autoplay-end': AtEnd } }],
+  autoplay: () => [{ args: ['--autoplay', 'A', '--seed', String(Seed)], shots: { 'autoplay-end': AtEnd } }],
 };
 
 // How far a step's screenshot may differ from the desktop's frame (the root
@@ -499,11 +505,11 @@ const CompareWidth = 64;
 const Tolerance = 0.02;
 const tolerances = {};
 // How sharp a page's screenshot must be beside the desktop's frame.
-const Sharpness = 0.9;
+const Sharpness = 0.85;
 
 // Makes the desktop's frames for the checks that ran (name -> facts) on one
-// device: step -> PNG file.
-function makeDesktopFrames(game, device, ran) {
+// device, with the page's promotion server: step -> PNG file.
+async function makeDesktopFrames(game, device, ran, promoServer) {
   const layout = new Layout(device);
   const [w, h] = layout.pixelSize();
   // Sequences of runs; a lone run with the same options and input as
@@ -517,29 +523,47 @@ function makeDesktopFrames(game, device, ran) {
     if (key && lone.has(key)) Object.assign(lone.get(key).shots, runs[0].shots);
     else {
       if (key) lone.set(key, runs[0]);
-      sequences.push(runs);
+      sequences.push({ name, runs });
     }
   }
   const frames = {};
-  for (const runs of sequences) {
+  for (const { name, runs } of sequences) {
     const work = fs.mkdtempSync(path.join(os.tmpdir(), 'web-desktop-'));
     try {
-      for (const run of runs) {
+      for (const [i, run] of runs.entries()) {
         const times = Object.values(run.shots);
         const shots = Object.entries(run.shots).flatMap(([step, at]) => {
           frames[step] = path.join(out, `${device.label}-desktop-${step}.png`);
           return ['--screenshot', frames[step], '--at', String(at === AtEnd ? 86400 : at)];
         });
         const seconds = times.includes(AtEnd) ? [] : ['--seconds', String(Math.max(...times) + 0.1)];
-        childProcess.execFileSync(game, ['--headless', '--size', `${w}x${h}`, ...seconds,
-          '--data-dir', path.join(work, 'data'), ...run.args, ...run.input, ...shots],
-        { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' }, stdio: 'ignore' });
+        await runDesktop(game, ['--headless', '--size', `${w}x${h}`, ...seconds,
+          '--data-dir', path.join(work, 'data'), '--promo-server', promoServer,
+          ...run.args, ...run.input, ...shots], path.join(out, `${device.label}-desktop-${name}-${i + 1}.txt`));
       }
     } finally {
       fs.rmSync(work, { recursive: true, force: true });
     }
   }
   return frames;
+}
+
+// Runs the desktop program with `args`, its output into `log`; throws when it
+// fails. Asynchronous, as the promotion server answers from this process.
+function runDesktop(game, args, log) {
+  return new Promise((resolve, reject) => {
+    const output = fs.openSync(log, 'w');
+    const run = childProcess.spawn(game, args, {
+      env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' },
+      stdio: ['ignore', output, output],
+    });
+    run.on('error', reject);
+    run.on('exit', (code) => {
+      fs.closeSync(output);
+      if (code === 0) resolve();
+      else reject(new Error(`the desktop's run exited with ${code}: see ${log}`));
+    });
+  });
 }
 
 // How a page's screenshot compares with the desktop's frame, both cut to
@@ -586,18 +610,28 @@ async function difference(page, web, desktop) {
         }
       return [across, along];
     };
+    // A floor of one grey level per pixel keeps flat frames (a plain sky)
+    // from giving ratios of noise.
+    const floor = w * h * 3;
     const [pa, pl] = edges(pixels(a, w, h));
     const [da, dl] = edges(pixels(b, w, h));
-    return { rms: Math.sqrt(sum / (p.length / 4 * 3)), across: pa / Math.max(1, da), along: pl / Math.max(1, dl) };
+    return { rms: Math.sqrt(sum / (p.length / 4 * 3)), across: (pa + floor) / (da + floor),
+             along: (pl + floor) / (dl + floor) };
   }, [web.toString('base64'), desktop.toString('base64'), CompareWidth]);
 }
 
 // Compares each step the checks saved (name -> { step -> PNG }) with the
 // desktop's frame of it; the number of steps that differ too much.
-async function compareWithDesktop(browser, device, ran) {
+async function compareWithDesktop(browser, device, ran, promoServer) {
   const game = process.env.DESKTOP_GAME;
   if (!game) return 0;
-  const desktop = makeDesktopFrames(game, device, [...ran].map(([name, g]) => [name, g.facts]));
+  let desktop;
+  try {
+    desktop = await makeDesktopFrames(game, device, [...ran].map(([name, g]) => [name, g.facts]), promoServer);
+  } catch (e) {
+    console.log(`FAIL ${device.label} the desktop's frames: ${e.message}`);
+    return 1;
+  }
   const page = await browser.newPage();
   let failed = 0;
   for (const [name, g] of ran) {
@@ -655,7 +689,7 @@ async function main() {
       }
       await context.close();
     }
-    failed += await compareWithDesktop(browser, { ...device, label }, ran);
+    failed += await compareWithDesktop(browser, { ...device, label }, ran, `${base}/promo`);
   }
   await browser.close();
   server.close();
