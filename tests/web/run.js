@@ -251,11 +251,11 @@ function colouringLayout(device) {
 // ---------------------------------------------------------------------------
 // The checks, each given a fresh page.
 const checks = {
-  // The splash (its first frame: "?seconds=0" stops the game after it,
-  // leaving it on the canvas), then the main screen, drawn at the device's
-  // own pixels.
+  // The splash at game time SplashAt ("?seconds=" stops the game there,
+  // leaving that frame on the canvas), then the main screen, drawn at the
+  // device's own pixels.
   async mainScreen(g) {
-    await g.open('?seconds=0');
+    await g.open(`?seconds=${SplashAt}`);
     await g.waitForLine(/^\[info\] Window /, 20);
     await g.page.waitForTimeout(1000);
     await g.shot('splash', true);
@@ -441,6 +441,10 @@ const checks = {
 const MainLoaded = 3.1;
 // The seed of both sides' random choices (mini-games, the bots' moves).
 const Seed = 1;
+// The splash's moment compared: its first frame, the backdrop both draw
+// before the desktop's video opens. (The page's splash has no title
+// animation yet; once it draws the video's, a later moment compares it.)
+const SplashAt = 0;
 // A shot at the end of a run that ends by itself (the autoplay's).
 const AtEnd = 'end';
 
@@ -449,7 +453,7 @@ const drag = (layout, from, to, at, length) =>
   ['--drag', `${layout.pixels(from)},${layout.pixels(to)}@${at}+${length}`];
 
 const desktopRuns = {
-  mainScreen: () => [{ shots: { splash: 0, 'main-screen': MainLoaded + 1.5 } }],
+  mainScreen: () => [{ shots: { splash: SplashAt, 'main-screen': MainLoaded + 1.5 } }],
 
   // The letter taps as the page's: 3 s apart, the last one opening a letter.
   selection: (l, facts) => {
@@ -498,12 +502,11 @@ const desktopRuns = {
   autoplay: () => [{ args: ['--autoplay', 'A', '--seed', String(Seed)], shots: { 'autoplay-end': AtEnd } }],
 };
 
-// How far a step's screenshot may differ from the desktop's frame (the root
+// How far a step's screenshot may differ from the desktop's frame: the root
 // mean square difference of the two scaled down to CompareWidth pixels
-// wide, 0 to 1): Tolerance, unless a step needs its own.
+// wide, 0 to 1.
 const CompareWidth = 64;
 const Tolerance = 0.02;
-const tolerances = {};
 // How sharp a page's screenshot must be beside the desktop's frame.
 const Sharpness = 0.85;
 
@@ -585,19 +588,31 @@ async function difference(page, web, desktop) {
     const [a, b] = [await decode(x), await decode(y)];
     const w = Math.min(a.width, b.width);
     const h = Math.min(a.height, b.height);
-    const pixels = (image, cw, ch) => {
+    const pixels = (image) => {
       const c = document.createElement('canvas');
-      c.width = cw;
-      c.height = ch;
+      c.width = w;
+      c.height = h;
       const g = c.getContext('2d');
-      g.drawImage(image, 0, 0, w, h, 0, 0, cw, ch);
-      return g.getImageData(0, 0, cw, ch).data;
+      g.drawImage(image, 0, 0);
+      return g.getImageData(0, 0, w, h).data;
     };
+    // Scaled down by averaging each cell's pixels (a browser's own scaling
+    // samples a few, so a shift of one pixel could change a cell whole).
     const th = Math.max(1, Math.round(width * h / w));
-    const [p, q] = [pixels(a, width, th), pixels(b, width, th)];
-    let sum = 0;
-    for (let i = 0; i < p.length; i += 4)
-      for (let k = 0; k < 3; ++k) sum += ((p[i + k] - q[i + k]) / 255) ** 2;
+    const thumbnail = (d) => {
+      const sums = new Float64Array(width * th * 3);
+      const counts = new Float64Array(width * th);
+      for (let row = 0; row < h; ++row) {
+        const cy = Math.floor(row * th / h);
+        for (let col = 0; col < w; ++col) {
+          const cell = cy * width + Math.floor(col * width / w);
+          const i = (row * w + col) * 4;
+          for (let k = 0; k < 3; ++k) sums[cell * 3 + k] += d[i + k];
+          ++counts[cell];
+        }
+      }
+      return sums.map((v, i) => v / counts[Math.floor(i / 3)]);
+    };
     const edges = (d) => {
       let across = 0, along = 0;
       for (let row = 0; row + 1 < h; ++row)
@@ -610,13 +625,17 @@ async function difference(page, web, desktop) {
         }
       return [across, along];
     };
+    const [pa, pb] = [pixels(a), pixels(b)];
+    const [ta, tb] = [thumbnail(pa), thumbnail(pb)];
+    let sum = 0;
+    for (let i = 0; i < ta.length; ++i) sum += ((ta[i] - tb[i]) / 255) ** 2;
     // A floor of one grey level per pixel keeps flat frames (a plain sky)
     // from giving ratios of noise.
     const floor = w * h * 3;
-    const [pa, pl] = edges(pixels(a, w, h));
-    const [da, dl] = edges(pixels(b, w, h));
-    return { rms: Math.sqrt(sum / (p.length / 4 * 3)), across: (pa + floor) / (da + floor),
-             along: (pl + floor) / (dl + floor) };
+    const [aa, al] = edges(pa);
+    const [ba, bl] = edges(pb);
+    return { rms: Math.sqrt(sum / ta.length), across: (aa + floor) / (ba + floor),
+             along: (al + floor) / (bl + floor) };
   }, [web.toString('base64'), desktop.toString('base64'), CompareWidth]);
 }
 
@@ -636,7 +655,6 @@ async function compareWithDesktop(browser, device, ran, promoServer) {
   let failed = 0;
   for (const [name, g] of ran) {
     for (const [step, png] of Object.entries(g.frames)) {
-      const tolerance = tolerances[step] ?? Tolerance;
       if (!desktop[step] || !fs.existsSync(desktop[step])) {
         ++failed;
         console.log(`FAIL ${device.label} ${name} ${step}: no desktop frame of this step`);
@@ -644,10 +662,10 @@ async function compareWithDesktop(browser, device, ran, promoServer) {
       }
       const d = await difference(page, png, fs.readFileSync(desktop[step]));
       const sharp = Math.min(d.across, d.along);
-      const ok = d.rms <= tolerance && sharp >= Sharpness;
+      const ok = d.rms <= Tolerance && sharp >= Sharpness;
       if (!ok) ++failed;
       console.log(`${ok ? 'ok  ' : 'FAIL'} ${device.label} ${name} ${step} as on the desktop: ` +
-                  `differs by ${d.rms.toFixed(4)} (at most ${tolerance}), edges ` +
+                  `differs by ${d.rms.toFixed(4)} (at most ${Tolerance}), edges ` +
                   `${d.across.toFixed(2)} across and ${d.along.toFixed(2)} along rows (at least ${Sharpness})`);
     }
   }
