@@ -506,7 +506,7 @@ const desktopRuns = {
 // mean square difference of the two scaled down to CompareWidth pixels
 // wide, 0 to 1.
 const CompareWidth = 64;
-const Tolerance = 0.02;
+const Tolerance = 0.01;
 // How sharp a page's screenshot must be beside the desktop's frame.
 const Sharpness = 0.85;
 
