@@ -7,8 +7,9 @@
 //             a second (sleeping between frames, so that a frame that draws
 //             nothing costs almost nothing).
 // Each screenshot is saved after the first frame whose game time reaches
-// its time; one whose time the run does not reach is saved as the run ends. The engine must be
-// booted and the content registered first; RunGame does not shut the engine down.
+// its time; one whose time the run does not reach is saved as the run ends.
+// The engine must be booted and the content registered first; RunGame does
+// not shut the engine down.
 //
 //     engine::Engine::Boot();
 //     content::RegisterAll();
