@@ -3,8 +3,10 @@
 #include <time.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <memory>
 
 #include "engine/core/Debug.h"
@@ -71,7 +73,7 @@ public:
     FrameLoop(const RunOptions& o, Renderer* renderer)
         : _o(o),
           _renderer(renderer),
-          _shot(o.screenshotPath.empty()),
+          _shots(o.screenshots),
           _start(Time::timeAsDouble()),
           _last(MonotonicNs()),
           _pacer(_last) {
@@ -110,10 +112,7 @@ public:
             detail::StartLoadingCurl();
         }
         const double elapsed = Time::timeAsDouble() - _start;
-        if (!_shot && elapsed + 1e-9 >= _o.screenshotAt) {
-            _shot = true;
-            if (!_renderer->SaveScreenshotPNG(_o.screenshotPath)) _code = 1;
-        }
+        SaveScreenshotsDue(elapsed);
         if (_o.printStats) _stats.FrameDone(_renderer->totals().shown);
         if (_o.seconds >= 0 && elapsed + 1e-9 >= _o.seconds) return false;
         if (pace && !_o.headless) _pacer.Wait(frameStart);
@@ -122,10 +121,8 @@ public:
 
     /// Ends the run: the last screenshot, the figures, the window; the exit code.
     int Finish() {
-        if (!_shot) {
-            // The run ended before the requested time: save what is on screen.
-            if (!_renderer->SaveScreenshotPNG(_o.screenshotPath)) _code = 1;
-        }
+        // The run ended before the requested times: save what is on screen.
+        SaveScreenshotsDue(std::numeric_limits<double>::infinity());
         if (_o.printStats) {
             const FrameTotals& t = _renderer->totals();
             std::fputs(
@@ -144,16 +141,33 @@ public:
                     w.frames, w.waits, w.seconds * 1e3, w.longest * 1e3);
             std::fflush(stdout);
         }
+#ifndef __EMSCRIPTEN__
         if (!_o.headless) Window::Close();
+#else
+        // A page has no exit: its canvas keeps the run's last frame (the
+        // end of an autoplay, a timed run) rather than going black.
+#endif
         return _o.afterRun ? _o.afterRun(_code) : _code;
     }
 
 private:
+    // Saves the screenshots due by game time `elapsed` that are not saved yet.
+    void SaveScreenshotsDue(double elapsed) {
+        for (size_t i = 0; i < _shots.size();) {
+            if (elapsed + 1e-9 < _shots[i].at) {
+                ++i;
+                continue;
+            }
+            if (!_renderer->SaveScreenshotPNG(_shots[i].path)) _code = 1;
+            _shots.erase(_shots.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+
     const RunOptions _o;
     Renderer* _renderer;
     bool _mediaStarted = false;
     int _code = 0;
-    bool _shot;
+    std::vector<Screenshot> _shots;  // not saved yet
     double _start;
     int64_t _last;
     RunStatistics _stats;
