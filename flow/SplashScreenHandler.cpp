@@ -5,6 +5,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
+#include "engine/render/Camera.h"
 #include "flow/CategoryManager.h"
 #include "flow/FlowStartOptions.h"
 #include "flow/SplashTitle.h"
@@ -24,6 +25,9 @@ void SplashScreenHandler::Start() {
     if (facade) facade->LoadAsset<engine::GameObject>(std::string(PreloadedTemplate));
 
     if (drawsTitleLive) {
+        // Framed as the video is shown, so that it looks the same on any screen.
+        engine::Camera* view = mainCamera ? mainCamera->GetComponent<engine::Camera>() : nullptr;
+        if (view) view->SetAspect(SplashTitle::Aspect);
         SplashTitle::Build();
         _titleEnds = engine::Time::timeAsDouble() + SplashTitle::Seconds;
         return;

@@ -12,6 +12,10 @@ namespace SplashTitle {
 
 /// The animation's length, seconds.
 inline constexpr float Seconds = 2.5f;
+/// The shape of its frame (the video's 1280 x 720), which fills the screen
+/// whatever the screen's shape: the video is stretched to the screen, and
+/// the animation drawn live is drawn stretched the same way.
+inline constexpr float Aspect = 16.0f / 9.0f;
 /// The sky behind it (the camera's background) and the band of grass along the bottom.
 inline constexpr engine::Color Sky = engine::Color::FromBytes(140, 212, 255);
 inline constexpr engine::Color Grass = engine::Color::FromBytes(120, 205, 90);

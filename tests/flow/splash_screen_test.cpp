@@ -17,6 +17,7 @@
 #include "engine/core/Time.h"
 #include "engine/media/VideoPlayer.h"
 #include "engine/platform/Application.h"
+#include "engine/render/Camera.h"
 #include "flow/CategoryManager.h"
 #include "flow/FlowStartOptions.h"
 #include "flow/GameScreenHandler.h"
@@ -176,6 +177,7 @@ TEST_F(SplashTest, WithoutVideoTheTitleIsDrawnLiveForItsLengthOverTheBackdrop) {
     SceneManager::RegisterScene(0, "Scene0_Splash", [&backdrop] {
         flow_test::BuildServices();
         GameObject& camera = GameObject::Create("Main Camera");
+        camera.AddComponent<Camera>();
         camera.AddComponent<VideoPlayer>();
         auto& handler = GameObject::Create("Splash").AddComponent<SplashScreenHandler>();
         handler.mainCamera = &camera;
@@ -191,6 +193,9 @@ TEST_F(SplashTest, WithoutVideoTheTitleIsDrawnLiveForItsLengthOverTheBackdrop) {
     GameObject* letter = GameObject::Find("LetterA");
     ASSERT_TRUE(letter);
     EXPECT_GT(letter->transform().position().y, 7.2f) << "the letter starts above the view";
+    EXPECT_FLOAT_EQ(GameObject::Find("Main Camera")->GetComponent<Camera>()->aspect(),
+                    SplashTitle::Aspect)
+        << "framed as the video is shown, whatever the screen's shape";
 
     RunFor(1.0f);
     // The first letter has dropped and bounced to its place by 0.75 s.

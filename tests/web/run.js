@@ -292,7 +292,7 @@ const checks = {
   async mainScreen(g) {
     await g.open(`?seconds=${SplashAt}`);
     await g.waitForLine(/^\[info\] Window /, 20);
-    await g.page.waitForTimeout(1000);
+    await g.page.waitForTimeout(1000 + SplashAt * 1000);
     await g.shot('splash', true);
     await g.open();
     await g.waitForLine(SceneLoaded, 20, 1);  // the main screen, after the splash
@@ -552,10 +552,10 @@ const checks = {
 const MainLoaded = 3.1;
 // The seed of both sides' random choices (mini-games, the bots' moves).
 const Seed = 1;
-// The splash's moment compared: its first frame, the backdrop both draw
-// before the desktop's video opens. (The page's splash has no title
-// animation yet; once it draws the video's, a later moment compares it.)
-const SplashAt = 0;
+// The splash's moment compared: late in its title animation, when only the
+// cloud still drifts (the page draws the title live, the desktop plays the
+// video rendered from the same animation).
+const SplashAt = 2.3;
 // A shot at the end of a run that ends by itself (the autoplay's).
 const AtEnd = 'end';
 
