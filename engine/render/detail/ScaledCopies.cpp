@@ -10,27 +10,79 @@ size_t BytesOf(int w, int h) {
 }
 }  // namespace
 
-SDL_Texture* ScaledCopies::Get(SDL_Renderer* device, SDL_Texture* picture, const SDL_Rect& src,
-                               int width, int height) {
-    ApplyForgotten();
-    for (Copy& c : _copies)
-        if (c.picture == picture && c.width == width && c.height == height && c.src.x == src.x &&
-            c.src.y == src.y && c.src.w == src.w && c.src.h == src.h) {
-            c.lastUse = _frame;
-            return c.texture;
+namespace {
+bool SameColour(SDL_Color a, SDL_Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// The largest rectangle of fully opaque pixels found by growing one from the
+// middle, a side at a time while it stays opaque (pictures are mostly one
+// shape around their middle: a disc, a rounded box). Empty when the middle
+// is not opaque.
+SDL_Rect OpaqueMiddle(const std::vector<Uint8>& px, int w, int h) {
+    // seeThrough(x0, y0, x1, y1): pixels below full alpha in [x0, x1) x [y0, y1).
+    std::vector<int> sums(static_cast<size_t>(w + 1) * static_cast<size_t>(h + 1), 0);
+    auto at = [&](int x, int y) -> int& {
+        return sums[static_cast<size_t>(y) * static_cast<size_t>(w + 1) + static_cast<size_t>(x)];
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t i =
+                static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
+            const int clear = px[i * 4 + 3] != 0xff ? 1 : 0;  // RGBA32: bytes r, g, b, a
+            at(x + 1, y + 1) = clear + at(x, y + 1) + at(x + 1, y) - at(x, y);
         }
-    const size_t need = BytesOf(width, height);
-    if (width <= 0 || height <= 0 || need > BudgetBytes) return nullptr;
-    // Room first: the copies used longest ago go.
+    auto seeThrough = [&](int x0, int y0, int x1, int y1) {
+        return at(x1, y1) - at(x0, y1) - at(x1, y0) + at(x0, y0);
+    };
+    int x0 = w / 2, y0 = h / 2, x1 = x0 + 1, y1 = y0 + 1;
+    if (seeThrough(x0, y0, x1, y1) != 0) return SDL_Rect{0, 0, 0, 0};
+    for (bool grew = true; grew;) {
+        grew = false;
+        if (x0 > 0 && seeThrough(x0 - 1, y0, x0, y1) == 0) --x0, grew = true;
+        if (x1 < w && seeThrough(x1, y0, x1 + 1, y1) == 0) ++x1, grew = true;
+        if (y0 > 0 && seeThrough(x0, y0 - 1, x1, y0) == 0) --y0, grew = true;
+        if (y1 < h && seeThrough(x0, y1, x1, y1 + 1) == 0) ++y1, grew = true;
+    }
+    return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+}  // namespace
+
+bool ScaledCopies::MakeRoom(size_t need, bool spare) {
+    // The copies used longest ago go.
     while (_bytes + need > BudgetBytes && !_copies.empty()) {
         const auto oldest =
             std::min_element(_copies.begin(), _copies.end(),
                              [](const Copy& a, const Copy& b) { return a.lastUse < b.lastUse; });
+        if (spare && oldest->lastUse == _frame) return false;
         Drop(static_cast<size_t>(oldest - _copies.begin()));
     }
+    return true;
+}
+
+ScaledCopies::Sized ScaledCopies::Get(SDL_Renderer* device, SDL_Texture* picture,
+                                      const SDL_Rect& src, int width, int height, SDL_Color tint,
+                                      bool spare) {
+    ApplyForgotten();
+    tint.a = 255;
+    auto samePlace = [&](const Copy& c) {
+        return c.picture == picture && c.width == width && c.height == height && c.src.x == src.x &&
+               c.src.y == src.y && c.src.w == src.w && c.src.h == src.h;
+    };
+    for (Copy& c : _copies)
+        if (samePlace(c) && SameColour(c.tint, tint)) {
+            c.lastUse = _frame;
+            return c.sized;
+        }
+    const size_t need = BytesOf(width, height);
+    if (width <= 0 || height <= 0 || need > BudgetBytes) return {};
+    // A picture whose tint changes (a fade) keeps one copy, not one a frame.
+    for (size_t i = _copies.size(); i-- > 0;)
+        if (samePlace(_copies[i]) && _copies[i].lastUse != _frame) Drop(i);
+    if (!MakeRoom(need, spare)) return {};
     SDL_Texture* t =
         SDL_CreateTexture(device, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!t) return nullptr;
+    if (!t) return {};
     SDL_Texture* previous = SDL_GetRenderTarget(device);
     SDL_Rect clip{};
     const bool clipped = SDL_RenderIsClipEnabled(device) == SDL_TRUE;
@@ -42,17 +94,24 @@ SDL_Texture* ScaledCopies::Get(SDL_Renderer* device, SDL_Texture* picture, const
     SDL_GetTextureAlphaMod(picture, &a);
     SDL_SetRenderTarget(device, t);
     SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(picture, 255, 255, 255);
+    SDL_SetTextureColorMod(picture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(picture, 255);
     SDL_RenderCopy(device, picture, &src, nullptr);
+    Sized sized{t, SDL_Rect{0, 0, 0, 0}};
+    if (width >= OpaqueSearchSide && height >= OpaqueSearchSide) {
+        std::vector<Uint8> px(BytesOf(width, height));
+        if (SDL_RenderReadPixels(device, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), width * 4) ==
+            0)
+            sized.opaque = OpaqueMiddle(px, width, height);
+    }
     SDL_SetTextureBlendMode(picture, blend);
     SDL_SetTextureColorMod(picture, r, g, b);
     SDL_SetTextureAlphaMod(picture, a);
     SDL_SetRenderTarget(device, previous);
     if (clipped) SDL_RenderSetClipRect(device, &clip);
-    _copies.push_back({picture, src, width, height, t, _frame});
+    _copies.push_back({picture, src, width, height, tint, sized, _frame});
     _bytes += need;
-    return t;
+    return sized;
 }
 
 void ScaledCopies::Forget(SDL_Texture* picture) {
@@ -72,7 +131,7 @@ void ScaledCopies::ApplyForgotten() {
 }
 
 void ScaledCopies::Drop(size_t i) {
-    SDL_DestroyTexture(_copies[i].texture);
+    SDL_DestroyTexture(_copies[i].sized.texture);
     _bytes -= BytesOf(_copies[i].width, _copies[i].height);
     _copies[i] = _copies.back();
     _copies.pop_back();
@@ -91,6 +150,29 @@ void ScaledCopies::Clear() {
         _forgotten.clear();
     }
     while (!_copies.empty()) Drop(_copies.size() - 1);
+}
+
+void DrawSized(SDL_Renderer* device, const ScaledCopies::Sized& sized, SDL_BlendMode blend,
+               Uint8 alpha, const SDL_Rect& d) {
+    const SDL_Rect& o = sized.opaque;
+    SDL_SetTextureAlphaMod(sized.texture, alpha);
+    if (blend != SDL_BLENDMODE_BLEND || alpha != 255 || o.w <= 0 || o.h <= 0) {
+        SDL_SetTextureBlendMode(sized.texture, blend);
+        SDL_RenderCopy(device, sized.texture, nullptr, &d);
+        return;
+    }
+    auto part = [&](int x, int y, int w, int h) {
+        if (w <= 0 || h <= 0) return;
+        const SDL_Rect from{x, y, w, h}, to{d.x + x, d.y + y, w, h};
+        SDL_RenderCopy(device, sized.texture, &from, &to);
+    };
+    SDL_SetTextureBlendMode(sized.texture, SDL_BLENDMODE_NONE);
+    part(o.x, o.y, o.w, o.h);
+    SDL_SetTextureBlendMode(sized.texture, SDL_BLENDMODE_BLEND);
+    part(0, 0, d.w, o.y);                        // above
+    part(0, o.y + o.h, d.w, d.h - o.y - o.h);    // below
+    part(0, o.y, o.x, o.h);                      // left
+    part(o.x + o.w, o.y, d.w - o.x - o.w, o.h);  // right
 }
 
 ScaledCopies& SharedScaledCopies() {
