@@ -65,20 +65,18 @@ ScaledCopies::Sized ScaledCopies::Get(SDL_Renderer* device, SDL_Texture* picture
                                       bool spare) {
     ApplyForgotten();
     tint.a = 255;
-    auto samePlace = [&](const Copy& c) {
-        return c.picture == picture && c.width == width && c.height == height && c.src.x == src.x &&
-               c.src.y == src.y && c.src.w == src.w && c.src.h == src.h;
+    auto samePart = [&](const Copy& c) {
+        return c.picture == picture && c.src.x == src.x && c.src.y == src.y && c.src.w == src.w &&
+               c.src.h == src.h;
     };
     for (Copy& c : _copies)
-        if (samePlace(c) && SameColour(c.tint, tint)) {
+        if (samePart(c) && c.width == width && c.height == height && SameColour(c.tint, tint)) {
             c.lastUse = _frame;
+            if (!c.searched && c.made != _frame) FindOpaque(device, c);
             return c.sized;
         }
     const size_t need = BytesOf(width, height);
     if (width <= 0 || height <= 0 || need > BudgetBytes) return {};
-    // A picture whose tint changes (a fade) keeps one copy, not one a frame.
-    for (size_t i = _copies.size(); i-- > 0;)
-        if (samePlace(_copies[i]) && _copies[i].lastUse != _frame) Drop(i);
     if (!MakeRoom(need, spare)) return {};
     SDL_Texture* t =
         SDL_CreateTexture(device, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
@@ -97,21 +95,30 @@ ScaledCopies::Sized ScaledCopies::Get(SDL_Renderer* device, SDL_Texture* picture
     SDL_SetTextureColorMod(picture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(picture, 255);
     SDL_RenderCopy(device, picture, &src, nullptr);
-    Sized sized{t, SDL_Rect{0, 0, 0, 0}};
-    if (width >= OpaqueSearchSide && height >= OpaqueSearchSide) {
-        std::vector<Uint8> px(BytesOf(width, height));
-        if (SDL_RenderReadPixels(device, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), width * 4) ==
-            0)
-            sized.opaque = OpaqueMiddle(px, width, height);
-    }
     SDL_SetTextureBlendMode(picture, blend);
     SDL_SetTextureColorMod(picture, r, g, b);
     SDL_SetTextureAlphaMod(picture, a);
     SDL_SetRenderTarget(device, previous);
     if (clipped) SDL_RenderSetClipRect(device, &clip);
-    _copies.push_back({picture, src, width, height, tint, sized, _frame});
+    const Sized sized{t, SDL_Rect{0, 0, 0, 0}};
+    const bool small = width < OpaqueSearchSide || height < OpaqueSearchSide;
+    _copies.push_back({picture, src, width, height, tint, sized, _frame, _frame, small});
     _bytes += need;
     return sized;
+}
+
+void ScaledCopies::FindOpaque(SDL_Renderer* device, Copy& c) {
+    c.searched = true;
+    SDL_Texture* previous = SDL_GetRenderTarget(device);
+    SDL_Rect clip{};
+    const bool clipped = SDL_RenderIsClipEnabled(device) == SDL_TRUE;
+    if (clipped) SDL_RenderGetClipRect(device, &clip);
+    SDL_SetRenderTarget(device, c.sized.texture);
+    std::vector<Uint8> px(BytesOf(c.width, c.height));
+    if (SDL_RenderReadPixels(device, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), c.width * 4) == 0)
+        c.sized.opaque = OpaqueMiddle(px, c.width, c.height);
+    SDL_SetRenderTarget(device, previous);
+    if (clipped) SDL_RenderSetClipRect(device, &clip);
 }
 
 void ScaledCopies::Forget(SDL_Texture* picture) {
@@ -140,8 +147,13 @@ void ScaledCopies::Drop(size_t i) {
 void ScaledCopies::EndFrame() {
     ApplyForgotten();
     ++_frame;
-    for (size_t i = _copies.size(); i-- > 0;)
-        if (_copies[i].lastUse + KeepFrames < _frame) Drop(i);
+    // A copy drawn in one frame only (a picture growing, shrinking or
+    // changing its tint makes one a frame) goes soon; one drawn again stays.
+    for (size_t i = _copies.size(); i-- > 0;) {
+        const Copy& c = _copies[i];
+        const uint64_t keep = c.lastUse == c.made ? OnceFrames : KeepFrames;
+        if (c.lastUse + keep < _frame) Drop(i);
+    }
 }
 
 void ScaledCopies::Clear() {

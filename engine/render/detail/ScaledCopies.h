@@ -28,12 +28,16 @@ class ScaledCopies {
 public:
     /// Frames a copy stays unused before it goes.
     static constexpr uint64_t KeepFrames = 90;
+    /// Frames a copy drawn in a single frame stays unused before it goes.
+    static constexpr uint64_t OnceFrames = 2;
     /// Device memory all copies may hold together (the copies used longest
     /// ago make room); a copy larger than all of it (a picture drawn some
     /// four screens large) is not made, and is drawn cut as SDL cuts it.
     static constexpr size_t BudgetBytes = size_t{16} << 20;
 
-    /// Copies smaller than this on either side are not searched for opaque pixels.
+    /// Copies smaller than this on either side are not searched for opaque
+    /// pixels. Nor are copies until they are drawn in a second frame: a
+    /// picture growing or shrinking (a pulse) is drawn at each size once.
     static constexpr int OpaqueSearchSide = 24;
 
     struct Sized {
@@ -67,10 +71,12 @@ private:
         int width, height;
         SDL_Color tint;
         Sized sized;
-        uint64_t lastUse;
+        uint64_t made, lastUse;
+        bool searched;  // for opaque pixels
     };
     void ApplyForgotten();
     bool MakeRoom(size_t need, bool spare);
+    static void FindOpaque(SDL_Renderer* device, Copy& c);
     void Drop(size_t i);
     std::vector<Copy> _copies;
     size_t _bytes = 0;
