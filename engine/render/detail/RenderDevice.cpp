@@ -1125,12 +1125,14 @@ bool CopyQuad(SDL_Texture* texture, const SDL_Vertex* q[4]) {
             // one to one (ScaledCopies.h): that cuts exactly where a clip or
             // the target's edge cuts it (and a nearest-sampled copy, which SDL
             // blends another way when scaling, matches), and it blends several
-            // times faster than SDL's own scaled, tinted copy. A copy that does
-            // not fit beside the ones this frame drew leaves a whole picture
-            // to SDL.
+            // times faster than SDL's own scaled, tinted copy. A whole picture
+            // is left to SDL when it is large or its copy does not fit beside
+            // the ones this frame drew.
             const bool mustCopy = !whole || mode == SDL_ScaleModeNearest;
             const ScaledCopies::Sized sized =
-                SharedScaledCopies().Get(g_device, texture, src, d.w, d.h, c, !mustCopy);
+                mustCopy || d.w * d.h <= ScaledCopies::WholeCopyMaxPixels
+                    ? SharedScaledCopies().Get(g_device, texture, src, d.w, d.h, c, !mustCopy)
+                    : ScaledCopies::Sized{};
             if (sized.texture) {
                 SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
                 SDL_GetTextureBlendMode(texture, &blend);

@@ -15,36 +15,39 @@ bool SameColour(SDL_Color a, SDL_Color b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
-// The largest rectangle of fully opaque pixels found by growing one from the
-// middle, a side at a time while it stays opaque (pictures are mostly one
-// shape around their middle: a disc, a rounded box). Empty when the middle
-// is not opaque.
-SDL_Rect OpaqueMiddle(const std::vector<Uint8>& px, int w, int h) {
-    // seeThrough(x0, y0, x1, y1): pixels below full alpha in [x0, x1) x [y0, y1).
-    std::vector<int> sums(static_cast<size_t>(w + 1) * static_cast<size_t>(h + 1), 0);
-    auto at = [&](int x, int y) -> int& {
-        return sums[static_cast<size_t>(y) * static_cast<size_t>(w + 1) + static_cast<size_t>(x)];
-    };
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const size_t i =
-                static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
-            const int clear = px[i * 4 + 3] != 0xff ? 1 : 0;  // RGBA32: bytes r, g, b, a
-            at(x + 1, y + 1) = clear + at(x, y + 1) + at(x + 1, y) - at(x, y);
+// The largest rectangle of fully opaque pixels that holds the middle column
+// around the middle row (pictures are mostly one shape around their middle:
+// a disc, a rounded box), from each row's opaque run through the middle
+// column. Empty when the middle is not opaque.
+SDL_Rect OpaqueMiddle(const std::vector<int>& left, const std::vector<int>& right) {
+    const int h = static_cast<int>(left.size()), mid = h / 2;
+    if (h == 0 || left[static_cast<size_t>(mid)] < 0) return SDL_Rect{0, 0, 0, 0};
+    // The tightest run over the rows from the middle up (or down) to each row.
+    auto spans = [&](int dir, std::vector<int>& lo, std::vector<int>& hi) {
+        int l = left[static_cast<size_t>(mid)], r = right[static_cast<size_t>(mid)];
+        for (int y = mid; y >= 0 && y < h && left[static_cast<size_t>(y)] >= 0; y += dir) {
+            l = std::max(l, left[static_cast<size_t>(y)]);
+            r = std::min(r, right[static_cast<size_t>(y)]);
+            lo.push_back(l);
+            hi.push_back(r);
         }
-    auto seeThrough = [&](int x0, int y0, int x1, int y1) {
-        return at(x1, y1) - at(x0, y1) - at(x1, y0) + at(x0, y0);
     };
-    int x0 = w / 2, y0 = h / 2, x1 = x0 + 1, y1 = y0 + 1;
-    if (seeThrough(x0, y0, x1, y1) != 0) return SDL_Rect{0, 0, 0, 0};
-    for (bool grew = true; grew;) {
-        grew = false;
-        if (x0 > 0 && seeThrough(x0 - 1, y0, x0, y1) == 0) --x0, grew = true;
-        if (x1 < w && seeThrough(x1, y0, x1 + 1, y1) == 0) ++x1, grew = true;
-        if (y0 > 0 && seeThrough(x0, y0 - 1, x1, y0) == 0) --y0, grew = true;
-        if (y1 < h && seeThrough(x0, y1, x1, y1 + 1) == 0) ++y1, grew = true;
-    }
-    return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    std::vector<int> upL, upR, downL, downR;
+    spans(-1, upL, upR);
+    spans(1, downL, downR);
+    SDL_Rect best{0, 0, 0, 0};
+    long bestArea = 0;
+    for (size_t a = 0; a < upL.size(); ++a)
+        for (size_t b = 0; b < downL.size(); ++b) {
+            const int l = std::max(upL[a], downL[b]), r = std::min(upR[a], downR[b]);
+            const long area = static_cast<long>(r - l + 1) * static_cast<long>(a + b + 1);
+            if (area > bestArea) {
+                bestArea = area;
+                best =
+                    SDL_Rect{l, mid - static_cast<int>(a), r - l + 1, static_cast<int>(a + b + 1)};
+            }
+        }
+    return best;
 }
 }  // namespace
 
@@ -114,9 +117,28 @@ void ScaledCopies::FindOpaque(SDL_Renderer* device, Copy& c) {
     const bool clipped = SDL_RenderIsClipEnabled(device) == SDL_TRUE;
     if (clipped) SDL_RenderGetClipRect(device, &clip);
     SDL_SetRenderTarget(device, c.sized.texture);
-    std::vector<Uint8> px(BytesOf(c.width, c.height));
-    if (SDL_RenderReadPixels(device, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), c.width * 4) == 0)
-        c.sized.opaque = OpaqueMiddle(px, c.width, c.height);
+    // Each row's opaque run through the middle column (-1: the row's middle
+    // pixel is not opaque), read a band of rows at a time.
+    const int w = c.width, h = c.height, mid = w / 2;
+    std::vector<int> left(static_cast<size_t>(h), -1), right(static_cast<size_t>(h), -1);
+    constexpr int Band = 32;
+    std::vector<Uint8> px(BytesOf(w, std::min(h, Band)));
+    bool read = true;
+    for (int y0 = 0; y0 < h && read; y0 += Band) {
+        const SDL_Rect band{0, y0, w, std::min(Band, h - y0)};
+        read = SDL_RenderReadPixels(device, &band, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4) == 0;
+        for (int y = 0; read && y < band.h; ++y) {
+            const Uint8* row = px.data() + static_cast<size_t>(y) * static_cast<size_t>(w) * 4;
+            auto opaque = [&](int x) { return row[static_cast<size_t>(x) * 4 + 3] == 0xff; };
+            if (!opaque(mid)) continue;  // RGBA32: bytes r, g, b, a
+            int l = mid, r = mid;
+            while (l > 0 && opaque(l - 1)) --l;
+            while (r + 1 < w && opaque(r + 1)) ++r;
+            left[static_cast<size_t>(y0 + y)] = l;
+            right[static_cast<size_t>(y0 + y)] = r;
+        }
+    }
+    if (read) c.sized.opaque = OpaqueMiddle(left, right);
     SDL_SetRenderTarget(device, previous);
     if (clipped) SDL_RenderSetClipRect(device, &clip);
 }

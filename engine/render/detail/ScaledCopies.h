@@ -28,6 +28,10 @@ class ScaledCopies {
 public:
     /// Frames a copy stays unused before it goes.
     static constexpr uint64_t KeepFrames = 90;
+    /// A picture drawn whole (not cut) is worth a copy only up to this many
+    /// pixels: a game piece. A large one (a backdrop) would hold memory for
+    /// little, as it is drawn whole only when the whole frame is redrawn.
+    static constexpr int WholeCopyMaxPixels = 256 * 256;
     /// Frames a copy drawn in a single frame stays unused before it goes.
     static constexpr uint64_t OnceFrames = 2;
     /// Device memory all copies may hold together (the copies used longest
