@@ -33,7 +33,7 @@ public:
     /// little, as it is drawn whole only when the whole frame is redrawn.
     static constexpr int WholeCopyMaxPixels = 256 * 256;
     /// Frames a copy drawn in a single frame stays unused before it goes.
-    static constexpr uint64_t OnceFrames = 2;
+    static constexpr uint64_t OnceFrames = 10;
     /// Device memory all copies may hold together (the copies used longest
     /// ago make room); a copy larger than all of it (a picture drawn some
     /// four screens large) is not made, and is drawn cut as SDL cuts it.
