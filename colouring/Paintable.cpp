@@ -176,12 +176,10 @@ void Paintable::ClearBuffer() {
 
 void Paintable::Compose() {
     if (!_composite || _unshown.empty()) return;
-    const PixelArea a = _unshown.ClippedTo(_buffer->width(), _buffer->height());
-    _unshown = {};
-    if (a.empty()) return;
+    const std::vector<PixelArea> parts = _unshown.parts();
+    _unshown.clear();
     const int w = _buffer->width();
     const std::vector<engine::Color32>& paint = _buffer->GetPixels32();
-    std::vector<engine::Color32>& out = _composite->ChangingArea(a.x0, a.y0, a.width(), a.height());
     // Straight-alpha "over": white picture, then paint, then line art.
     auto over = [](engine::Color32 d, engine::Color32 c) -> engine::Color32 {
         const int ca = c.a;
@@ -194,14 +192,20 @@ void Paintable::Compose() {
         };
         return {mix(c.r, d.r), mix(c.g, d.g), mix(c.b, d.b), static_cast<uint8_t>(outA)};
     };
-    for (int y = a.y0; y < a.y1; ++y)
-        for (int x = a.x0; x < a.x1; ++x) {
-            const size_t i =
-                static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
-            engine::Color32 c{255, 255, 255, _shape[i]};
-            c = over(c, paint[i]);
-            out[i] = over(c, _lineColours[i]);
-        }
+    for (const PixelArea& part : parts) {
+        const PixelArea a = part.ClippedTo(_buffer->width(), _buffer->height());
+        if (a.empty()) continue;
+        std::vector<engine::Color32>& out =
+            _composite->ChangingArea(a.x0, a.y0, a.width(), a.height());
+        for (int y = a.y0; y < a.y1; ++y)
+            for (int x = a.x0; x < a.x1; ++x) {
+                const size_t i =
+                    static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
+                engine::Color32 c{255, 255, 255, _shape[i]};
+                c = over(c, paint[i]);
+                out[i] = over(c, _lineColours[i]);
+            }
+    }
 }
 
 void Paintable::MaskToPicture() {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "colouring/PixelArea.h"
+#include "colouring/PixelAreas.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -129,7 +130,7 @@ private:
     std::vector<engine::Color32> _lineColours;  // the line art at buffer pixels (composeLineArt)
     std::shared_ptr<engine::Texture2D> _composite;
     PixelArea _changed;
-    PixelArea _unshown;  // changed since the composite was last made
+    PixelAreas _unshown;  // changed since the composite was last made
     engine::Ref<engine::SpriteRenderer> _renderer;
     engine::Ref<engine::PolygonCollider2D> _collider;
     std::shared_ptr<engine::Sprite> _sprite;

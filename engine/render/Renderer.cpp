@@ -138,7 +138,8 @@ bool Renderer::RenderFrame() {
     _lastCommands = commands;
     // Which parts of the screen differ from the frame the frame texture
     // holds; the rest of it stays.
-    const detail::Damage damage = _damage->Compare(commands, handle, w, h, &detail::TextureVersion);
+    const detail::Damage damage = _damage->Compare(commands, handle, w, h, &detail::TextureVersion,
+                                                   &detail::TextureChangesSince);
     const bool whole = damage.full || settling || _options.drawEveryFrame ||
                        !_options.partialRedraw || !_haveLast ||
                        detail::DeviceGeneration() != _lastDevice ||

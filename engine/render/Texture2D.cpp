@@ -15,6 +15,7 @@
 #include "engine/render/ImageDecode.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/detail/RectList.h"
 #include "engine/render/detail/RenderDevice.h"
 #include "engine/render/detail/SdlImage.h"
 
@@ -113,15 +114,10 @@ std::vector<Color32>& Texture2D::ChangingArea(int x, int y, int w, int h) {
     _remake = nullptr;
     detail::GpuTexture& g = gpu();
     if (!g.dirty) {
-        g.dirtyArea = SDL_Rect{x, y, w, h};
+        g.dirtyAreas.clear();
         g.dirtyPartial = true;
-    } else if (g.dirtyPartial) {
-        // One rectangle holding both changes.
-        const int x0 = std::min(g.dirtyArea.x, x), y0 = std::min(g.dirtyArea.y, y);
-        const int x1 = std::max(g.dirtyArea.x + g.dirtyArea.w, x + w);
-        const int y1 = std::max(g.dirtyArea.y + g.dirtyArea.h, y + h);
-        g.dirtyArea = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
     }
+    if (g.dirtyPartial) detail::AddRect(g.dirtyAreas, SDL_Rect{x, y, w, h}, g.MaxDirtyAreas);
     g.dirty = true;
     PixelStamp::Advance();
     return _pixels;

@@ -217,6 +217,68 @@ TEST_P(PartialRedrawTest, EqualsAWholeRedrawOverAScriptedRun) {
     DestroyImmediate(&backdrop.gameObject());
 }
 
+TEST_P(PartialRedrawTest, PartsOfAPictureChangedInPlaceRedrawOnlyWhereTheyShow) {
+    // A large detailed picture (a texture of its own) shown scaled and
+    // turned, and again mirrored: paint in a few far-apart places of it must
+    // show in both, and redraw about those places only, not the whole picture.
+    auto canvas = Noise(640, 384, 5);
+    SpriteRenderer& turned = AddSprite(Sprite::Create(canvas), {-3, 0.5f, 0});
+    turned.transform().SetLocalScale({1.1f, 1.1f, 1});
+    turned.transform().SetLocalEulerAngles({0, 0, 9});
+    SpriteRenderer& mirrored = AddSprite(Sprite::Create(canvas), {6, -2, 0});
+    mirrored.transform().SetLocalScale({-0.8f, 0.8f, 1});
+    AddSprite(Sprite::Create(Texture2D::Create(40, 40, Color(1, 1, 1, 0.5f))), {-3, 0.5f, 0})
+        .SetSortingOrder(3);  // over the picture: the redrawn parts blend it again
+    WholeFrame();
+    Frame();
+    uint32_t seed = 99;
+    auto paint = [&](int x, int y, int w, int h) {
+        std::vector<Color32>& px = canvas->ChangingArea(x, y, w, h);
+        for (int j = y; j < y + h; ++j)
+            for (int i = x; i < x + w; ++i) {
+                seed = seed * 1664525u + 1013904223u;
+                px[static_cast<size_t>(j * canvas->width() + i)] =
+                    Color32{static_cast<uint8_t>(seed >> 8), static_cast<uint8_t>(seed >> 16),
+                            static_cast<uint8_t>(seed >> 24), 255};
+            }
+    };
+    struct Area {
+        int x, y, w, h;  // bottom-left origin, picture pixels
+    };
+    struct Round {
+        const char* what;
+        std::vector<Area> areas;
+    };
+    const Round rounds[] = {
+        {"one small part", {{200, 150, 12, 9}}},
+        {"parts in three corners", {{0, 0, 10, 10}, {628, 370, 12, 14}, {3, 360, 20, 20}}},
+        {"a part at the edge, then one beside it before the frame",
+         {{634, 100, 6, 30}, {618, 100, 10, 30}}},
+        {"overlapping parts", {{300, 200, 30, 20}, {310, 210, 30, 20}}},
+    };
+    for (const Round& r : rounds) {
+        SCOPED_TRACE(r.what);
+        for (const Area& a : r.areas) paint(a.x, a.y, a.w, a.h);
+        auto part = Frame();
+        const bool partial = renderer->stats().partial;
+        const int redrawn = renderer->stats().redrawnPixels;
+        auto whole = WholeFrame();
+        ASSERT_TRUE(part && whole);
+        std::string where;
+        EXPECT_EQ(Differences(*part, *whole, where), 0) << "first " << where;
+        EXPECT_TRUE(partial) << "redrawn whole";
+        EXPECT_LT(redrawn, ScreenPixels() / 25) << "more than the changed parts were redrawn";
+    }
+    // A change of the whole picture still redraws all of it.
+    canvas->Fill(Green);
+    auto part = Frame();
+    auto whole = WholeFrame();
+    ASSERT_TRUE(part && whole);
+    std::string where;
+    EXPECT_EQ(Differences(*part, *whole, where), 0) << "first " << where;
+    EXPECT_NEAR(PixelAt(*part, {6, -2}).g, 1, 0.02f);
+}
+
 TEST_P(PartialRedrawTest, AMovedSpriteLeavesNoTrail) {
     SpriteRenderer& sprite =
         AddSprite(Sprite::Create(Texture2D::Create(100, 100, Red)), {-4, 0, 0});

@@ -55,6 +55,40 @@ SDL_Rect BoxOf(const SDL_Vertex* const* v, int n) {
     return SDL_Rect{l, t, hi(x1) - l, hi(y1) - t};
 }
 
+// Where a part of a triangle's texture (normalised texture coordinates) is
+// drawn: the box round the part's corners carried by the triangle's affine
+// map from texture to screen, widened by two pixels (filtering reaches a
+// texel past the part, and rounding a pixel past that). False when the
+// triangle maps no area of the texture one to one, or samples outside it
+// (where a device may repeat or clamp the texture).
+bool PartOnScreen(const SDL_Vertex* a, const SDL_Vertex* b, const SDL_Vertex* c,
+                  const SDL_FRect& part, SDL_Rect& out) {
+    for (const SDL_Vertex* v : {a, b, c})
+        if (!(v->tex_coord.x >= -1e-4f && v->tex_coord.x <= 1.0001f && v->tex_coord.y >= -1e-4f &&
+              v->tex_coord.y <= 1.0001f))
+            return false;
+    const double ux = b->tex_coord.x - a->tex_coord.x, uy = b->tex_coord.y - a->tex_coord.y;
+    const double vx = c->tex_coord.x - a->tex_coord.x, vy = c->tex_coord.y - a->tex_coord.y;
+    const double det = ux * vy - uy * vx;
+    if (!(std::abs(det) > 1e-12)) return false;
+    double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
+    for (int corner = 0; corner < 4; ++corner) {
+        const double tx = (corner & 1 ? part.x + part.w : part.x) - a->tex_coord.x;
+        const double ty = (corner & 2 ? part.y + part.h : part.y) - a->tex_coord.y;
+        const double s = (tx * vy - ty * vx) / det, t = (ux * ty - uy * tx) / det;
+        const double x = a->position.x + s * (b->position.x - a->position.x) +
+                         t * (c->position.x - a->position.x);
+        const double y = a->position.y + s * (b->position.y - a->position.y) +
+                         t * (c->position.y - a->position.y);
+        x0 = std::min(x0, x), x1 = std::max(x1, x);
+        y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+    auto lo = [](double f) { return static_cast<int>(std::floor(std::clamp(f, -1e6, 1e6))) - 2; };
+    auto hi = [](double f) { return static_cast<int>(std::ceil(std::clamp(f, -1e6, 1e6))) + 2; };
+    out = SDL_Rect{lo(x0), lo(y0), hi(x1) - lo(x0), hi(y1) - lo(y0)};
+    return true;
+}
+
 // Marks the tiles a box covers.
 struct TileGrid {
     int cols = 0, rows = 0;
@@ -117,7 +151,7 @@ void MergeDown(std::vector<SDL_Rect>& rects) {
 }  // namespace
 
 Damage FrameDamage::Compare(const std::vector<unsigned char>& commands, SDL_Texture* screen,
-                            int width, int height, VersionOf version) {
+                            int width, int height, VersionOf version, ChangesOf changes) {
     ++_frames;
     Damage d;
     const SDL_Rect bounds{0, 0, width, height};
@@ -224,6 +258,42 @@ Damage FrameDamage::Compare(const std::vector<unsigned char>& commands, SDL_Text
         return it == changedSalt.end() ? 0 : it->second;
     };
 
+    // The textures the screen samples: the version their primitives' keys
+    // carry, and, when only parts of one changed since the last frame, those
+    // parts (normalised texture coordinates) to damage where they are drawn.
+    struct Sampled {
+        uint64_t keyVersion = 0;
+        bool inParts = false;
+        std::vector<SDL_FRect> parts;
+    };
+    std::unordered_map<SDL_Texture*, Sampled> sampled;
+    std::unordered_map<SDL_Texture*, Seen> seen;
+    static std::vector<SDL_Rect> changedRects;
+    auto sample = [&](SDL_Texture* t) -> const Sampled& {
+        if (auto it = sampled.find(t); it != sampled.end()) return it->second;
+        Sampled& s = sampled[t];
+        const uint64_t now = version(t);
+        s.keyVersion = now;
+        if (auto last = _seen.find(t); last != _seen.end()) {
+            int tw = 0, th = 0;
+            if (last->second.version == now) {
+                s.keyVersion = last->second.keyVersion;
+            } else if (changes && changes(t, last->second.version, changedRects) &&
+                       SDL_QueryTexture(t, nullptr, nullptr, &tw, &th) == 0 && tw > 0 && th > 0) {
+                s.keyVersion = last->second.keyVersion;
+                s.inParts = true;
+                for (const SDL_Rect& r : changedRects)
+                    s.parts.push_back({static_cast<float>(r.x - 2) / static_cast<float>(tw),
+                                       static_cast<float>(r.y - 2) / static_cast<float>(th),
+                                       static_cast<float>(r.w + 4) / static_cast<float>(tw),
+                                       static_cast<float>(r.h + 4) / static_cast<float>(th)});
+            }
+        }
+        seen[t] = {now, s.keyVersion};
+        return s;
+    };
+    std::vector<SDL_Rect> partDamage;  // where changed parts of textures are drawn
+
     // The screen's primitives.
     std::vector<Prim> prims;
     prims.reserve(_last.size() + 16);
@@ -262,7 +332,9 @@ Damage FrameDamage::Compare(const std::vector<unsigned char>& commands, SDL_Text
                     if (!drawn) break;
                     uint64_t base = Mix(Mix(Mix(Mix(Seed, texture), blend), clipOn), target);
                     if (clipOn) base = Mix(base, clip);
-                    if (texture) base = Mix(Mix(base, version(texture)), salt(texture));
+                    const Sampled* from = texture ? &sample(texture) : nullptr;
+                    if (texture) base = Mix(Mix(base, from->keyVersion), salt(texture));
+                    const bool inParts = from && from->inParts && !from->parts.empty();
                     // One primitive per quad (two triangles on a diagonal) or triangle,
                     // as the device draws them.
                     for (int t = 0; t + 2 < ni; t += 3) {
@@ -286,6 +358,18 @@ Damage FrameDamage::Compare(const std::vector<unsigned char>& commands, SDL_Text
                         uint64_t key = Mix(base, n);
                         for (int i = 0; i < n; ++i) key = HashBytes(key, q[i], sizeof(SDL_Vertex));
                         prims.push_back({box, key});
+                        if (inParts)
+                            for (const SDL_FRect& part : from->parts) {
+                                // A quad is its two triangles; each maps the texture its own way.
+                                SDL_Rect on, second;
+                                bool known = PartOnScreen(q[0], q[1], q[2], part, on);
+                                if (known && n == 4) {
+                                    known = PartOnScreen(q[0], q[2], q[3], part, second);
+                                    if (known) SDL_UnionRect(&on, &second, &on);
+                                }
+                                if (!known) on = box;
+                                if (Intersect(on, box, on)) partDamage.push_back(on);
+                            }
                         if (n == 4) t += 3;
                     }
                     break;
@@ -344,6 +428,10 @@ Damage FrameDamage::Compare(const std::vector<unsigned char>& commands, SDL_Text
                 grid.Mark(_last[i].box);
                 any = true;
             }
+        for (const SDL_Rect& r : partDamage) {
+            grid.Mark(r);
+            any = true;
+        }
         d.full = false;
         if (any) {
             // Runs of tiles along each row, then runs with the same ends in
@@ -392,6 +480,7 @@ Damage FrameDamage::Compare(const std::vector<unsigned char>& commands, SDL_Text
         }
     }
     _last.swap(prims);
+    _seen.swap(seen);
     _lastTargets.clear();
     for (const auto& [t, k] : targets) _lastTargets[t] = k.key;
     _haveLast = true;

@@ -50,12 +50,16 @@ public:
     static constexpr int MaxRects = 32;
 
     using VersionOf = uint64_t (*)(SDL_Texture*);
+    /// The parts of a texture changed since a version (TextureChangesSince).
+    using ChangesOf = bool (*)(SDL_Texture*, uint64_t since, std::vector<SDL_Rect>& out);
 
     /// The damage of a frame whose commands (RenderDevice's command list)
     /// draw into `screen`, a width x height target; `version` gives a
-    /// texture's content version. Remembers the frame for the next call.
+    /// texture's content version. With `changes`, a texture changed only in
+    /// parts since the last frame damages only where those parts are drawn
+    /// on the screen. Remembers the frame for the next call.
     Damage Compare(const std::vector<unsigned char>& commands, SDL_Texture* screen, int width,
-                   int height, VersionOf version);
+                   int height, VersionOf version, ChangesOf changes = nullptr);
     /// The next Compare reports the whole screen.
     void Forget() { _haveLast = false; }
 
@@ -64,7 +68,13 @@ private:
         SDL_Rect box;
         uint64_t key;
     };
+    // A texture the screen samples: the version it had last frame, and the
+    // version its primitives' keys carry (kept while it changes in parts).
+    struct Seen {
+        uint64_t version = 0, keyVersion = 0;
+    };
     std::vector<Prim> _last;
+    std::unordered_map<SDL_Texture*, Seen> _seen;
     std::unordered_map<SDL_Texture*, uint64_t> _lastTargets;  // other targets' command keys
     bool _haveLast = false;
     SDL_Texture* _screen = nullptr;

@@ -82,6 +82,17 @@ std::unordered_map<SDL_Texture*, uint64_t>& Versions() {
     return *v;
 }
 uint64_t g_lastVersion = 0;
+// The last few changes of textures changed in part (TouchTextureAreas):
+// from which version to which, and where (device pixels, top row first).
+struct PartChange {
+    uint64_t from, to;
+    std::vector<SDL_Rect> areas;
+};
+constexpr size_t MaxPartChanges = 4;
+std::unordered_map<SDL_Texture*, std::vector<PartChange>>& PartChanges() {
+    static auto* c = new std::unordered_map<SDL_Texture*, std::vector<PartChange>>;
+    return *c;
+}
 // The screen's rectangles while a frame is redrawn in part (ReplayAreas).
 const std::vector<SDL_Rect>* g_replayAreas = nullptr;
 
@@ -117,15 +128,27 @@ void ShowParts(SDL_Texture* frame, const std::vector<SDL_Rect>& rects) {
 
 void ShowInWindow(SDL_Texture* frame) {
     SDL_SetRenderTarget(g_device, nullptr);
-    if (!g_software) {
-        // The copy below covers the whole window; the software renderer
-        // would only fill 3.5 MB (at 1280 x 720) for nothing.
+    SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
+    // The copy covers the whole window without blending, so nothing is
+    // cleared first. Shown one to one, the frame's texels land on the
+    // window's pixels: nearest sampling gives the same pixels as filtering
+    // with one texel read a pixel instead of four. On OpenGL without a GPU
+    // this copy of the whole window is most of a frame's cost.
+    int fw = 0, fh = 0, ww = 0, wh = 0;
+    SDL_ScaleMode scale = SDL_ScaleModeLinear;
+    const bool oneToOne = SDL_GetTextureScaleMode(frame, &scale) == 0 &&
+                          SDL_QueryTexture(frame, nullptr, nullptr, &fw, &fh) == 0 &&
+                          SDL_GetRendererOutputSize(g_device, &ww, &wh) == 0 && fw == ww &&
+                          fh == wh;
+    if (oneToOne) SDL_SetTextureScaleMode(frame, SDL_ScaleModeNearest);
+    if (!oneToOne && !g_software) {
+        // Scaled, the copy might leave a pixel of an edge uncovered.
         SDL_SetRenderDrawColor(g_device, 0, 0, 0, 255);
         SDL_RenderClear(g_device);
     }
-    SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(g_device, frame, nullptr, nullptr);
     SDL_RenderPresent(g_device);
+    if (oneToOne) SDL_SetTextureScaleMode(frame, scale);
     if (g_firstShown.load(std::memory_order_relaxed) < 0)
         g_firstShown.store(SteadyClockSeconds(), std::memory_order_relaxed);
 }
@@ -257,7 +280,37 @@ uint64_t TextureVersion(SDL_Texture* texture) {
 void TouchTexture(SDL_Texture* texture) {
     if (!texture) return;
     Versions()[texture] = ++g_lastVersion;
+    PartChanges().erase(texture);
     SharedScaledCopies().Forget(texture);
+}
+
+void TouchTextureAreas(SDL_Texture* texture, const std::vector<SDL_Rect>& areas) {
+    if (!texture) return;
+    uint64_t& version = Versions()[texture];
+    const uint64_t from = version;
+    version = ++g_lastVersion;
+    if (from != 0) {
+        std::vector<PartChange>& list = PartChanges()[texture];
+        list.push_back({from, version, areas});
+        if (list.size() > MaxPartChanges) list.erase(list.begin());
+    }
+    SharedScaledCopies().Forget(texture);
+}
+
+bool TextureChangesSince(SDL_Texture* texture, uint64_t since, std::vector<SDL_Rect>& out) {
+    out.clear();
+    uint64_t at = TextureVersion(texture);
+    if (at == since) return true;
+    const auto it = PartChanges().find(texture);
+    if (it == PartChanges().end()) return false;
+    // Back from the newest change, each one starting where the one before it ended.
+    for (auto c = it->second.rbegin(); c != it->second.rend(); ++c) {
+        if (c->to != at) return false;
+        out.insert(out.end(), c->areas.begin(), c->areas.end());
+        at = c->from;
+        if (at == since) return true;
+    }
+    return false;
 }
 
 void QueueReplay(SDL_Texture* readBack, const PartialReplay* only) {
@@ -425,11 +478,12 @@ namespace {
 // Uploads the area (bottom-left origin) of bottom-row-first pixels into the
 // same place of a device texture that holds its rows top row first: paint
 // strokes change a small part of a large picture.
-void UploadArea(SDL_Texture* handle, const std::vector<Color32>& pixels, int width, int height,
-                SDL_Rect area) {
+// Returns where it went on the device (empty when outside the picture).
+SDL_Rect UploadArea(SDL_Texture* handle, const std::vector<Color32>& pixels, int width, int height,
+                    SDL_Rect area) {
     const int x0 = std::clamp(area.x, 0, width), x1 = std::clamp(area.x + area.w, 0, width);
     const int y0 = std::clamp(area.y, 0, height), y1 = std::clamp(area.y + area.h, 0, height);
-    if (x0 >= x1 || y0 >= y1) return;
+    if (x0 >= x1 || y0 >= y1) return {};
     const int w = x1 - x0, h = y1 - y0;
     static std::vector<Color32> rows;
     rows.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
@@ -442,6 +496,7 @@ void UploadArea(SDL_Texture* handle, const std::vector<Color32>& pixels, int wid
     }
     const SDL_Rect dst{x0, height - y1, w, h};
     SDL_UpdateTexture(handle, &dst, rows.data(), w * 4);
+    return dst;
 }
 }  // namespace
 
@@ -475,8 +530,14 @@ SDL_Texture* Bind(const Texture& texture) {
             SDL_SetTextureScaleMode(g.handle, ScaleOf(*t2));
         }
         if (g.dirty && g.dirtyPartial) {
-            UploadArea(g.handle, t2->GetPixels32(), t2->width(), t2->height(), g.dirtyArea);
-            TouchTexture(g.handle);  // redrawn wherever it shows
+            std::vector<SDL_Rect> changed;  // device pixels, top row first
+            for (const SDL_Rect& area : g.dirtyAreas) {
+                const SDL_Rect sent =
+                    UploadArea(g.handle, t2->GetPixels32(), t2->width(), t2->height(), area);
+                if (sent.w > 0) changed.push_back(sent);
+            }
+            g.dirtyAreas.clear();
+            TouchTextureAreas(g.handle, changed);  // redrawn where those parts show
             BumpContentSerial();
             g.dirty = g.dirtyPartial = false;
             ++Counters().uploads;

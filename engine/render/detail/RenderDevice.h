@@ -39,10 +39,12 @@ struct GpuTexture {
     int width = 0, height = 0;
     bool target = false;  ///< a render target (rows top-down, as SDL draws them)
     bool dirty = true;    ///< the CPU pixels changed since the last upload
-    /// Only dirtyArea changed (pixels, origin bottom-left) since the last
-    /// upload: a texture of its own uploads just those rows and columns.
+    /// Only dirtyAreas changed (pixels, origin bottom-left) since the last
+    /// upload: a texture of its own uploads just those rectangles.
     bool dirtyPartial = false;
-    SDL_Rect dirtyArea{};
+    std::vector<SDL_Rect> dirtyAreas;
+    /// At most this many rectangles are kept apart (more are joined).
+    static constexpr size_t MaxDirtyAreas = 8;
     uint64_t device = 0;     ///< generation of the device the handle belongs to
     AtlasSlot slot;          ///< where it lives in an atlas page (page -1: its own texture)
     bool atlasFull = false;  ///< no atlas room was found: keeps a texture of its own
@@ -192,6 +194,13 @@ uint64_t TextureVersion(SDL_Texture* texture);
 /// pixels behind the engine's back, such as drawing into it after the
 /// frame was recorded, calls it so that the screen redraws where it shows).
 void TouchTexture(SDL_Texture* texture);
+/// Says that only these parts of the texture's pixels changed (device
+/// pixels, top row first): the screen redraws only where they show.
+void TouchTextureAreas(SDL_Texture* texture, const std::vector<SDL_Rect>& areas);
+/// The parts of the texture changed since it had version `since` (into
+/// out; empty when it still has it). False when that is not known: it
+/// changed whole since, or longer ago than the last few changes.
+bool TextureChangesSince(SDL_Texture* texture, uint64_t since, std::vector<SDL_Rect>& out);
 /// Draws what is queued: on the render worker when it is wanted and the
 /// device is SDL's software renderer (returns at once; the main thread
 /// waits for it at its next use of the device), otherwise here and now.
