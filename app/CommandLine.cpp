@@ -69,7 +69,8 @@ std::string UsageText() {
            "  --seed N            seed of the random generator\n"
            "  --scene demo        open the showcase scene\n"
            "  --screenshot FILE   save the frame as PNG ...\n"
-           "  --at SECONDS        ... at this game time (default 0)\n"
+           "  --at SECONDS        ... at this game time (default 0); several\n"
+           "                      --screenshot FILE --at SECONDS may be given\n"
            "  --start-letter X    open the game screen on letter X (A-Z)\n"
            "  --game NAME         open the game screen with only this mini-game\n"
            "  --debug-grid        show the debug grid of mini-games\n"
@@ -138,12 +139,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.scene = v;
         } else if (a == "--screenshot") {
             if (!value(v) || v.empty()) return fail("--screenshot needs a file name");
-            o.screenshot = v;
+            o.screenshots.push_back({v, 0});
         } else if (a == "--at") {
             double s = 0;
             if (!value(v) || !ParseSeconds(v, s))
                 return fail("--at needs a game time in seconds from 0 to 86400 (like 4.5)");
-            o.screenshotAt = s;
+            if (o.screenshots.empty()) return fail("--at follows the --screenshot it times");
+            o.screenshots.back().at = s;
         } else if (a == "--start-letter") {
             if (!value(v) || v.size() != 1 || !std::isalpha(static_cast<unsigned char>(v[0])))
                 return fail("--start-letter needs one letter A-Z");

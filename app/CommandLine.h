@@ -8,6 +8,7 @@
 
 #include "app/ScriptedDrags.h"
 #include "app/ScriptedTaps.h"
+#include "engine/platform/Runner.h"
 
 /// --monkey SECONDS@START: random input for SECONDS from game time START.
 struct MonkeyRun {
@@ -23,11 +24,12 @@ struct CommandLine {
     std::string dataDir;                ///< persistent data folder ("" = default)
     std::optional<unsigned> seed;       ///< seed of the shared random generator
     std::string scene;                  ///< "demo" opens the showcase scene
-    std::string screenshot;             ///< PNG to save at screenshotAt
-    double screenshotAt = 0;            ///< game seconds
-    std::string startLetter;            ///< open the game screen on this letter
-    std::string game;                   ///< load only this template on the game screen
-    bool debugGrid = false;             ///< show the debug grid of templates
+    /// --screenshot FILE [--at SECONDS], in the order given: each --at
+    /// times the screenshot named before it.
+    std::vector<engine::Screenshot> screenshots;
+    std::string startLetter;  ///< open the game screen on this letter
+    std::string game;         ///< load only this template on the game screen
+    bool debugGrid = false;   ///< show the debug grid of templates
     bool fullscreen = false;
     std::optional<std::pair<int, int>> size;  ///< --size WxH: window (headless: drawing) pixels
     std::string renderer;             ///< "software" or "opengl" ("" = the machine's choice)

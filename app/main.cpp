@@ -170,8 +170,7 @@ int main(int argc, char** argv) {
         run.width = opt.size->first;
         run.height = opt.size->second;
     }
-    run.screenshotPath = opt.screenshot;
-    run.screenshotAt = opt.screenshotAt;
+    run.screenshots = opt.screenshots;
     // Unless asked, the machine's own choice (the colouring scene paints on
     // the CPU and draws the same with either).
     run.renderer = opt.renderer == "software" ? RendererKind::Software

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Screen.h"
 
@@ -21,7 +22,7 @@ Monkey::Monkey(unsigned seed, std::vector<std::string> keepOut)
     : _random(seed), _keepOut(std::move(keepOut)) {}
 
 float Monkey::Uniform(float from, float to) {
-    return std::uniform_real_distribution<float>(from, to)(_random);
+    return engine::Random::Uniform(_random, from, to);
 }
 
 engine::Vector2 Monkey::RandomPoint() {
@@ -65,25 +66,25 @@ void Monkey::Step(BotInput& input) {
             return;
         }
     }
-    const int kind = std::uniform_int_distribution<int>(0, 9)(_random);
+    const int kind = static_cast<int>(engine::Random::Below(_random, 10));
     const engine::Vector2 at = RandomPoint();
     if (kind < 4) {
-        input.TapScreen(at, std::uniform_int_distribution<int>(1, 4)(_random));
+        input.TapScreen(at, 1 + static_cast<int>(engine::Random::Below(_random, 4)));
         _lastAction = "tap " + Point(at);
     } else if (kind < 6) {
-        const int hold = std::uniform_int_distribution<int>(10, 90)(_random);
+        const int hold = 10 + static_cast<int>(engine::Random::Below(_random, 81));
         input.TapScreen(at, hold);
         _lastAction = "long press " + Point(at);
     } else if (kind < 9) {
         const engine::Vector2 to = RandomPoint();
-        input.DragScreen(at, to, std::uniform_int_distribution<int>(3, 40)(_random),
-                         std::uniform_int_distribution<int>(0, 12)(_random));
+        input.DragScreen(at, to, 3 + static_cast<int>(engine::Random::Below(_random, 38)),
+                         static_cast<int>(engine::Random::Below(_random, 13)));
         _lastAction = "drag " + Point(at) + " to " + Point(to);
     } else {
-        input.Wait(std::uniform_int_distribution<int>(5, 40)(_random));
+        input.Wait(5 + static_cast<int>(engine::Random::Below(_random, 36)));
         _lastAction = "wait";
     }
-    input.Wait(std::uniform_int_distribution<int>(0, 6)(_random));
+    input.Wait(static_cast<int>(engine::Random::Below(_random, 7)));
 }
 
 }  // namespace autoplay

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/animation/Animator.h"
 #include "engine/animation/Tween.h"
 #include "engine/core/Debug.h"
 
@@ -129,7 +130,10 @@ engine::Routine HandInstruction::DragRoutine(int key, Vector3 startPosition, Vec
     co_await WaitForSeconds(CurrentStateLength(key));
 
     if (!(hand = _hands[key].MObject.get())) co_return;
-    engine::Tweens::Move(hand->transform(), endPosition, duration);
+    // The glide is only shown (no finger moves it): 30 steps a second, on
+    // the frames the hand's own pose and the mascots step on.
+    engine::Tweens::Move(hand->transform(), endPosition, duration)
+        .SetStepInterval(engine::Animator::ShowOnlyStep);
     co_await WaitForSeconds(duration);
 
     if (!_hands[key].MObject) co_return;

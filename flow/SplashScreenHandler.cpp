@@ -3,9 +3,12 @@
 #include <string>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Application.h"
+#include "engine/render/Camera.h"
 #include "flow/CategoryManager.h"
 #include "flow/FlowStartOptions.h"
+#include "flow/SplashTitle.h"
 #include "services/GameScene.h"
 #include "services/PluginManager.h"
 
@@ -20,6 +23,15 @@ void SplashScreenHandler::Start() {
     }
 
     if (facade) facade->LoadAsset<engine::GameObject>(std::string(PreloadedTemplate));
+
+    if (drawsTitleLive) {
+        // Framed as the video is shown, so that it looks the same on any screen.
+        engine::Camera* view = mainCamera ? mainCamera->GetComponent<engine::Camera>() : nullptr;
+        if (view) view->SetAspect(SplashTitle::Aspect);
+        SplashTitle::Build();
+        _titleEnds = engine::Time::timeAsDouble() + SplashTitle::Seconds;
+        return;
+    }
 
     engine::GameObject* camera = mainCamera.get();
     engine::VideoPlayer* player = camera ? camera->GetComponent<engine::VideoPlayer>() : nullptr;
@@ -38,6 +50,14 @@ void SplashScreenHandler::Start() {
 }
 
 void SplashScreenHandler::LateUpdate() {
+    if (_titleEnds >= 0) {
+        if (!_switched && engine::Time::timeAsDouble() + 1e-6 >= _titleEnds) {
+            _switched = true;
+            if (PluginManager* facade = PluginManager::Instance())
+                facade->SwitchScene(GameScene::MainScreen);
+        }
+        return;
+    }
     engine::GameObject* shown = backdrop.get();
     if (!shown || !shown->activeSelf()) return;
     engine::GameObject* camera = mainCamera.get();

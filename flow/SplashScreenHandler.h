@@ -1,5 +1,8 @@
 // The splash screen (scene 0): plays the splash video once on the scene's
-// camera and, at its end, switches to the main screen. A video that cannot
+// camera and, at its end, switches to the main screen. Where the build plays
+// no video (drawsTitleLive), it draws the video's title animation live
+// (SplashTitle.h) over the backdrop instead and switches at the animation's
+// end. A video that cannot
 // play reports its end at once (one error line from the player), so the
 // splash never stays for ever. When the run was asked to start on a letter
 // or a mini-game, the splash goes straight to the game screen instead.
@@ -31,12 +34,18 @@ public:
     SplashScreenHandler() = default;
     /// A copy has not switched yet.
     SplashScreenHandler(const SplashScreenHandler& other)
-        : ComponentOf(other), mainCamera(other.mainCamera), backdrop(other.backdrop) {}
+        : ComponentOf(other),
+          mainCamera(other.mainCamera),
+          backdrop(other.backdrop),
+          drawsTitleLive(other.drawsTitleLive) {}
 
     /// The scene's camera object, which carries the video player (set up by the scene).
     engine::Ref<engine::GameObject> mainCamera;
     /// Pictures shown until the video's first frame is (set up by the scene; may be absent).
     engine::Ref<engine::GameObject> backdrop;
+    /// Draws the title animation live instead of playing the video (set up by
+    /// the scene where the build plays no video); the backdrop then stays.
+    bool drawsTitleLive = false;
 
     /// Called by the video player at the end of the video: switches to the
     /// main screen (once).
@@ -46,9 +55,10 @@ public:
 
     /// Preloads the template and starts the video (or skips to the game screen).
     void Start() override;
-    /// Hides the backdrop once the video shows a frame.
+    /// Hides the backdrop once the video shows a frame; ends a live title.
     void LateUpdate() override;
 
 private:
     bool _switched = false;
+    double _titleEnds = -1;  // game time at which a live title has played out
 };

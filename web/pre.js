@@ -82,3 +82,17 @@ if (typeof dynCall === 'undefined') {
     return getWasmTableEntry(pointer).apply(null, args || []);
   };
 }
+
+// The game's frame loop ticks slowly while its screen is idle; any input
+// brings it back to every animation frame at once (engine/platform/Runner.cpp).
+(function () {
+  function wake() {
+    if (Module['_WakeFrameLoop']) Module['_WakeFrameLoop']();
+  }
+  ['pointerdown', 'pointermove', 'pointerup', 'pointercancel', 'touchstart', 'touchmove',
+    'touchend', 'touchcancel', 'mousedown', 'mousemove', 'mouseup', 'wheel', 'keydown', 'keyup',
+    'resize', 'focus'].forEach(function (type) {
+    addEventListener(type, wake, { capture: true, passive: true });
+  });
+  document.addEventListener('visibilitychange', wake);
+})();

@@ -38,6 +38,8 @@ struct TweenCore {
     int loops = 1;
     LoopType loopType = LoopType::Restart;
     bool relative = false;
+    float stepInterval = 0;  // see Tween::SetStepInterval
+    long long lastStep = std::numeric_limits<long long>::min();
     // Callbacks.
     TweenCallback onComplete, onUpdate, onStart, onKill;
     // Sequence contents.
@@ -119,6 +121,11 @@ void ApplyPosition(TweenCore& c, float pos, bool backwards) {
         if (c.begin) c.begin();
     }
     float p = c.duration > 0 ? Mathf::Clamp01(pos / c.duration) : 1.0f;
+    if (c.stepInterval > 0 && p > 0 && p < 1) {
+        const auto step = static_cast<long long>(std::floor(Time::timeAsDouble() / c.stepInterval));
+        if (step == c.lastStep) return;
+        c.lastStep = step;
+    }
     if (backwards) p = 1 - p;
     float e = c.easeLocked ? p : Evaluate(c.ease, p);
     if (c.apply) c.apply(e);
@@ -270,6 +277,10 @@ Tween& Tween::SetOwner(Component* owner) {
 }
 Tween& Tween::SetRelative(bool relative) {
     if (_core) _core->relative = relative;
+    return *this;
+}
+Tween& Tween::SetStepInterval(float seconds) {
+    if (_core) _core->stepInterval = std::max(seconds, 0.0f);
     return *this;
 }
 Tween& Tween::OnComplete(std::function<void()> fn) {

@@ -76,6 +76,14 @@ public:
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
     /// Treats the end value as an offset from the start value.
     Tween& SetRelative(bool relative = true);
+    /// Writes the value only on the frames where the game clock enters a new
+    /// step of this many seconds, and at the start and the end of each loop;
+    /// 0 (the default) writes it every frame. For motion that is only shown
+    /// (the tutorial hand's glide), where a child sees no difference at 30
+    /// steps a second but every step is a redrawn frame. The tween's time,
+    /// callbacks and end are as without steps; every stepped tween and
+    /// animator (Animator::poseInterval) steps on the same frames.
+    Tween& SetStepInterval(float seconds);
     /// Makes the tween belong to owner as well: it is dropped, callbacks
     /// unrun, once the owner is destroyed (or its destruction requested).
     Tween& SetOwner(Component* owner);

@@ -11,18 +11,37 @@ void Random::InitState(uint32_t seed) {
     g_rng.seed(seed);
 }
 
+uint32_t Random::Below(std::mt19937& generator, uint32_t count) {
+    uint64_t product = static_cast<uint64_t>(generator()) * count;
+    auto low = static_cast<uint32_t>(product);
+    if (low < count) {
+        // Draws in the lowest (2^32 mod count) would favour some results: drawn again.
+        const uint32_t threshold = (0u - count) % count;
+        while (low < threshold) {
+            product = static_cast<uint64_t>(generator()) * count;
+            low = static_cast<uint32_t>(product);
+        }
+    }
+    return static_cast<uint32_t>(product >> 32);
+}
+
+float Random::Uniform(std::mt19937& generator, float lo, float hi) {
+    float unit = static_cast<float>(generator()) / 4294967296.0f;
+    if (unit >= 1.0f) unit = std::nextafter(1.0f, 0.0f);  // a draw near 2^32 rounds up
+    return unit * (hi - lo) + lo;
+}
+
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
-    std::uniform_int_distribution<int> d(minInclusive, maxExclusive - 1);
-    return d(g_rng);
+    const auto count = static_cast<uint32_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
+    return static_cast<int>(static_cast<int64_t>(minInclusive) + Below(g_rng, count));
 }
 
 float Random::Range(float minInclusive, float maxInclusive) {
     if (maxInclusive < minInclusive) std::swap(minInclusive, maxInclusive);
     // Draw on a closed grid so that both ends can come up.
     constexpr uint32_t Steps = 0xFFFFFFu;
-    std::uniform_int_distribution<uint32_t> d(0, Steps);
-    float t = static_cast<float>(d(g_rng)) / static_cast<float>(Steps);
+    float t = static_cast<float>(Below(g_rng, Steps + 1)) / static_cast<float>(Steps);
     float v = minInclusive + (maxInclusive - minInclusive) * t;
     return std::min(std::max(v, minInclusive), maxInclusive);
 }

@@ -24,6 +24,17 @@ public:
     static Vector2 InsideUnitCircle();
     /// The generator itself, for algorithms that take a URBG.
     static std::mt19937& Generator();
+
+    // Draws from any generator of this type that give the same numbers with
+    // every standard library. The standard leaves its distributions'
+    // algorithms to each library, so with them a seeded run in the browser
+    // (libc++) would not repeat the desktop's (libstdc++); these follow
+    // libstdc++'s, so the desktop's seeded runs stay as they were.
+
+    /// An integer in [0, count) for count > 0 (Lemire's nearly divisionless method).
+    static uint32_t Below(std::mt19937& generator, uint32_t count);
+    /// A float in [lo, hi) (or [hi, lo)), scaled from one draw.
+    static float Uniform(std::mt19937& generator, float lo, float hi);
 };
 
 }  // namespace engine

@@ -24,6 +24,14 @@ constexpr std::string_view FileScheme = "file://";
 
 }  // namespace
 
+bool VideoPlayer::playsVideo() {
+#ifdef __EMSCRIPTEN__
+    return false;
+#else
+    return true;
+#endif
+}
+
 VideoPlayer::VideoPlayer() = default;
 
 VideoPlayer::VideoPlayer(const VideoPlayer& other)

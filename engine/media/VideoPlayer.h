@@ -63,6 +63,9 @@ public:
     /// Playback seconds after which a player opening in the background waits
     /// for the open to end.
     static constexpr double BackgroundOpenGrace = 0.25;
+    /// False in a build that plays no video at all (the web build): every
+    /// Play there ends at once, and a scene draws what the video would show.
+    static bool playsVideo();
 
     VideoPlayer();
     /// Copies the settings (url, looping, playOnAwake, openInBackground,

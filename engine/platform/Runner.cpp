@@ -3,8 +3,10 @@
 #include <time.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <memory>
 
 #include "engine/core/Debug.h"
@@ -18,10 +20,12 @@
 #include "engine/platform/RunStatistics.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
+#include "engine/render/IdleFrameCheck.h"
 #include "engine/render/Renderer.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #endif
 
 namespace engine {
@@ -69,7 +73,7 @@ public:
     FrameLoop(const RunOptions& o, Renderer* renderer)
         : _o(o),
           _renderer(renderer),
-          _shot(o.screenshotPath.empty()),
+          _shots(o.screenshots),
           _start(Time::timeAsDouble()),
           _last(MonotonicNs()),
           _pacer(_last) {
@@ -108,10 +112,7 @@ public:
             detail::StartLoadingCurl();
         }
         const double elapsed = Time::timeAsDouble() - _start;
-        if (!_shot && elapsed + 1e-9 >= _o.screenshotAt) {
-            _shot = true;
-            if (!_renderer->SaveScreenshotPNG(_o.screenshotPath)) _code = 1;
-        }
+        SaveScreenshotsDue(elapsed);
         if (_o.printStats) _stats.FrameDone(_renderer->totals().shown);
         if (_o.seconds >= 0 && elapsed + 1e-9 >= _o.seconds) return false;
         if (pace && !_o.headless) _pacer.Wait(frameStart);
@@ -120,10 +121,8 @@ public:
 
     /// Ends the run: the last screenshot, the figures, the window; the exit code.
     int Finish() {
-        if (!_shot) {
-            // The run ended before the requested time: save what is on screen.
-            if (!_renderer->SaveScreenshotPNG(_o.screenshotPath)) _code = 1;
-        }
+        // The run ended before the requested times: save what is on screen.
+        SaveScreenshotsDue(std::numeric_limits<double>::infinity());
         if (_o.printStats) {
             const FrameTotals& t = _renderer->totals();
             std::fputs(
@@ -142,16 +141,33 @@ public:
                     w.frames, w.waits, w.seconds * 1e3, w.longest * 1e3);
             std::fflush(stdout);
         }
+#ifndef __EMSCRIPTEN__
         if (!_o.headless) Window::Close();
+#else
+        // A page has no exit: its canvas keeps the run's last frame (the
+        // end of an autoplay, a timed run) rather than going black.
+#endif
         return _o.afterRun ? _o.afterRun(_code) : _code;
     }
 
 private:
+    // Saves the screenshots due by game time `elapsed` that are not saved yet.
+    void SaveScreenshotsDue(double elapsed) {
+        for (size_t i = 0; i < _shots.size();) {
+            if (elapsed + 1e-9 < _shots[i].at) {
+                ++i;
+                continue;
+            }
+            if (!_renderer->SaveScreenshotPNG(_shots[i].path)) _code = 1;
+            _shots.erase(_shots.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+
     const RunOptions _o;
     Renderer* _renderer;
     bool _mediaStarted = false;
     int _code = 0;
-    bool _shot;
+    std::vector<Screenshot> _shots;  // not saved yet
     double _start;
     int64_t _last;
     RunStatistics _stats;
@@ -159,14 +175,83 @@ private:
 };
 
 #ifdef __EMSCRIPTEN__
-// The browser calls this once per animation frame; the run never returns to
-// main (a page has no exit), so the loop lives on the heap.
-void BrowserFrame(void* loop) {
-    auto* frames = static_cast<FrameLoop*>(loop);
-    if (frames->Frame(/*pace=*/false)) return;
-    emscripten_cancel_main_loop();
-    frames->Finish();
-}
+// The browser drives the loop. While anything moves it calls the loop once
+// per animation frame. Once the screen is idle (IdleFrameCheck.h) the
+// animation frames are let go, as each costs the browser a frame of its own
+// work: the loop then ticks from a timer IdleTickMs apart and builds the
+// frame on every such tick. Input to the page (pre.js calls
+// WakeFrameLoop) brings the animation frames back at once, and so does a
+// tick that finds the screen changing; after input the loop stays on them
+// for FastFramesAfterInput frames, so what the input starts shows from its
+// first frame. A hidden page ticks on animation frames too, which the
+// browser holds back while it is hidden (the game waits, as it always did).
+class BrowserPacing {
+public:
+    static constexpr double IdleTickMs = 1000.0 / 15;
+    static constexpr int FastFramesAfterInput = 30;
+
+    BrowserPacing(FrameLoop* frames, Renderer* renderer) : _frames(frames), _renderer(renderer) {}
+
+    void Start() { emscripten_set_main_loop_arg(&AnimationFrame, this, 0, 1); }
+
+    void Wake() {
+        _fastFrames = FastFramesAfterInput;
+        if (_slow) Speed();
+    }
+
+    static BrowserPacing* current;
+
+private:
+    static void AnimationFrame(void* self) { static_cast<BrowserPacing*>(self)->Tick(); }
+    static void TimerTick(void* self) {
+        auto* pacing = static_cast<BrowserPacing*>(self);
+        pacing->_timer = 0;
+        if (EM_ASM_INT({ return document.hidden ? 1 : 0; })) {
+            pacing->Speed();
+            return;
+        }
+        pacing->Tick();
+    }
+
+    void Tick() {
+        if (!_frames->Frame(/*pace=*/false)) {
+            if (_timer) emscripten_clear_timeout(_timer);
+            _timer = 0;
+            emscripten_cancel_main_loop();
+            current = nullptr;
+            _frames->Finish();
+            return;
+        }
+        if (_fastFrames > 0 && !_slow) --_fastFrames;
+        const bool idle = _renderer->screenIdle() && _fastFrames == 0;
+        if (idle && !_slow) {
+            _slow = true;
+            _renderer->SetIdleStride(1);
+            emscripten_pause_main_loop();
+        } else if (!idle && _slow) {
+            Speed();
+            return;
+        }
+        if (_slow) _timer = emscripten_set_timeout(&TimerTick, IdleTickMs, this);
+    }
+
+    // Back to animation frames.
+    void Speed() {
+        if (_timer) emscripten_clear_timeout(_timer);
+        _timer = 0;
+        _slow = false;
+        _renderer->SetIdleStride(IdleFrameCheck::IdleStride);
+        emscripten_resume_main_loop();
+    }
+
+    FrameLoop* _frames;
+    Renderer* _renderer;
+    bool _slow = false;
+    long _timer = 0;  // the next timer tick while slow
+    int _fastFrames = FastFramesAfterInput;
+};
+
+BrowserPacing* BrowserPacing::current = nullptr;
 #endif
 
 }  // namespace
@@ -195,8 +280,10 @@ int RunGame(const RunOptions& o) {
         return o.afterRun ? o.afterRun(1) : 1;
     }
 #ifdef __EMSCRIPTEN__
-    // Paced by the browser's animation frames; this call does not return.
-    emscripten_set_main_loop_arg(&BrowserFrame, new FrameLoop(o, renderer), 0, 1);
+    // Paced by the browser; this call does not return. The loop lives on
+    // the heap, as a page has no exit.
+    BrowserPacing::current = new BrowserPacing(new FrameLoop(o, renderer), renderer);
+    BrowserPacing::current->Start();
     return 0;
 #else
     FrameLoop loop(o, renderer);
@@ -207,3 +294,10 @@ int RunGame(const RunOptions& o) {
 }
 
 }  // namespace engine
+
+#ifdef __EMSCRIPTEN__
+// Called by the page on input (pre.js).
+extern "C" EMSCRIPTEN_KEEPALIVE void WakeFrameLoop() {
+    if (engine::BrowserPacing::current) engine::BrowserPacing::current->Wake();
+}
+#endif

@@ -6,9 +6,10 @@
 //   windowed  the real clock (frames of at most 0.1 s), paced to 60 frames
 //             a second (sleeping between frames, so that a frame that draws
 //             nothing costs almost nothing).
-// A screenshot is saved after the first frame whose game time reaches
-// screenshotAt. The engine must be booted and the content registered first;
-// RunGame does not shut the engine down.
+// Each screenshot is saved after the first frame whose game time reaches
+// its time; one whose time the run does not reach is saved as the run ends.
+// The engine must be booted and the content registered first; RunGame does
+// not shut the engine down.
 //
 //     engine::Engine::Boot();
 //     content::RegisterAll();
@@ -19,19 +20,26 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/platform/Window.h"
 
 namespace engine {
 
+/// A frame to save as PNG: where, and at which game time (seconds from the
+/// start of the run).
+struct Screenshot {
+    std::string path;
+    double at = 0;
+};
+
 /// How RunGame runs.
 struct RunOptions {
-    bool headless = false;       ///< offscreen video, fixed 1/60 s frames
-    double seconds = -1;         ///< game seconds to run (< 0: until quit)
-    bool fullscreen = false;     ///< fill the display (windowed runs)
-    std::string screenshotPath;  ///< PNG written at screenshotAt ("" : none)
-    double screenshotAt = 0;     ///< game seconds
-    int width = 1280;            ///< window size, pixels
+    bool headless = false;                ///< offscreen video, fixed 1/60 s frames
+    double seconds = -1;                  ///< game seconds to run (< 0: until quit)
+    bool fullscreen = false;              ///< fill the display (windowed runs)
+    std::vector<Screenshot> screenshots;  ///< frames to save, in any order
+    int width = 1280;                     ///< window size, pixels
     int height = 720;
     std::string title = "Alphabet";
     RendererKind renderer = RendererKind::OpenGL;
@@ -44,7 +52,7 @@ struct RunOptions {
 };
 
 /// Runs the frame loop; returns the process exit code: 0, or 1 when no
-/// window could be opened or the screenshot could not be written (then
+/// window could be opened or a screenshot could not be written (then
 /// passed through afterRun). In a web page it returns at once, 0, and the
 /// browser runs the frames.
 int RunGame(const RunOptions& options);

@@ -6,7 +6,7 @@ bool IdleFrameCheck::ShouldBuild(const Signs& now) {
     ++_sinceBuilt;
     if (!idle() || !_haveSeen || now.exposed) return true;
     return now.shape != _seen.shape || now.pixels != _seen.pixels || now.device != _seen.device ||
-           now.wake != _seen.wake || _sinceBuilt >= IdleStride;
+           now.wake != _seen.wake || _sinceBuilt >= _stride;
 }
 
 void IdleFrameCheck::Built(bool changed, const Signs& after) {

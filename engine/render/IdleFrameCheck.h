@@ -48,12 +48,17 @@ public:
     void Skipped(const Signs& after);
     /// True while the screen counts as idle.
     bool idle() const { return _unchanged >= IdleTicks; }
+    /// Builds an idle screen's frame on one tick in `ticks` (IdleStride
+    /// unless set; 1 builds it on every tick, for a loop that ticks slowly
+    /// while the screen is idle).
+    void SetStride(int ticks) { _stride = ticks < 1 ? 1 : ticks; }
 
 private:
     Signs _seen;
     bool _haveSeen = false;
     int _unchanged = 0;   // built frames in a row that matched the last one drawn
     int _sinceBuilt = 0;  // ticks since the frame was last built
+    int _stride = IdleStride;
 };
 
 }  // namespace engine

@@ -167,6 +167,10 @@ public:
     /// Redraw only the changed parts of frames (on by default).
     void SetPartialRedraw(bool on);
     bool partialRedraw() const { return _options.partialRedraw; }
+    /// True while a window's screen counts as idle (IdleFrameCheck.h).
+    bool screenIdle() const { return _idle.idle(); }
+    /// Builds an idle screen's frame on one tick in `ticks` (see IdleFrameCheck::SetStride).
+    void SetIdleStride(int ticks) { _idle.SetStride(ticks); }
     /// The render worker's figures.
     RenderWorkerTotals workerTotals() const;
     /// Seconds (steady clock) when the first frame was shown in the window,

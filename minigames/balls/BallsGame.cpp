@@ -59,6 +59,12 @@ engine::GameObject& BallTemplate(int i) {
     body.SetDrag(0);
     body.SetAngularDrag(0);
     body.SetContinuousCollision(true);
+    // Contacts have no friction, so nothing real turns a ball: only rounding
+    // in the solver does, and the turn it builds up makes every ball a
+    // turned picture, which the software renderer draws as triangles at many
+    // times the cost of a straight copy. Without turning, the shine stays
+    // where the light comes from.
+    body.SetFreezeRotation(true);
     auto& collider = ball.AddComponent<engine::CircleCollider2D>();
     collider.SetRadius(0.5f);
     collider.SetBounciness(1);

@@ -51,7 +51,7 @@ void TracingBot::Step(BotInput& /*input*/) {
 }
 
 float TracingBot::Uniform(float lo, float hi) {
-    return std::uniform_real_distribution<float>(lo, hi)(_rng);
+    return engine::Random::Uniform(_rng, lo, hi);
 }
 
 bool TracingBot::done() const {

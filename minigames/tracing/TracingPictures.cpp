@@ -226,9 +226,12 @@ std::shared_ptr<engine::Sprite> Backdrop(Color bottom, Color top, Color spots) {
     // (a picture much wider than the window is dropped by the software renderer).
     Canvas canvas({-16, -9.8f}, {16, 9.8f}, 8.0f);
     std::mt19937 rng(7);
-    std::uniform_real_distribution<float> ux(-16, 16), uy(-9.8f, 9.8f), ur(0.6f, 2.2f);
     std::vector<std::pair<Vector2, float>> circles;
-    for (int i = 0; i < 18; ++i) circles.push_back({{ux(rng), uy(rng)}, ur(rng)});
+    for (int i = 0; i < 18; ++i) {
+        const float x = engine::Random::Uniform(rng, -16, 16);
+        const float y = engine::Random::Uniform(rng, -9.8f, 9.8f);
+        circles.push_back({{x, y}, engine::Random::Uniform(rng, 0.6f, 2.2f)});
+    }
     for (int y = 0; y < canvas.height(); ++y)
         for (int x = 0; x < canvas.width(); ++x) {
             const float t = static_cast<float>(y) / static_cast<float>(canvas.height() - 1);

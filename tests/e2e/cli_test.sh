@@ -72,6 +72,18 @@ grep -q "Opening link: file://.*/pages/privacy.html" "$work/log.txt" ||
 [ "$(od -An -tu1 -j16 -N8 "$work/size.png" | tr -s ' ')" = " 0 0 4 0 0 0 3 0" ] ||
     fail "the --size 1024x768 screenshot should be 1024 x 768 pixels"
 
+# Several screenshots in one run, each at its own time; --at times the
+# --screenshot before it, so one before any is an error.
+"$game" --headless --seconds 0.5 --data-dir "$work/data" --screenshot "$work/late.png" --at 0.4 \
+    --screenshot "$work/first.png" >"$work/log.txt" 2>&1 || fail "two screenshots should run"
+[ -f "$work/first.png" ] && [ -f "$work/late.png" ] || fail "both screenshots should be saved"
+cmp -s "$work/first.png" "$work/late.png" && fail "the frames at 0 and 0.4 s should differ"
+grep -n "Screenshot saved" "$work/log.txt" | head -n1 | grep -q first.png ||
+    fail "the screenshot at 0 s should be saved first"
+"$game" --headless --at 1 --screenshot "$work/x.png" --seconds 0 >/dev/null 2>"$work/err.txt"
+[ $? -eq 2 ] || fail "--at before any --screenshot should exit 2"
+grep -q "follows the --screenshot" "$work/err.txt" || fail "the message should say where --at goes"
+
 "$game" --headless --scene demo --seconds 2.5 --data-dir "$work/data" \
     --screenshot "$work/demo.png" --at 2 >"$work/log.txt" 2>&1 || fail "the demo scene should run"
 head -c 8 "$work/demo.png" | od -An -c | grep -q "P   N   G" || fail "the screenshot should be a PNG"

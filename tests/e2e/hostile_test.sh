@@ -24,13 +24,18 @@ check() {
     shift 2
     python3 "$server_script" --hostile "$mode" --port 0 >"$work/server.txt" 2>&1 &
     server=$!
+    # The server makes its hostile catalogue before it listens, which takes
+    # seconds on a busy machine: up to a minute is given.
     i=0
-    while ! grep -q "serving" "$work/server.txt" 2>/dev/null && [ $i -lt 100 ]; do
+    while ! grep -q "serving" "$work/server.txt" 2>/dev/null && [ $i -lt 600 ]; do
         sleep 0.1
         i=$((i + 1))
     done
     url="$(head -n 1 "$work/server.txt" | sed 's/.* at //')"
-    case "$url" in http://127.0.0.1:*) ;; *) fail "$mode: the server did not start" ;; esac
+    case "$url" in
+    http://127.0.0.1:*) ;;
+    *) fail "$mode: the server did not start: $(cat "$work/server.txt")" ;;
+    esac
     rm -rf "$work/data"
     # The settings (with the more-apps panel) open at 4.5 s; the first icon is
     # tapped at 10 s. The server answers in real time and a headless run's

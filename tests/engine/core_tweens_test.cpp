@@ -178,6 +178,44 @@ TEST_F(TweensTest, DelayLoopsYoyoKillAndComplete) {
     EXPECT_FLOAT_EQ(obj().position().x, 5);
 }
 
+// A stepped tween beside one that writes every frame: on the frames it
+// writes it is where the other is, it writes about 30 times a second, its
+// updates, completion and end are those of the other.
+TEST_F(TweensTest, ASteppedTweenWritesTheSameValuesOnTheFramesItWrites) {
+    Transform& every = GameObject::Create("Every").transform();
+    Transform& stepped = obj();
+    int everyUpdates = 0, steppedUpdates = 0;
+    long everyDone = -1, steppedDone = -1;
+    Tweens::Move(every, {6, 3, 0}, 1.0f)
+        .SetEase(Ease::InOutSine)
+        .OnUpdate([&] { ++everyUpdates; })
+        .OnComplete([&] { everyDone = Time::frameCount(); });
+    Tweens::Move(stepped, {6, 3, 0}, 1.0f)
+        .SetEase(Ease::InOutSine)
+        .SetStepInterval(1.0f / 30)
+        .OnUpdate([&] { ++steppedUpdates; })
+        .OnComplete([&] { steppedDone = Time::frameCount(); });
+    int writes = 0;
+    Vector3 last = stepped.position();
+    for (int frame = 0; frame < 75; ++frame) {
+        Step();
+        const Vector3 now = stepped.position();
+        if (now.x != last.x || now.y != last.y) {
+            ++writes;
+            EXPECT_FLOAT_EQ(now.x, every.position().x) << "frame " << frame;
+            EXPECT_FLOAT_EQ(now.y, every.position().y) << "frame " << frame;
+        }
+        last = now;
+    }
+    EXPECT_GE(writes, 27) << "the value moves at about 30 steps a second";
+    EXPECT_LE(writes, 33) << "and not on every frame";
+    EXPECT_EQ(steppedUpdates, everyUpdates);
+    EXPECT_GT(everyDone, 0);
+    EXPECT_EQ(steppedDone, everyDone) << "it ends on the same frame";
+    EXPECT_EQ(stepped.position().x, 6) << "and exactly on its end";
+    EXPECT_EQ(stepped.position().y, 3);
+}
+
 TEST_F(TweensTest, EaseTableEndsAtZeroAndOne) {
     for (int e = static_cast<int>(Ease::Linear); e <= static_cast<int>(Ease::InOutBounce); ++e) {
         EXPECT_NEAR(Evaluate(static_cast<Ease>(e), 0), 0, 1e-5) << e;

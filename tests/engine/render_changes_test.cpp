@@ -3,6 +3,7 @@
 // with what they hold, and the software renderer draws what OpenGL draws.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -312,6 +313,77 @@ TEST_F(RendererComparisonTest, SoftwareRendererDrawsLargeTexturesAsOpenGLDoes) {
                 if (!Near(gl->GetPixel(x, y), sw->GetPixel(x, y), 0.1f)) ++off;
         EXPECT_LT(off, total / 200) << off << " of " << total << " pixels differ";
         DestroyImmediate(&backdrop.gameObject());
+    }
+}
+
+// Scaled pictures with a tint, soft edges and fading, the way game pieces
+// are drawn: the software renderer draws them from copies at their drawn
+// size with the tint made part of the copy and their opaque middle copied
+// without blending. Each case lies over a backdrop of changing colour, so an
+// edge copied instead of blended, or a stale tint, shows against OpenGL.
+TEST_F(RendererComparisonTest, SoftwareRendererDrawsTintedScaledPicturesAsOpenGLDoes) {
+    // A backdrop going from dark to light both ways (one of pixel-sized
+    // pieces would differ at each piece's edge between the renderers).
+    auto ramp = Texture2D::Create(2, 2);
+    ramp->SetPixel(0, 0, Color(0.1f, 0.1f, 0.2f, 1));
+    ramp->SetPixel(1, 0, Color(0.9f, 0.2f, 0.6f, 1));
+    ramp->SetPixel(0, 1, Color(0.2f, 0.9f, 0.9f, 1));
+    ramp->SetPixel(1, 1, Color(0.95f, 0.95f, 0.3f, 1));
+    ramp->Apply();
+    AddSprite(Sprite::Create(ramp), {0, 0, 0}).transform().SetLocalScale({600, 400, 1});
+    struct Case {
+        const char* name;
+        std::shared_ptr<Sprite> sprite;
+        float scale;
+        Color first, then;  // the tint of the first frame, and of the one after
+    };
+    const Color Orange{0.92f, 0.25f, 0.31f, 1};
+    const Case cases[] = {
+        {"disc drawn smaller, tinted", Sprite::Circle(200), 1.3f, Orange, Orange},
+        {"disc drawn larger, tinted", Sprite::Circle(60), 3.0f, Blue, Blue},
+        {"rounded box stretched", Sprite::RoundedRect(41, 31, 1, Color(0.3f, 0.8f, 0.4f, 1)), 8,
+         Color::white(), Color::white()},
+        {"disc fading", Sprite::Circle(200), 1.5f, Color(0, 1, 0, 0.5f), Color(0, 1, 0, 0.5f)},
+        {"disc whose tint changes", Sprite::Circle(200), 1.5f, Red, Blue},
+    };
+    const WindowOptions opengl = RendererOptions{}.window;
+    WindowOptions software = opengl;
+    software.renderer = RendererKind::Software;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpriteRenderer& piece = AddSprite(c.sprite, {1.37f, -0.61f, 0});
+        piece.transform().SetLocalScale({c.scale, c.scale, 1});
+        piece.SetSortingOrder(1);
+        piece.SetColor(c.first);
+        ASSERT_TRUE(Window::Open(software));
+        ASSERT_EQ(Window::rendererName(), "software");
+        Draw();
+        piece.SetColor(c.then);
+        auto sw = Draw();
+        ASSERT_TRUE(Window::Open(opengl));
+        auto gl = Draw();
+        ASSERT_TRUE(gl && sw);
+        // Within the piece's box on screen.
+        const Bounds box = piece.bounds();
+        const Vector3 a = camera->WorldToScreenPoint(box.min);
+        const Vector3 b = camera->WorldToScreenPoint(box.max);
+        const int x0 = std::max(0, static_cast<int>(std::min(a.x, b.x)) - 2);
+        const int x1 = std::min(gl->width(), static_cast<int>(std::max(a.x, b.x)) + 2);
+        const int y0 = std::max(0, static_cast<int>(std::min(a.y, b.y)) - 2);
+        const int y1 = std::min(gl->height(), static_cast<int>(std::max(a.y, b.y)) + 2);
+        ASSERT_GT(x1 - x0, 20);
+        ASSERT_GT(y1 - y0, 20);
+        // The renderers sample scaled edges a little differently (up to 4 %
+        // of the box); a see-through corner copied unblended is a fifth of it.
+        int off = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (!Near(gl->GetPixel(x, y), sw->GetPixel(x, y), 0.1f)) ++off;
+        EXPECT_LT(off, (x1 - x0) * (y1 - y0) / 16) << off << " pixels of the piece's box differ";
+        const Vector3 mid = camera->WorldToScreenPoint(box.center());
+        EXPECT_TRUE(Near(gl->GetPixel(static_cast<int>(mid.x), static_cast<int>(mid.y)),
+                         sw->GetPixel(static_cast<int>(mid.x), static_cast<int>(mid.y)), 0.03f));
+        DestroyImmediate(&piece.gameObject());
     }
 }
 

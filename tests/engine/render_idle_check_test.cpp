@@ -69,6 +69,24 @@ TEST(IdleFrameCheckTest, AChangingScreenIsBuiltEveryTickAndAnIdleOneEveryStride)
     EXPECT_EQ(s.BuildsIn(40 * IdleFrameCheck::IdleStride), 40);
 }
 
+TEST(IdleFrameCheckTest, AStrideSetForASlowLoopBuildsAnIdleScreenThatOften) {
+    for (int stride : {1, 2, 6}) {
+        SCOPED_TRACE(stride);
+        IdleScreen s;
+        s.check.SetStride(stride);
+        s.Settle();
+        EXPECT_EQ(s.BuildsIn(12 * stride), 12);
+        // A change without a sign still shows within the stride.
+        int late = 0;
+        for (bool changed = true; !s.Tick(changed); changed = false) ++late;
+        EXPECT_LT(late, stride);
+    }
+    IdleScreen s;
+    s.check.SetStride(0);
+    s.Settle();
+    EXPECT_EQ(s.BuildsIn(5), 5) << "a stride under one builds every tick";
+}
+
 // Each sign of change builds the frame on the very tick it shows.
 struct SignCase {
     const char* name;

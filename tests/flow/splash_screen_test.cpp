@@ -1,6 +1,8 @@
 // The splash screen: the video plays once and the splash switches to the
 // main screen exactly once at its end; a video that cannot play moves on at
-// once after one error line; a start on a letter skips to the game screen.
+// once after one error line; where no video plays, the title animation is
+// drawn live for its length instead; a start on a letter skips to the game
+// screen.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -15,10 +17,12 @@
 #include "engine/core/Time.h"
 #include "engine/media/VideoPlayer.h"
 #include "engine/platform/Application.h"
+#include "engine/render/Camera.h"
 #include "flow/CategoryManager.h"
 #include "flow/FlowStartOptions.h"
 #include "flow/GameScreenHandler.h"
 #include "flow/SplashScreenHandler.h"
+#include "flow/SplashTitle.h"
 #include "harness/Harness.h"
 #include "services/PluginManager.h"
 
@@ -167,6 +171,49 @@ TEST_P(UnplayableSplashTest, MovesOnAtOnceAfterOneErrorLine) {
 
 INSTANTIATE_TEST_SUITE_P(Files, UnplayableSplashTest, testing::Bool(),
                          [](const auto& info) { return info.param ? "Damaged" : "Missing"; });
+
+TEST_F(SplashTest, WithoutVideoTheTitleIsDrawnLiveForItsLengthOverTheBackdrop) {
+    Ref<GameObject> backdrop;
+    SceneManager::RegisterScene(0, "Scene0_Splash", [&backdrop] {
+        flow_test::BuildServices();
+        GameObject& camera = GameObject::Create("Main Camera");
+        camera.AddComponent<Camera>();
+        camera.AddComponent<VideoPlayer>();
+        auto& handler = GameObject::Create("Splash").AddComponent<SplashScreenHandler>();
+        handler.mainCamera = &camera;
+        backdrop = &GameObject::Create("Backdrop");
+        handler.backdrop = backdrop;
+        handler.drawsTitleLive = true;
+    });
+
+    SceneManager::LoadScene(0);
+    Step();
+    GameObject* title = GameObject::Find("Splash Title");
+    ASSERT_TRUE(title) << "the title animation was not built";
+    GameObject* letter = GameObject::Find("LetterA");
+    ASSERT_TRUE(letter);
+    EXPECT_GT(letter->transform().position().y, 7.2f) << "the letter starts above the view";
+    EXPECT_FLOAT_EQ(GameObject::Find("Main Camera")->GetComponent<Camera>()->aspect(),
+                    SplashTitle::Aspect)
+        << "framed as the video is shown, whatever the screen's shape";
+
+    RunFor(1.0f);
+    // The first letter has dropped and bounced to its place by 0.75 s.
+    EXPECT_NEAR(letter->transform().position().y, 1.2f, 1e-3f);
+    EXPECT_TRUE(backdrop->activeSelf()) << "the live title is drawn over the backdrop";
+    EXPECT_FALSE(GameObject::Find("Main Camera")->GetComponent<VideoPlayer>()->isPlaying());
+
+    RunFor(SplashTitle::Seconds - 1.0f - 3 * testing_harness::Harness::FrameSeconds);
+    EXPECT_EQ(TimesEntered("Scene1_MainScreen"), 0) << "not before the title has played out";
+    ASSERT_TRUE(RunUntil([&] { return TimesEntered("Scene1_MainScreen") == 1; }, 3.0f));
+    RunFor(3.0f);
+    EXPECT_EQ(TimesEntered("Scene1_MainScreen"), 1);
+    // The title's length, then the 0.5 s of the closing transition.
+    EXPECT_GE(entered.back().second, SplashTitle::Seconds + 0.5f);
+    EXPECT_LE(entered.back().second,
+              SplashTitle::Seconds + 0.5f + 3 * testing_harness::Harness::FrameSeconds);
+    EXPECT_EQ(log().Count(LogLevel::Error), 0) << "no video was opened";
+}
 
 TEST_F(SplashTest, AStartLetterSkipsStraightToTheGameScreen) {
     flow_test::RegisterSequenceTemplates();

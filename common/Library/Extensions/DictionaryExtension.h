@@ -11,6 +11,7 @@
 
 #include "common/Library/Extensions/CollectionsExtension.h"
 #include "common/OrderedDictionary.h"
+#include "engine/core/Random.h"
 
 namespace common_detail {
 /// A fresh seed for each dictionary shuffle: the clock mixed with a counter,
@@ -53,7 +54,6 @@ OrderedDictionary<std::remove_const_t<typename Dict::key_type>, typename Dict::m
     const uint64_t seed = common_detail::NextShuffleSeed();
     std::seed_seq seeds{static_cast<uint32_t>(seed), static_cast<uint32_t>(seed >> 32)};
     std::mt19937 generator(seeds);
-    std::uniform_int_distribution<int32_t> draw(0, 2147483646);
     struct Entry {
         int32_t number;
         const K* key;
@@ -61,7 +61,8 @@ OrderedDictionary<std::remove_const_t<typename Dict::key_type>, typename Dict::m
     };
     std::vector<Entry> entries;
     for (const auto& pair : dictionary)
-        entries.push_back({draw(generator), &pair.first, &pair.second});
+        entries.push_back({static_cast<int32_t>(engine::Random::Below(generator, 2147483647u)),
+                           &pair.first, &pair.second});
     std::stable_sort(entries.begin(), entries.end(),
                      [](const Entry& a, const Entry& b) { return a.number < b.number; });
     OrderedDictionary<K, V> out;

@@ -1,10 +1,19 @@
 // The web build's HTTP client: each GET goes through the browser's fetch
 // (Emscripten's fetch API) with the desktop client's limits: the same time
-// limit, the same largest body (a larger announced or received body aborts
-// the transfer), only http and https (checked before a transfer starts; the
-// browser follows redirects only to those). Completions arrive between
-// frames on the main thread; Poll drops the transfers nobody holds any more.
+// limit, the same largest body (a larger announced or received body fails
+// the transfer with the desktop's text and stops its download), only http
+// and https (checked before a transfer starts; the browser follows
+// redirects only to those). Completions arrive between frames on the main
+// thread; Poll drops the transfers nobody holds any more.
+//
+// A transfer let go of in flight (cancelled, too large, no longer held) is
+// aborted in the browser: this Emscripten's emscripten_fetch_close frees the
+// fetch but leaves its request running, whose handlers would then write into
+// the freed fetch. So the request's handlers are taken off and the request
+// aborted first, and the fetch is closed after the callback in progress has
+// returned.
 #ifdef __EMSCRIPTEN__
+#include <emscripten.h>
 #include <emscripten/fetch.h>
 
 #include <algorithm>
@@ -31,6 +40,34 @@ FetchSlot* SlotOf(emscripten_fetch_t* fetch) {
     return static_cast<FetchSlot*>(fetch->userData);
 }
 
+// Closes a fetch whose request was aborted (AbortInBrowser), outside the
+// callbacks: its error handler is not called for the abort.
+void CloseAborted(void* p) {
+    auto* fetch = static_cast<emscripten_fetch_t*>(p);
+    delete SlotOf(fetch);
+    fetch->__attributes.onsuccess = nullptr;
+    fetch->__attributes.onerror = nullptr;
+    fetch->__attributes.onprogress = nullptr;
+    fetch->__attributes.onreadystatechange = nullptr;
+    emscripten_fetch_close(fetch);
+}
+
+// Takes the handlers off a fetch's request in the browser and aborts it.
+// clang-format off
+EM_JS(void, AbortRequest, (unsigned int id), {
+    var xhr = Fetch.xhrs[id - 1];
+    if (!xhr) return;
+    xhr.onload = xhr.onerror = xhr.ontimeout = xhr.onprogress = xhr.onreadystatechange = null;
+    xhr.abort();
+});
+// clang-format on
+
+// Stops a fetch's download in the browser; its callbacks are not called again.
+void AbortInBrowser(emscripten_fetch_t* fetch) {
+    AbortRequest(fetch->id);
+    emscripten_async_call(&CloseAborted, fetch, 0);
+}
+
 }  // namespace
 
 // The fetch callbacks need the client's private members.
@@ -54,11 +91,7 @@ struct HttpClientFetch {
 
     static void Done(emscripten_fetch_t* fetch, bool ok) {
         FetchSlot* slot = SlotOf(fetch);
-        if (!slot->transfer) {  // let go of already; the fetch ends here
-            delete slot;
-            emscripten_fetch_close(fetch);
-            return;
-        }
+        if (!slot->transfer) return;  // let go of: aborted, and closed by CloseAborted
         HttpTransfer& t = *slot->transfer;
         HttpClient& client = *slot->client;
         t.status = fetch->status;
@@ -113,10 +146,11 @@ void HttpClient::Start(const std::shared_ptr<HttpTransfer>& transfer, Http* owne
 
 void HttpClient::Remove(HttpTransfer& t) {
     if (t.easy) {
-        // The fetch still runs in the browser: its callbacks find no transfer.
+        // The fetch still runs in the browser: it is stopped there.
         auto* fetch = static_cast<emscripten_fetch_t*>(t.easy);
         SlotOf(fetch)->transfer = nullptr;
         t.easy = nullptr;
+        AbortInBrowser(fetch);
     }
     t.owner = nullptr;
     std::erase_if(_transfers, [&t](const auto& p) { return p.get() == &t; });

@@ -1244,19 +1244,23 @@ bool CopyQuad(SDL_Texture* texture, const SDL_Vertex* q[4]) {
                 return true;
             }
         }
-        if (scaled && (!whole || mode == SDL_ScaleModeNearest)) {
-            // Cut by the clip or the target's edge (or sampled nearest, which
-            // SDL blends another way when scaling): the picture at its drawn
-            // size, copied one to one, which cuts exactly (ScaledCopies.h).
-            // Copies of every scaled picture would spare little (measured)
-            // for the memory of a second screenful.
-            if (SDL_Texture* sized = SharedScaledCopies().Get(g_device, texture, src, d.w, d.h)) {
+        if (scaled) {
+            // Drawn from the picture at its drawn size, tinted already, copied
+            // one to one (ScaledCopies.h): that cuts exactly where a clip or
+            // the target's edge cuts it (and a nearest-sampled copy, which SDL
+            // blends another way when scaling, matches), and it blends several
+            // times faster than SDL's own scaled, tinted copy. A whole picture
+            // is left to SDL when it is large or its copy does not fit beside
+            // the ones this frame drew.
+            const bool mustCopy = !whole || mode == SDL_ScaleModeNearest;
+            const ScaledCopies::Sized sized =
+                mustCopy || d.w * d.h <= ScaledCopies::WholeCopyMaxPixels
+                    ? SharedScaledCopies().Get(g_device, texture, src, d.w, d.h, c, !mustCopy)
+                    : ScaledCopies::Sized{};
+            if (sized.texture) {
                 SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
                 SDL_GetTextureBlendMode(texture, &blend);
-                SDL_SetTextureBlendMode(sized, blend);
-                SDL_SetTextureColorMod(sized, c.r, c.g, c.b);
-                SDL_SetTextureAlphaMod(sized, c.a);
-                SDL_RenderCopy(g_device, sized, nullptr, &d);
+                DrawSized(g_device, sized, blend, c.a, d);
                 return true;
             }
         }
