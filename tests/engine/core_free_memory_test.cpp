@@ -11,6 +11,19 @@
 
 #include "engine/core/FreeMemory.h"
 
+// The address sanitizer brings an allocator of its own in place of glibc's,
+// which takes neither the settings nor the hand-back.
+#if defined(__SANITIZE_ADDRESS__)
+#define ALLOCATOR_REPLACED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ALLOCATOR_REPLACED 1
+#endif
+#endif
+#ifndef ALLOCATOR_REPLACED
+#define ALLOCATOR_REPLACED 0
+#endif
+
 namespace {
 
 #if defined(__GLIBC__)
@@ -18,7 +31,11 @@ size_t MappedBytes() {
     return mallinfo2().hblkhd;
 }
 
+#define SKIP_WHEN_ALLOCATOR_REPLACED() \
+    if (ALLOCATOR_REPLACED) GTEST_SKIP() << "the sanitizer's allocator replaces glibc's"
+
 TEST(FreeMemoryTest, LargeBlocksKeepMappingsOfTheirOwnAfterALargerOneWasFreed) {
+    SKIP_WHEN_ALLOCATOR_REPLACED();
     ASSERT_TRUE(engine::ConfigureAllocator());
     // Left to itself, the allocator raises its threshold for own mappings to
     // a freed mapped block's size, and the next smaller large block would
@@ -33,6 +50,7 @@ TEST(FreeMemoryTest, LargeBlocksKeepMappingsOfTheirOwnAfterALargerOneWasFreed) {
 }
 
 TEST(FreeMemoryTest, FreedSmallBlocksGoBackToTheSystem) {
+    SKIP_WHEN_ALLOCATOR_REPLACED();
     // Some 16 MB of small blocks, freed but for the last one, which keeps the
     // heap from shrinking at its end: their pages lie free inside the heap.
     std::vector<void*> blocks;
