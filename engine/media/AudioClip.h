@@ -2,7 +2,7 @@
 // moment it is loaded, so that playback can be timed on game time, but it
 // decodes its samples only when they are needed:
 //   - short clips (speech, effects) decode on their first play into a shared
-//     cache with a memory budget (SetCacheBudget, 16 MiB by default) that
+//     cache with a memory budget (SetCacheBudget, 8 MiB by default) that
 //     drops the clip used longest ago; LoadAudioData decodes ahead of time
 //     (on a sound device: without one it only counts), DecodeAhead does the
 //     same on a background thread: the first play takes the samples ready,
@@ -46,7 +46,7 @@ public:
     /// Clips at least this long, seconds, stream from their file on a sound device.
     static constexpr double StreamSeconds = 20;
     /// Default memory budget of the decoded-sample cache, bytes.
-    static constexpr size_t DefaultCacheBudget = 16u * 1024 * 1024;
+    static constexpr size_t DefaultCacheBudget = 8u * 1024 * 1024;
 
     /// Reads a sound file's format and length. On failure writes one error
     /// line naming the file and returns null. The bytes are not kept: the
