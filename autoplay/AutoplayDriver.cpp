@@ -22,7 +22,6 @@
 #include "flow/SceneNames.h"
 #include "services/BreakScreenHandler.h"
 #include "services/PlayTimeKeeper.h"
-#include "services/PluginManager.h"
 
 namespace autoplay {
 namespace {
@@ -79,12 +78,6 @@ std::string MemoryBreakdown() {
 
 /// The soak run's line after each letter: resident memory and what the
 /// decoded-audio cache holds of it (the cache grows up to its budget).
-// True while the transition panel or a panel's animation covers the screen.
-bool Covered() {
-    PluginManager* facade = PluginManager::Instance();
-    return !facade || facade->IsTouchEnabled();
-}
-
 void LogLetterDone(char letter, size_t count) {
     engine::Debug::Log(
         std::string("Autoplay: letter ") + letter + " done (" + std::to_string(count) +
@@ -234,7 +227,6 @@ void AutoplayDriver::EndMonkey() {
     _gameName.clear();
     _adoptCurrentGame = true;
     _seenGameScreen = false;
-    _nextLetterReached = false;
     _played = {};
     _playedGames.clear();
     _skipped = 0;
@@ -304,13 +296,6 @@ void AutoplayDriver::BeginFrame() {
     }
 
     GameScreenHandler* handler = GameScreenHandler::Instance();
-    if (_nextLetterReached) {
-        if (handler && handler->currentGamePrefab() && !handler->isLeaving() && !Covered())
-            Finish(State::Passed);
-        else if (now - _lastProgress > _options.stallSeconds)
-            Fail();
-        return;
-    }
     if (handler && handler != _handler.get()) {
         // A new game screen: a new letter. The memory line lets a soak run
         // show whether memory grows from letter to letter.
@@ -323,7 +308,7 @@ void AutoplayDriver::BeginFrame() {
         const std::string selected = CategoryManager::SelectedCategory;
         if (_seenGameScreen && !lastIsZ && selected.size() == 1 &&
             Upper(selected[0]) == _options.letters.last + 1) {
-            _nextLetterReached = true;
+            Finish(State::Passed);
             return;
         }
         _seenGameScreen = true;

@@ -134,9 +134,6 @@ private:
     int _botProgress = 0;
     bool _slotHadBot = false;
     bool _seenGameScreen = false;
-    // The letter after the last one has its game screen: the run ends once
-    // that screen's first game shows, uncovered.
-    bool _nextLetterReached = false;
     std::string _sceneName;
     std::string _letter;
     double _slotStart = 0;

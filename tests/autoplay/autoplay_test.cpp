@@ -14,11 +14,9 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
-#include "flow/GameScreenHandler.h"
 #include "flow/SceneNames.h"
 #include "minigames/GameWorld.h"
 #include "minigames/shared/bots/BotInput.h"
-#include "services/PluginManager.h"
 
 using namespace engine;
 
@@ -152,7 +150,6 @@ struct RunCase {
     char letter;
     const char* endScene;      // the scene open when the run is over
     const char* nextSelected;  // CategoryManager::SelectedCategory then
-    bool nextGameShown;        // the next letter's first game shows, uncovered
 };
 void PrintTo(const RunCase& c, std::ostream* os) {
     *os << c.letter;
@@ -172,12 +169,6 @@ TEST_P(DriverRun, PlaysTheLetterAndStopsOnTheNextScreen) {
     EXPECT_TRUE(Application::quitRequested());
     EXPECT_EQ(SceneManager::GetActiveScene().name, c.endScene);
     EXPECT_EQ(CategoryManager::SelectedCategory, c.nextSelected);
-    if (c.nextGameShown) {
-        const GameScreenHandler* screen = GameScreenHandler::Instance();
-        ASSERT_NE(screen, nullptr);
-        EXPECT_NE(screen->currentGamePrefab(), nullptr) << "the run ended on the loading panel";
-        EXPECT_FALSE(PluginManager::Instance()->IsTouchEnabled()) << "the screen is still covered";
-    }
     // Both tapping slots hold the egg game; the other five have no game yet
     // (a slot that gets one is played instead of skipped).
     EXPECT_EQ(driver.played(autoplay::AutoplayDriver::Tapping), 2);
@@ -194,8 +185,8 @@ TEST_P(DriverRun, PlaysTheLetterAndStopsOnTheNextScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Letters, DriverRun,
-                         testing::Values(RunCase{'A', "Scene3_GameScreen", "B", true},
-                                         RunCase{'Z', "Scene2_SelectionScreen", "Z", false}),
+                         testing::Values(RunCase{'A', "Scene3_GameScreen", "B"},
+                                         RunCase{'Z', "Scene2_SelectionScreen", "Z"}),
                          [](const auto& info) { return std::string(1, info.param.letter); });
 
 // With templates built one piece a frame (the slowest a build can go), every
