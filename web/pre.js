@@ -86,8 +86,14 @@ if (typeof dynCall === 'undefined') {
 // The game's frame loop ticks slowly while its screen is idle; any input
 // brings it back to every animation frame at once (engine/platform/Runner.cpp).
 (function () {
+  // Input can come while the WebAssembly is still being compiled (a slow
+  // device, a busy machine): there is no loop to wake before the runtime
+  // is up, and its exports are not there to call.
   function wake() {
-    if (Module['_WakeFrameLoop']) Module['_WakeFrameLoop']();
+    if (typeof runtimeInitialized !== 'undefined' && runtimeInitialized &&
+        Module['_WakeFrameLoop']) {
+      Module['_WakeFrameLoop']();
+    }
   }
   ['pointerdown', 'pointermove', 'pointerup', 'pointercancel', 'touchstart', 'touchmove',
     'touchend', 'touchcancel', 'mousedown', 'mousemove', 'mouseup', 'wheel', 'keydown', 'keyup',
